@@ -1,0 +1,45 @@
+#include "config/app_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace {
+QString& dataDirRef() {
+  static QString dir;
+  return dir;
+}
+
+QString ensureDir(const QString& path, bool privateDir) {
+  QDir().mkpath(path);
+  if (privateDir)
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return path;
+}
+}  // namespace
+
+namespace AppPaths {
+
+void setDataDir(const QString& dir) { dataDirRef() = QDir(dir).absolutePath(); }
+
+QString dataDir() {
+  if (dataDirRef().isEmpty())
+    dataDirRef() = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+  return dataDirRef();
+}
+
+QString asset(const QString& relative) { return dataDir() + QStringLiteral("/assets/") + relative; }
+
+QString appSupportDir() {
+  return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), false);
+}
+
+QString tempDir() {
+  // Below the per-user cache folder rather than /tmp: nobody else can list or replace
+  // what we hand to helper programs.
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  return ensureDir(base + QStringLiteral("/tmp"), true);
+}
+
+}  // namespace AppPaths

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Where the application finds its bundle and keeps its files.
+namespace AppPaths {
+
+// The folder "data" that holds the application and its "assets" folder. The host sets
+// it at start; tests point it at the source tree.
+void setDataDir(const QString& dir);
+QString dataDir();
+// `dataDir()/assets/<relative>`.
+QString asset(const QString& relative);
+
+// The user's application-support folder (created on first use). The host makes it the
+// process's working folder, so the database always lives in the user's data.
+QString appSupportDir();
+// A private temporary folder of this user (mode 0700), used wherever a file is handed
+// to another program or kept only for a moment; /tmp is shared between users.
+QString tempDir();
+
+}  // namespace AppPaths

@@ -1,0 +1,114 @@
+#include "config/database_helper.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+constexpr auto kConnection = "pos_main";
+constexpr auto kProbeConnection = "pos_probe";
+}  // namespace
+
+DatabaseHelper& DatabaseHelper::instance() {
+  static DatabaseHelper helper;
+  return helper;
+}
+
+void DatabaseHelper::ensureDriver() {
+  if (driverChecked_) return;
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+    throw DatabaseError(QStringLiteral("The SQLite driver of Qt (QSQLITE) is not installed"));
+  // Prove once that the driver works before any file is touched.
+  {
+    QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kProbeConnection);
+    probe.setDatabaseName(QStringLiteral(":memory:"));
+    const bool ok = probe.open();
+    const QString error = probe.lastError().text();
+    probe.close();
+    probe = QSqlDatabase();
+    QSqlDatabase::removeDatabase(kProbeConnection);
+    if (!ok) throw DatabaseError(QStringLiteral("SQLite does not work: ") + error);
+  }
+  driverChecked_ = true;
+}
+
+QSqlDatabase DatabaseHelper::database() {
+  ensureDriver();
+  if (!open_) initDb();
+  return QSqlDatabase::database(kConnection, false);
+}
+
+void DatabaseHelper::close() {
+  if (!open_) return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(kConnection);
+  open_ = false;
+  transactionDepth = 0;
+  transactionFailed = false;
+}
+
+void DatabaseHelper::setDirectory(const QString& dir) {
+  close();
+  directory_ = dir;
+}
+
+QString DatabaseHelper::databasePath() const {
+  const QString dir = directory_.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("databases")) : directory_;
+  return QDir(dir).absoluteFilePath(QStringLiteral("app.db"));
+}
+
+void DatabaseHelper::initDb() {
+  const QString path = databasePath();
+  auto fail = [&](const QString& why) {
+    {
+      QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+      if (db.isValid()) db.close();
+    }
+    QSqlDatabase::removeDatabase(kConnection);
+    throw DatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(path, why));
+  };
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) fail(QStringLiteral("the folder cannot be created"));
+
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+  db.setDatabaseName(path);
+  if (!db.open()) fail(db.lastError().text());
+
+  QSqlQuery q(db);
+  // Enforced per connection, and only outside a transaction, so it comes first.
+  if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) fail(q.lastError().text());
+  if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) fail(q.lastError().text());
+  const int version = q.value(0).toInt();
+  q.finish();
+  if (version == 0) {
+    try {
+      createDb(db);
+    } catch (const DatabaseError& e) {
+      fail(e.text());
+    }
+  }
+  open_ = true;
+}
+
+void DatabaseHelper::createDb(QSqlDatabase& db) {
+  // The whole schema and its version in one transaction: a failure leaves nothing behind.
+  if (!db.transaction()) throw DatabaseError(db.lastError().text());
+  QSqlQuery q(db);
+  for (const QString& sql : schemaStatements()) {
+    if (!q.exec(sql)) {
+      const QString error = q.lastError().text();
+      db.rollback();
+      throw DatabaseError(error);
+    }
+  }
+  if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) {
+    const QString error = q.lastError().text();
+    db.rollback();
+    throw DatabaseError(error);
+  }
+  if (!db.commit()) throw DatabaseError(db.lastError().text());
+}

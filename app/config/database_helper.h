@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+// A database that cannot be opened or a statement that fails. Models catch it and turn
+// it into their own NotifyBack.
+class DatabaseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  explicit DatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
+  QString text() const { return QString::fromStdString(what()); }
+};
+
+// The one connection to the local database "app.db". Opened on first use (with the
+// schema created on a new file), shared by every model, closed only by `close()`.
+// All work runs on the UI thread, so the "pending opening" of concurrent callers is the
+// single synchronous opening inside `database()`.
+class DatabaseHelper {
+ public:
+  static DatabaseHelper& instance();
+
+  // The open connection; opens it first when needed. Throws DatabaseError when the SQLite
+  // driver is missing or the file cannot be opened or created; nothing is remembered then,
+  // so the next call tries again.
+  QSqlDatabase database();
+  // Closes and forgets the connection; does nothing when none is open.
+  void close();
+  bool isOpen() const { return open_; }
+
+  // The folder of "app.db": "databases" below the process's working folder unless a test
+  // chose another. Changing it closes the current connection.
+  void setDirectory(const QString& dir);
+  QString databasePath() const;
+
+  // The schema statements of a new database, in creation order.
+  static const QStringList& schemaStatements();
+  static constexpr int kSchemaVersion = 1;
+
+  // Nesting depth of `SqlTransaction`s on the connection (see sql.h).
+  int transactionDepth = 0;
+  bool transactionFailed = false;
+
+ private:
+  DatabaseHelper() = default;
+  void ensureDriver();
+  void initDb();
+  void createDb(QSqlDatabase& db);
+
+  bool driverChecked_ = false;
+  bool open_ = false;
+  QString directory_;
+};

@@ -1,0 +1,107 @@
+#include "config/json.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace JsonUtil {
+
+Json parse(const QByteArray& utf8) { return Json::parse(utf8.begin(), utf8.end(), nullptr, false); }
+
+QString dump(const Json& value, int indent) {
+  return QString::fromStdString(value.dump(indent, ' ', false, Json::error_handler_t::replace));
+}
+
+QString text(const Json& object, const char* key, const QString& fallback) {
+  if (!object.is_object()) return fallback;
+  auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return fallback;
+  if (it->is_string()) return str(it->get<std::string>());
+  if (it->is_number_integer()) return QString::number(it->get<long long>());
+  if (it->is_number()) return QString::number(it->get<double>(), 'g', 15);
+  if (it->is_boolean()) return it->get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+  return dump(*it);
+}
+
+double number(const Json& object, const char* key, double fallback) {
+  if (!object.is_object()) return fallback;
+  auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return fallback;
+  if (it->is_number()) return it->get<double>();
+  if (it->is_string()) {
+    bool ok = false;
+    double v = QString::fromStdString(it->get<std::string>()).trimmed().toDouble(&ok);
+    return ok ? v : fallback;
+  }
+  if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+  return fallback;
+}
+
+QVariant intOrNull(const Json& object, const char* key) {
+  if (!object.is_object()) return {};
+  auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return {};
+  if (it->is_number_integer()) return QVariant::fromValue<qlonglong>(it->get<long long>());
+  if (it->is_number()) return QVariant::fromValue<qlonglong>(static_cast<long long>(it->get<double>()));
+  if (it->is_string()) {
+    bool ok = false;
+    qlonglong v = QString::fromStdString(it->get<std::string>()).trimmed().toLongLong(&ok);
+    if (ok) return v;
+  }
+  return {};
+}
+
+QVariant toVariant(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null: return {};
+    case Json::value_t::boolean: return value.get<bool>();
+    case Json::value_t::number_integer: return QVariant::fromValue<qlonglong>(value.get<long long>());
+    case Json::value_t::number_unsigned: return QVariant::fromValue<qulonglong>(value.get<unsigned long long>());
+    case Json::value_t::number_float: return value.get<double>();
+    case Json::value_t::string: return str(value.get<std::string>());
+    case Json::value_t::array: {
+      QVariantList list;
+      for (const auto& item : value) list.append(toVariant(item));
+      return list;
+    }
+    case Json::value_t::object: {
+      QVariantMap map;
+      for (auto it = value.begin(); it != value.end(); ++it) map.insert(str(it.key()), toVariant(it.value()));
+      return map;
+    }
+    default: return {};
+  }
+}
+
+Json fromVariant(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return nullptr;
+  switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long: return value.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong: return value.toULongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: return value.toDouble();
+    case QMetaType::QString: return str(value.toString());
+    case QMetaType::QByteArray: return value.toByteArray().toStdString();
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+      Json arr = Json::array();
+      for (const auto& item : value.toList()) arr.push_back(fromVariant(item));
+      return arr;
+    }
+    case QMetaType::QVariantMap: {
+      Json obj = Json::object();
+      const auto map = value.toMap();
+      for (auto it = map.begin(); it != map.end(); ++it) obj[str(it.key())] = fromVariant(it.value());
+      return obj;
+    }
+    default: return str(value.toString());
+  }
+}
+
+}  // namespace JsonUtil

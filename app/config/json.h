@@ -1,0 +1,35 @@
+#pragma once
+
+// The project's one JSON library. `Json` keeps the order of keys as written, which the
+// backup document relies on (its tables are restored in the document's order).
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+namespace JsonUtil {
+
+// Parses text; gives a discarded value (`is_discarded()`) instead of throwing.
+Json parse(const QByteArray& utf8);
+inline Json parse(const QString& text) { return parse(text.toUtf8()); }
+QString dump(const Json& value, int indent = -1);
+
+inline QString str(const std::string& s) { return QString::fromStdString(s); }
+inline std::string str(const QString& s) { return s.toStdString(); }
+
+// Lenient readers of a member: absent or null give the fallback.
+QString text(const Json& object, const char* key, const QString& fallback = {});
+// A member as a number whatever its JSON kind ("12" reads as 12); fallback otherwise.
+double number(const Json& object, const char* key, double fallback = 0);
+// A member as a whole number, null when absent, null or not a number.
+QVariant intOrNull(const Json& object, const char* key);
+
+// Conversions between Json and QVariant (maps keep insertion order on the way to Json
+// only as far as QVariantMap allows, i.e. sorted).
+QVariant toVariant(const Json& value);
+Json fromVariant(const QVariant& value);
+
+}  // namespace JsonUtil

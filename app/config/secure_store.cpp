@@ -1,0 +1,143 @@
+#include "config/secure_store.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <sodium.h>
+
+#include "config/json.h"
+
+namespace {
+QString& dirOverride() {
+  static QString dir;
+  return dir;
+}
+int& generation() {
+  static int g = 0;
+  return g;
+}
+constexpr auto kKeyFile = "secure_store.key";
+constexpr auto kDataFile = "secure_store.bin";
+
+bool writePrivateFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  file.write(bytes);
+  if (!file.commit()) return false;
+  return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The key file is created once; a key of the wrong size means the file is damaged and
+// is not silently replaced, for that would make every stored secret unreadable.
+std::optional<QByteArray> loadOrCreateKey(const QString& dir) {
+  const QString path = dir + '/' + kKeyFile;
+  QFile file(path);
+  if (file.exists()) {
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray key = file.readAll();
+    if (key.size() != crypto_secretbox_KEYBYTES) return std::nullopt;
+    return key;
+  }
+  QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+  crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
+  if (!writePrivateFile(path, key)) return std::nullopt;
+  return key;
+}
+}  // namespace
+
+SecureStore& SecureStore::instance() {
+  static SecureStore store;
+  return store;
+}
+
+void SecureStore::setDirectory(const QString& dir) {
+  dirOverride() = dir;
+  ++generation();
+}
+
+QString SecureStore::directory() {
+  QString dir = dirOverride();
+  if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/secure");
+  QDir().mkpath(dir);
+  QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return dir;
+}
+
+bool SecureStore::load() {
+  if (loaded_ && loadedGeneration_ == generation()) return true;
+  if (sodium_init() < 0) return false;
+  values_.clear();
+  const QString dir = directory();
+  auto key = loadOrCreateKey(dir);
+  if (!key) {
+    qWarning() << "❌ secure store: the key file cannot be read";
+    return false;
+  }
+  QFile file(dir + '/' + kDataFile);
+  if (file.exists()) {
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray sealed = file.readAll();
+    if (sealed.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) return false;
+    const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
+    const auto* cipher = nonce + crypto_secretbox_NONCEBYTES;
+    const qsizetype cipherLen = sealed.size() - crypto_secretbox_NONCEBYTES;
+    QByteArray plain(cipherLen - crypto_secretbox_MACBYTES, Qt::Uninitialized);
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), cipher, cipherLen, nonce,
+                                   reinterpret_cast<const unsigned char*>(key->constData())) != 0) {
+      qWarning() << "❌ secure store: the data file does not open with this user's key";
+      return false;
+    }
+    const Json doc = JsonUtil::parse(plain);
+    sodium_memzero(plain.data(), plain.size());
+    if (doc.is_object())
+      for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it->is_string()) values_.insert(JsonUtil::str(it.key()), JsonUtil::str(it->get<std::string>()));
+  }
+  loaded_ = true;
+  loadedGeneration_ = generation();
+  return true;
+}
+
+bool SecureStore::save() {
+  const QString dir = directory();
+  auto key = loadOrCreateKey(dir);
+  if (!key) return false;
+  Json doc = Json::object();
+  for (auto it = values_.begin(); it != values_.end(); ++it) doc[JsonUtil::str(it.key())] = JsonUtil::str(it.value());
+  QByteArray plain = QByteArray::fromStdString(doc.dump());
+  QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
+  auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+  randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
+                        plain.size(), nonce, reinterpret_cast<const unsigned char*>(key->constData()));
+  sodium_memzero(plain.data(), plain.size());
+  return writePrivateFile(dir + '/' + kDataFile, sealed);
+}
+
+std::optional<QString> SecureStore::read(const QString& key) {
+  if (!load()) return std::nullopt;
+  auto it = values_.constFind(key);
+  if (it == values_.constEnd()) return std::nullopt;
+  return *it;
+}
+
+bool SecureStore::write(const QString& key, const QString& value) {
+  if (!load()) return false;
+  values_.insert(key, value);
+  return save();
+}
+
+bool SecureStore::remove(const QString& key) {
+  if (!load()) return false;
+  if (values_.remove(key) == 0) return true;
+  return save();
+}
+
+bool SecureStore::removeAll() {
+  if (!load()) return false;
+  values_.clear();
+  return save();
+}

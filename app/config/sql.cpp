@@ -1,0 +1,141 @@
+#include "config/sql.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace {
+QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+[[noreturn]] void raise(const QSqlQuery& q, const QString& sql) {
+  throw DatabaseError(q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+}
+
+QVariantMap rowOf(const QSqlQuery& q) {
+  QVariantMap row;
+  const QSqlRecord rec = q.record();
+  for (int i = 0; i < rec.count(); ++i) row.insert(rec.fieldName(i), q.value(i));
+  return row;
+}
+}  // namespace
+
+namespace Sql {
+
+QSqlQuery exec(const QString& sql, const QVariantList& args) {
+  QSqlQuery q(DatabaseHelper::instance().database());
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) raise(q, sql);
+  for (qsizetype i = 0; i < args.size(); ++i) q.bindValue(int(i), args[i]);
+  if (!q.exec()) raise(q, sql);
+  return q;
+}
+
+QList<QVariantMap> select(const QString& sql, const QVariantList& args) {
+  QSqlQuery q = exec(sql, args);
+  QList<QVariantMap> rows;
+  while (q.next()) rows.append(rowOf(q));
+  return rows;
+}
+
+std::optional<QVariantMap> selectOne(const QString& sql, const QVariantList& args) {
+  QSqlQuery q = exec(sql, args);
+  if (!q.next()) return std::nullopt;
+  return rowOf(q);
+}
+
+QVariant scalar(const QString& sql, const QVariantList& args) {
+  QSqlQuery q = exec(sql, args);
+  if (!q.next()) return {};
+  return q.value(0);
+}
+
+qint64 insert(const QString& table, const QVariantMap& values, Conflict conflict) {
+  QStringList columns;
+  QVariantList args;
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    columns << quoted(it.key());
+    args << it.value();
+  }
+  const char* verb = conflict == Conflict::Replace  ? "INSERT OR REPLACE"
+                     : conflict == Conflict::Ignore ? "INSERT OR IGNORE"
+                                                    : "INSERT";
+  const QString sql = columns.isEmpty()
+                          ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(QLatin1String(verb), quoted(table))
+                          : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                                .arg(QLatin1String(verb), quoted(table), columns.join(QStringLiteral(", ")),
+                                     placeholders(columns.size()));
+  QSqlQuery q = exec(sql, args);
+  if (conflict == Conflict::Ignore && q.numRowsAffected() == 0) return 0;
+  return q.lastInsertId().toLongLong();
+}
+
+int update(const QString& table, const QVariantMap& values, const QString& where, const QVariantList& whereArgs) {
+  if (values.isEmpty()) return 0;
+  QStringList sets;
+  QVariantList args;
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    sets << quoted(it.key()) + QStringLiteral(" = ?");
+    args << it.value();
+  }
+  args += whereArgs;
+  QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted(table), sets.join(QStringLiteral(", ")));
+  if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+  return exec(sql, args).numRowsAffected();
+}
+
+int remove(const QString& table, const QString& where, const QVariantList& whereArgs) {
+  QString sql = QStringLiteral("DELETE FROM %1").arg(quoted(table));
+  if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+  return exec(sql, whereArgs).numRowsAffected();
+}
+
+QString placeholders(qsizetype count) {
+  QStringList marks;
+  marks.reserve(count);
+  for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
+  return marks.join(QStringLiteral(", "));
+}
+
+}  // namespace Sql
+
+SqlTransaction::SqlTransaction() {
+  DatabaseHelper& helper = DatabaseHelper::instance();
+  QSqlDatabase db = helper.database();
+  if (helper.transactionDepth == 0) {
+    if (!db.transaction()) throw DatabaseError(db.lastError().text());
+    outermost_ = true;
+    helper.transactionFailed = false;
+  }
+  ++helper.transactionDepth;
+}
+
+void SqlTransaction::commit() {
+  if (done_) return;
+  done_ = true;
+  DatabaseHelper& helper = DatabaseHelper::instance();
+  --helper.transactionDepth;
+  if (!outermost_) return;
+  QSqlDatabase db = helper.database();
+  if (helper.transactionFailed) {
+    db.rollback();
+    helper.transactionFailed = false;
+    throw DatabaseError(QStringLiteral("A step of the transaction failed; nothing was saved"));
+  }
+  if (!db.commit()) {
+    const QString error = db.lastError().text();
+    db.rollback();
+    throw DatabaseError(error);
+  }
+}
+
+SqlTransaction::~SqlTransaction() {
+  if (done_) return;
+  DatabaseHelper& helper = DatabaseHelper::instance();
+  --helper.transactionDepth;
+  if (!outermost_) {
+    helper.transactionFailed = true;
+    return;
+  }
+  if (helper.isOpen()) helper.database().rollback();
+  helper.transactionFailed = false;
+}

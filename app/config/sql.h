@@ -1,0 +1,56 @@
+#pragma once
+
+// The small SQL layer every model uses on the one shared connection. Values always
+// travel as bound parameters; table and column names come from the program only.
+// Every function throws DatabaseError on failure; models catch it at their boundary.
+
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+#include "config/database_helper.h"
+
+namespace Sql {
+
+enum class Conflict { None, Replace, Ignore };
+
+// Prepares, binds the positional values and runs one statement.
+QSqlQuery exec(const QString& sql, const QVariantList& args = {});
+// All rows as column -> value maps.
+QList<QVariantMap> select(const QString& sql, const QVariantList& args = {});
+std::optional<QVariantMap> selectOne(const QString& sql, const QVariantList& args = {});
+// The first column of the first row, or null.
+QVariant scalar(const QString& sql, const QVariantList& args = {});
+// Inserts a row from column -> value; returns the new row's id (0 when ignored).
+qint64 insert(const QString& table, const QVariantMap& values, Conflict conflict = Conflict::None);
+// Updates the rows matching `where` (with its own `?` values); returns the changed count.
+int update(const QString& table, const QVariantMap& values, const QString& where, const QVariantList& whereArgs);
+int remove(const QString& table, const QString& where, const QVariantList& whereArgs);
+// "?, ?, ?" for an IN list of `count` values (count > 0).
+QString placeholders(qsizetype count);
+
+}  // namespace Sql
+
+// A transaction on the shared connection that joins the caller's transaction when one is
+// already open, so that a service can be called alone or as one step of a larger unit.
+// Without `commit()` the destructor rolls back (an inner one marks the outer to roll back).
+class SqlTransaction {
+ public:
+  SqlTransaction();
+  ~SqlTransaction();
+  SqlTransaction(const SqlTransaction&) = delete;
+  SqlTransaction& operator=(const SqlTransaction&) = delete;
+
+  // Commits (only the outermost really commits). Throws DatabaseError when the commit
+  // fails or an inner transaction failed.
+  void commit();
+  bool isOutermost() const { return outermost_; }
+
+ private:
+  bool outermost_ = false;
+  bool done_ = false;
+};

@@ -1,0 +1,138 @@
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "config/database_helper.h"
+#include "config/sql.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+
+class DatabaseHelperTest : public QObject {
+  Q_OBJECT
+
+ private:
+  static QStringList columnsOf(const QString& table) {
+    QStringList names;
+    for (const auto& row : Sql::select(QStringLiteral("PRAGMA table_info(%1)").arg(table))) names << row["name"].toString();
+    return names;
+  }
+
+ private Q_SLOTS:
+  void newFileGetsWholeSchema() {
+    TestEnv env;
+    QSqlDatabase db = DatabaseHelper::instance().database();
+    QVERIFY(db.isOpen());
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'").toInt(), 38);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'").toInt(), 2);
+    QCOMPARE(Sql::scalar("PRAGMA user_version").toInt(), 1);
+    QCOMPARE(Sql::scalar("PRAGMA foreign_keys").toInt(), 1);
+    QVERIFY(QFile::exists(env.path("databases/app.db")));
+
+    const QStringList logs{"id", "id_backend", "product_id", "product_id_backend", "variant_id", "variant_id_backend",
+                           "quantity", "quantity_old", "quantity_new", "type", "note", "reference_type",
+                           "reference_id", "reference_id_backend", "synced", "created_at", "updated_at"};
+    QCOMPARE(columnsOf("pos_inventory_logs"), logs);
+    const QStringList templates{"id", "id_backend", "name", "type", "description", "width", "height", "row",
+                                "column", "config", "is_default", "synced", "user_id", "created_at", "updated_at"};
+    QCOMPARE(columnsOf("print_templates"), templates);
+    // Tables in creation order, as the backup and tools may list them.
+    const auto tables = Sql::select("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY rowid");
+    QCOMPARE(tables.first()["name"].toString(), QStringLiteral("categories"));
+    QCOMPARE(tables.last()["name"].toString(), QStringLiteral("media_relations"));
+  }
+
+  void defaultsFollowTheirClock() {
+    TestEnv env;
+    Sql::exec("INSERT INTO pos_settings (name) VALUES ('a')");
+    const auto row = Sql::selectOne("SELECT created_at, updated_at, type, synced FROM pos_settings");
+    QVERIFY(row);
+    QCOMPARE((*row)["type"].toString(), QStringLiteral("string"));
+    QCOMPARE((*row)["synced"].toInt(), 0);
+    const QString local = Sql::scalar("SELECT datetime('now','localtime')").toString();
+    const QString utc = Sql::scalar("SELECT CURRENT_TIMESTAMP").toString();
+    QCOMPARE((*row)["created_at"].toString().left(13), local.left(13));
+    QCOMPARE((*row)["updated_at"].toString().left(13), utc.left(13));
+  }
+
+  void constraintsRefuseBadRows_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("bad");
+    QTest::newRow("variant order pair") << "INSERT INTO pos_product_variant_orders (price, product_id, variant_id) VALUES (1, 1, 1)"
+                                        << "INSERT INTO pos_product_variant_orders (price, product_id, variant_id) VALUES (2, 1, 1)";
+    QTest::newRow("settings code") << "INSERT INTO settings (name, code) VALUES ('A', 'a')"
+                                   << "INSERT INTO settings (name, code) VALUES ('B', 'a')";
+    QTest::newRow("settings name") << "INSERT INTO settings (name, code) VALUES ('A', 'a')"
+                                   << "INSERT INTO settings (name, code) VALUES ('A', 'b')";
+    QTest::newRow("bill type") << "" << "INSERT INTO pos_bills (type) VALUES ('sale')";
+    QTest::newRow("bill without cart") << "" << "INSERT INTO pos_bills (type, cart_id) VALUES ('in', 99)";
+  }
+  void constraintsRefuseBadRows() {
+    QFETCH(QString, setup);
+    QFETCH(QString, bad);
+    TestEnv env;
+    if (!setup.isEmpty()) Sql::exec(setup);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, Sql::exec(bad));
+  }
+
+  void deletingASaleCascades() {
+    TestEnv env;
+    const qint64 cart = Sql::insert("pos_carts", {{"user_id", 1}, {"name", "A"}});
+    Sql::insert("pos_cart_items", {{"cart_id", cart}, {"name", "line"}});
+    Sql::insert("pos_bills", {{"cart_id", cart}, {"type", "out"}});
+    Sql::remove("pos_carts", "id = ?", {cart});
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_cart_items").toInt(), 0);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_bills").toInt(), 0);
+  }
+
+  void failedOpeningIsForgottenAndRetried() {
+    TestEnv env;
+    // A file where the folder should be: the folder cannot be created.
+    QFile blocker(env.path("blocked"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DatabaseHelper::instance().setDirectory(env.path("blocked/databases"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, DatabaseHelper::instance().database());
+    QVERIFY(!DatabaseHelper::instance().isOpen());
+    QVERIFY(QFile::remove(env.path("blocked")));
+    QVERIFY(DatabaseHelper::instance().database().isOpen());
+    QCOMPARE(Sql::scalar("PRAGMA user_version").toInt(), 1);
+  }
+
+  void closeThenReopen() {
+    TestEnv env;
+    DatabaseHelper::instance().close();  // nothing open: no effect
+    Sql::insert("pos_units", {{"name", "Cái"}});
+    DatabaseHelper::instance().close();
+    QVERIFY(!DatabaseHelper::instance().isOpen());
+    QCOMPARE(Sql::scalar("SELECT name FROM pos_units").toString(), QStringLiteral("Cái"));
+    QCOMPARE(Sql::scalar("PRAGMA foreign_keys").toInt(), 1);
+  }
+
+  void transactionsJoinAndRollBack() {
+    TestEnv env;
+    try {
+      SqlTransaction outer;
+      Sql::insert("pos_units", {{"name", "a"}});
+      {
+        SqlTransaction inner;  // joins; leaving without commit fails the whole unit
+        Sql::insert("pos_units", {{"name", "b"}});
+      }
+      outer.commit();
+      QFAIL("the outer commit must fail after an inner failure");
+    } catch (const DatabaseError&) {
+    }
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_units").toInt(), 0);
+    {
+      SqlTransaction outer;
+      Sql::insert("pos_units", {{"name", "a"}});
+      SqlTransaction inner;
+      inner.commit();
+      outer.commit();
+    }
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_units").toInt(), 1);
+  }
+};
+
+POS_TEST(DatabaseHelperTest)
+#include "database_helper_test.moc"

@@ -1,0 +1,56 @@
+#pragma once
+
+// A loopback HTTP server for tests: answers every request from one handler and records
+// what it received. Listens on 127.0.0.1 at a free port.
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHttpServerRequest>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class FakeServer : public QAbstractHttpServer {
+ public:
+  struct Request {
+    QString method;
+    QString path;
+    QUrl url;
+    QMap<QByteArray, QByteArray> headers;  // names in lower case
+    QByteArray body;
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+  };
+  struct Response {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+  };
+  using Handler = std::function<Response(const Request&)>;
+
+  FakeServer();
+  // Base address such as "http://127.0.0.1:12345" (no trailing slash).
+  QString baseUrl() const { return baseUrl_; }
+  // A port where nothing listens (for "closed port" cases).
+  static quint16 closedPort();
+
+  // Default handler: 404 with an empty body.
+  void setHandler(Handler handler) { handler_ = std::move(handler); }
+  // Answers one path (any method) with a fixed response; other paths use the handler.
+  void reply(const QString& path, int status, const QByteArray& body);
+
+  const QList<Request>& requests() const { return requests_; }
+  Request lastRequest() const { return requests_.isEmpty() ? Request{} : requests_.last(); }
+  void clearRequests() { requests_.clear(); }
+
+ protected:
+  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+  void missingHandler(const QHttpServerRequest&, QTcpSocket*) override {}
+
+ private:
+  QString baseUrl_;
+  Handler handler_;
+  QMap<QString, Response> fixed_;
+  QList<Request> requests_;
+};

@@ -1,0 +1,45 @@
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "config/app_paths.h"
+#include "config/database_helper.h"
+#include "config/install_settings.h"
+#include "config/json.h"
+#include "config/preferences.h"
+#include "config/secure_store.h"
+#include "config/settings_cache.h"
+#include "config/translations.h"
+
+TestEnv::TestEnv() {
+  AppPaths::setDataDir(QStringLiteral(POS_SOURCE_DIR));
+  Preferences::setFilePath(path(QStringLiteral("prefs/preferences.ini")));
+  SecureStore::setDirectory(path(QStringLiteral("secure")));
+  DatabaseHelper::instance().setDirectory(path(QStringLiteral("databases")));
+  InstallSettings::setFilePath(path(QStringLiteral("installation.json")));
+  resetSettingsCache();
+  Translations::instance().setLanguage(QStringLiteral("vi"));
+}
+
+TestEnv::~TestEnv() {
+  DatabaseHelper::instance().close();
+  resetSettingsCache();
+}
+
+QString TestEnv::path(const QString& relative) const {
+  return relative.isEmpty() ? dir_.path() : QDir(dir_.path()).filePath(relative);
+}
+
+void TestEnv::setInstallSettings(const QVariantMap& values) {
+  QFile file(path(QStringLiteral("installation.json")));
+  file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  file.write(JsonUtil::dump(JsonUtil::fromVariant(values)).toUtf8());
+  file.close();
+  InstallSettings::reload();
+}
+
+void TestEnv::setSetting(const QString& code, const QString& value) {
+  Preferences::instance().setValue(QStringLiteral("setting_") + code, value);
+  loadSettingsCache();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// A private world for one test: a temporary folder that holds the preferences, the
+// secure store, the database and the installation settings; the application's data
+// folder points at the source tree's assets. Everything is put back on destruction.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+class TestEnv {
+ public:
+  TestEnv();
+  ~TestEnv();
+  TestEnv(const TestEnv&) = delete;
+  TestEnv& operator=(const TestEnv&) = delete;
+
+  QString path(const QString& relative = QString()) const;
+  // Writes the installation settings file with these values and rereads it.
+  void setInstallSettings(const QVariantMap& values);
+  // Stores a setting as the settings screen does ("setting_" preference) and reloads the cache.
+  void setSetting(const QString& code, const QString& value);
+
+ private:
+  QTemporaryDir dir_;
+};
