@@ -1,6 +1,8 @@
 #include "modules/pos/stocks/models/inventory_movement_model.h"
 
+#include <QSqlQuery>
 #include <QStringList>
+#include <cmath>
 
 #include "config/app_setting_helper.h"
 #include "config/sql.h"
@@ -11,6 +13,8 @@ using namespace StockRowReader;
 namespace {
 
 const QString kTable = QStringLiteral("pos_inventory_movements");
+// How many of the newest stock rows a keyword page looks at before it searches them all.
+constexpr int kRecentWindow = 3000;
 
 struct KeywordFilter {
   QString condition;
@@ -80,14 +84,6 @@ QVariantMap InventoryMovementModel::toMap() const {
 
 QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QString& keyword,
                                                               const QString& sortQuantity) {
-  QString where;
-  QVariantList args;
-  if (!keyword.trimmed().isEmpty()) {
-    const auto filter = productKeywordFilter(keyword, QStringLiteral("p"));
-    if (!filter) return {};
-    where = QStringLiteral(" WHERE ") + filter->condition;
-    args = filter->args;
-  }
   QString order;
   if (sortQuantity == QLatin1String("desc")) {
     order = QStringLiteral("im.quantity DESC, im.id DESC");
@@ -96,34 +92,60 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
   } else {
     order = QStringLiteral("im.id DESC");
   }
-  args << kPageSize << qint64(qMax(page - 1, 0)) * kPageSize;
-  const QString sql = QStringLiteral(
-                          "SELECT im.*, p.name AS productName FROM pos_inventory_movements im "
-                          "LEFT JOIN pos_products p ON im.product_id = p.id%1 ORDER BY %2 LIMIT ? OFFSET ?")
-                          .arg(where, order);
-  return rowsOf(Sql::select(sql, args));
+  const QVariantList paging{kPageSize, qint64(qMax(page - 1, 0)) * kPageSize};
+  static const QString select = QStringLiteral(
+      "SELECT im.*, p.name AS productName FROM pos_inventory_movements im "
+      "LEFT JOIN pos_products p ON im.product_id = p.id");
+
+  if (keyword.trimmed().isEmpty()) {
+    return rowsOf(Sql::select(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(select, order), paging));
+  }
+  const auto filter = productKeywordFilter(keyword, QStringLiteral("p"));
+  if (!filter) return {};
+
+  if (order == QLatin1String("im.id DESC")) {
+    // A keyword that many products share fills the page from the newest rows at once:
+    // look at the newest rows first. Those rows are newer than every row outside them, so
+    // a full page found there is the same page the whole table gives.
+    const QString recent = QStringLiteral(
+                               "%1 WHERE im.id > (SELECT max(id) FROM pos_inventory_movements) - ? AND %2 "
+                               "ORDER BY im.id DESC LIMIT ? OFFSET ?")
+                               .arg(select, filter->condition);
+    const auto rows = Sql::select(recent, QVariantList{kRecentWindow} + filter->args + paging);
+    if (rows.size() == kPageSize) return rowsOf(rows);
+  }
+  // Rarer keywords: find the matching products once, then their stock rows, instead of
+  // testing the keyword again for every stock row of a product.
+  const QString matching = QStringLiteral(
+                               "%1 WHERE im.product_id IN (SELECT p.id FROM pos_products p WHERE %2) "
+                               "ORDER BY %3 LIMIT ? OFFSET ?")
+                               .arg(select, filter->condition, order);
+  return rowsOf(Sql::select(matching, filter->args + paging));
 }
 
 QList<InventoryMovementModel> InventoryMovementModel::getAlertStocks() {
-  // The stock is summed per variant once, then joined to the variants that have an alert
-  // quantity: one pass over the stock rows instead of one lookup per variant.
+  // Filtering on the alert quantity before grouping gives the same groups as filtering
+  // after it (the alert quantity is part of the group) and skips variants without one.
   static const QString sql = QStringLiteral(
       "SELECT p.id AS product_id, p.name AS product_name, v.id AS variant_id, v.name AS variant_name, "
-      "v.alert_quantity AS alert_quantity, COALESCE(s.stock_qty, 0) AS stock_qty "
+      "v.alert_quantity AS alert_quantity, COALESCE(SUM(m.quantity), 0) AS stock_qty "
       "FROM pos_product_variants v "
+      "LEFT JOIN pos_inventory_movements m ON m.variant_id = v.id "
       "JOIN pos_products p ON p.id = v.product_id "
-      "LEFT JOIN (SELECT variant_id, SUM(quantity) AS stock_qty FROM pos_inventory_movements "
-      "GROUP BY variant_id) s ON s.variant_id = v.id "
-      "WHERE v.alert_quantity > 0 AND COALESCE(s.stock_qty, 0) <= v.alert_quantity");
+      "WHERE v.alert_quantity > 0 "
+      "GROUP BY v.id, v.alert_quantity "
+      "HAVING stock_qty <= v.alert_quantity");
+  // The list can be long: read the columns by position rather than through row maps.
+  QSqlQuery query = Sql::exec(sql);
   QList<InventoryMovementModel> list;
-  for (const QVariantMap& row : Sql::select(sql)) {
+  while (query.next()) {
     InventoryMovementModel model;
-    model.productId = requiredId(row, QStringLiteral("product_id"));
-    model.variantId = optionalId(row, QStringLiteral("variant_id"));
-    model.quantity = truncatedQuantity(row, QStringLiteral("stock_qty"));
+    model.productId = query.value(0).toLongLong();
+    model.variantId = query.value(2).toLongLong();
+    model.quantity = int(std::trunc(query.value(5).toDouble()));
     // A product or variant without a name must not hide the whole low-stock list.
-    model.productName = textOrEmpty(row.value(QStringLiteral("product_name")));
-    model.variantName = textOrEmpty(row.value(QStringLiteral("variant_name")));
+    model.productName = textOrEmpty(query.value(1));
+    model.variantName = textOrEmpty(query.value(3));
     model.name = model.productName + QLatin1Char(' ') + model.variantName;
     list.append(model);
   }

@@ -121,6 +121,35 @@ class InventoryMovementModelTest : public QObject {
     QCOMPARE(names, expected);
   }
 
+  void getPageKeywordAcrossManyRows() {
+    TestEnv env;
+    const qint64 wanted = product("Tai nghe Bluetooth", "TN1", "tai nghe bluetooth");
+    const qint64 other = product("Cáp sạc", "CS1", "cap sac");
+    {
+      SqlTransaction bulk;
+      for (int i = 1; i <= 10; ++i) stock(wanted, i, i);            // oldest rows match
+      for (int i = 1; i <= 3040; ++i) stock(other, 100 + i, 1);     // thousands of newer rows do not
+      for (int i = 11; i <= 35; ++i) stock(wanted, i, i);           // the newest rows match
+      bulk.commit();
+    }
+    auto variants = [](const QList<InventoryMovementModel>& rows) {
+      QList<qint64> ids;
+      for (const auto& row : rows) ids << *row.variantId;
+      return ids;
+    };
+    QList<qint64> newest;
+    for (int i = 35; i >= 16; --i) newest << i;
+    QCOMPARE(variants(InventoryMovementModel::getPage(1, "nghe")), newest);
+    // The second page runs past the newest rows into the oldest ones.
+    QCOMPARE(variants(InventoryMovementModel::getPage(2, "nghe")),
+             (QList<qint64>{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    QCOMPARE(InventoryMovementModel::getPage(3, "nghe").size(), 0);
+    const auto bySize = InventoryMovementModel::getPage(1, "bluetooth", "desc");
+    QCOMPARE(bySize.size(), 20);
+    QCOMPARE(bySize.first().quantity, 35);
+    QCOMPARE(bySize.first().productName, QStringLiteral("Tai nghe Bluetooth"));
+  }
+
   void alertStocks() {
     TestEnv env;
     const qint64 p = product("Cáp");
