@@ -1,7 +1,6 @@
 #include "modules/pos/stocks/services/inventory_service.h"
 
 #include <QDebug>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -13,27 +12,6 @@ namespace {
 QVariant orNull(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant(); }
 
 QString textOf(const std::optional<qint64>& value) { return value ? QString::number(*value) : QStringLiteral("null"); }
-
-// One statement prepared once and run for many lines with fresh values.
-class PreparedStatement {
- public:
-  explicit PreparedStatement(const QString& sql) : sql_(sql), query_(DatabaseHelper::instance().database()) {
-    query_.setForwardOnly(true);
-    if (!query_.prepare(sql_)) fail();
-  }
-  QSqlQuery& run(const QVariantList& args) {
-    for (qsizetype i = 0; i < args.size(); ++i) query_.bindValue(int(i), args[i]);
-    if (!query_.exec()) fail();
-    return query_;
-  }
-
- private:
-  [[noreturn]] void fail() {
-    throw DatabaseError(query_.lastError().text() + QStringLiteral(" [") + sql_ + QLatin1Char(']'));
-  }
-  QString sql_;
-  QSqlQuery query_;
-};
 
 }  // namespace
 
@@ -48,7 +26,7 @@ QVariantMap StockCheckResult::toMap() const {
 }
 
 StockCheckResult InventoryService::checkStock(const QList<InventoryLine>& lines) {
-  std::optional<PreparedStatement> stockOf;
+  std::optional<SqlStatement> stockOf;
   for (const InventoryLine& line : lines) {
     if (line.isQuick()) continue;
     if (!line.productId) return {false, std::nullopt, line.variantId, 0, line.quantity};
@@ -86,9 +64,9 @@ void InventoryService::applyToStock(const QList<InventoryLine>& lines, qint64 ca
   // The two statements are prepared once and run for every line inside one transaction:
   // either every stock level and every flag changes, or nothing does.
   SqlTransaction transaction;
-  PreparedStatement stock(QStringLiteral(
+  SqlStatement stock(QStringLiteral(
       "UPDATE pos_inventory_movements SET quantity = quantity + ? WHERE product_id = ? AND variant_id = ?"));
-  PreparedStatement flag(QStringLiteral(
+  SqlStatement flag(QStringLiteral(
       "UPDATE pos_cart_items SET is_stock_deducted = ? WHERE cart_id = ? AND product_id = ? AND variant_id = ?"));
   const int deducted = direction < 0 ? 1 : 0;
   for (const InventoryLine& line : lines) {
