@@ -8,7 +8,6 @@
 
 #include <QFuture>
 #include <QPromise>
-#include <QtFuture>
 
 #include "config/notify_back.h"
 
