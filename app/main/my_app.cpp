@@ -15,6 +15,7 @@
 MyApp::MyApp(const RouteTable& routes, QWidget* parent) : QWidget(parent), routes_(routes) {
   setObjectName(QStringLiteral("myApp"));
   setWindowTitle(QStringLiteral("POS Korbi"));
+  setFocusPolicy(Qt::ClickFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

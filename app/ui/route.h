@@ -40,7 +40,10 @@ class RouteContext {
 };
 
 // Builds the screen of a route. The builder declares the route's view models with
-// `ctx.provide<T>()` and returns the screen (without parent; the page takes it).
+// `ctx.provide<T>()` and returns the screen (without parent; the page takes it). While
+// the screen is being constructed it has no parent yet: it uses `ctx.read<T>()` and
+// `ctx.navigator()` there, and `Navigator::of(this)` / `ViewModelScope::lookup<T>(this)`
+// later.
 using ScreenBuilder = std::function<QWidget*(RouteContext&)>;
 
 // A module's route table: route name to screen builder.

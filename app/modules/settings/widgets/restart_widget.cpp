@@ -47,6 +47,9 @@ void RestartWidget::build() {
   child_ = builder_ ? builder_() : nullptr;
   if (child_) {
     layout()->addWidget(child_);
+    // Focus given to the wrapper (the host gives it on activation) lands in the application,
+    // so that its keys (Escape, Alt+Left) reach it.
+    setFocusProxy(child_);
     child_->show();
   }
 }
