@@ -1,26 +1,25 @@
 #include "main.h"
 
 #include <QDebug>
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include "config/app_paths.h"
 #include "config/database_helper.h"
-#include "config/preferences.h"
 #include "config/translations.h"
+#include "main/my_app.h"
+#include "main/start_language.h"
+#include "modules/route/app_routes.h"
+#include "modules/settings/widgets/restart_widget.h"
+#include "ui/app_theme.h"
 
 QWidget* posKorbiCreateApp(const char* dataDir, int, const char* const*) {
   AppPaths::setDataDir(QString::fromUtf8(dataDir));
-  Translations::instance().setLanguage(Preferences::instance().text(QStringLiteral("language"), QStringLiteral("vi")));
+  // The language is chosen once per process; an in-place restart keeps it.
+  Translations::instance().setLanguage(resolveStartLanguage(systemLanguageCode()));
   try {
     DatabaseHelper::instance().database();
   } catch (const DatabaseError& e) {
     qWarning().noquote() << "❌ database:" << e.text();
   }
-  auto* root = new QWidget;
-  auto* layout = new QVBoxLayout(root);
-  auto* label = new QLabel(QStringLiteral("POS-Korbi"), root);
-  label->setAlignment(Qt::AlignCenter);
-  layout->addWidget(label);
-  return root;
+  AppTheme::apply();
+  return new RestartWidget([] { return new MyApp(AppRoutes::routes()); });
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "ui/route.h"
+
+// The test page "/test".
+struct PagesRoutes {
+  static RouteTable routes();
+};

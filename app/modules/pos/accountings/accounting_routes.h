@@ -1,0 +1,8 @@
+#pragma once
+
+#include "ui/route.h"
+
+// The module's routes; merged into the application's table by AppRoutes.
+struct AccountingRoutes {
+  static RouteTable routes();
+};

@@ -1,0 +1,162 @@
+#include "ui/app_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+// Draws on a 24 by 24 grid.
+void drawText(QPainter& p, const QString& text, const QColor& color, int pointSize = 15, bool bold = false) {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(pointSize);
+  f.setBold(bold);
+  p.setFont(f);
+  p.setPen(color);
+  p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, text);
+}
+
+void drawCircled(QPainter& p, const QString& text, const QColor& color) {
+  p.setPen(QPen(color, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(2, 2, 20, 20));
+  drawText(p, text, color, 13, true);
+}
+
+void drawBag(QPainter& p, const QColor& color) {
+  p.setPen(QPen(color, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(4, 8, 16, 13), 2, 2);
+  p.drawArc(QRectF(8, 3, 8, 9), 0, 180 * 16);
+}
+
+void drawWarehouse(QPainter& p, const QColor& color) {
+  p.setPen(QPen(color, 2));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath roof;
+  roof.moveTo(3, 10);
+  roof.lineTo(12, 4);
+  roof.lineTo(21, 10);
+  p.drawPath(roof);
+  p.drawRect(QRectF(5, 10, 14, 11));
+  p.drawLine(QPointF(8, 14), QPointF(16, 14));
+  p.drawLine(QPointF(8, 18), QPointF(16, 18));
+}
+
+void drawPlusBadge(QPainter& p) {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(13);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(0x2e, 0x7d, 0x32));
+  p.drawText(QRectF(12, 10, 12, 14), Qt::AlignCenter, QStringLiteral("+"));
+}
+
+void draw(QPainter& p, AppIcon which, const QColor& c) {
+  switch (which) {
+    case AppIcon::CheckCircle: return drawCircled(p, QStringLiteral("✓"), c);
+    case AppIcon::Error: return drawCircled(p, QStringLiteral("!"), c);
+    case AppIcon::Question: return drawCircled(p, QStringLiteral("?"), c);
+    case AppIcon::Hand: {
+      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
+      for (int i = 0; i < 4; ++i) p.drawLine(QPointF(7 + i * 3.5, 13), QPointF(7 + i * 3.5, 4 + (i == 0 || i == 3 ? 2 : 0)));
+      p.drawRoundedRect(QRectF(6, 12, 12, 9), 3, 3);
+      return;
+    }
+    case AppIcon::NotePencil: return drawText(p, QStringLiteral("✎"), c, 18);
+    case AppIcon::Lock:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawArc(QRectF(7, 3, 10, 12), 0, 180 * 16);
+      p.drawLine(QPointF(7, 9), QPointF(7, 11));
+      p.drawLine(QPointF(17, 9), QPointF(17, 11));
+      p.setBrush(c);
+      p.drawRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
+      return;
+    case AppIcon::Send: return drawText(p, QStringLiteral("➤"), c, 17);
+    case AppIcon::ArrowDown: return drawText(p, QStringLiteral("↓"), c, 18, true);
+    case AppIcon::ArrowUp: return drawText(p, QStringLiteral("↑"), c, 18, true);
+    case AppIcon::Money: return drawText(p, QStringLiteral("$"), c, 18, true);
+    case AppIcon::Bag: return drawBag(p, c);
+    case AppIcon::BagAdd: drawBag(p, c); return drawPlusBadge(p);
+    case AppIcon::Warehouse: return drawWarehouse(p, c);
+    case AppIcon::WarehouseAdd: drawWarehouse(p, c); return drawPlusBadge(p);
+    case AppIcon::List: return drawText(p, QStringLiteral("☰"), c, 18);
+    case AppIcon::Gear: return drawText(p, QStringLiteral("⚙"), c, 19);
+    case AppIcon::Close: return drawText(p, QStringLiteral("✕"), c, 17, true);
+    case AppIcon::More: return drawText(p, QStringLiteral("⋮"), c, 20, true);
+    case AppIcon::CheckBox: return drawText(p, QStringLiteral("☑"), c, 18);
+    case AppIcon::SelectAll:
+      p.setPen(QPen(c, 1.6));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(3, 3, 14, 14));
+      p.drawRect(QRectF(7, 7, 14, 14));
+      return drawText(p, QStringLiteral("✓"), c, 11, true);
+    case AppIcon::Delete:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawLine(QPointF(4, 6), QPointF(20, 6));
+      p.drawLine(QPointF(9, 3), QPointF(15, 3));
+      p.drawRect(QRectF(6, 6, 12, 15));
+      p.drawLine(QPointF(10, 10), QPointF(10, 17));
+      p.drawLine(QPointF(14, 10), QPointF(14, 17));
+      return;
+    case AppIcon::Till:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(3, 12, 18, 9));
+      p.drawRect(QRectF(6, 4, 12, 6));
+      p.drawLine(QPointF(12, 10), QPointF(12, 12));
+      return;
+    case AppIcon::Category: return drawText(p, QStringLiteral("▦"), c, 19);
+    case AppIcon::Filter: {
+      QPainterPath funnel;
+      funnel.moveTo(3, 4);
+      funnel.lineTo(21, 4);
+      funnel.lineTo(14, 12);
+      funnel.lineTo(14, 20);
+      funnel.lineTo(10, 18);
+      funnel.lineTo(10, 12);
+      funnel.closeSubpath();
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawPath(funnel);
+      return;
+    }
+    case AppIcon::Printer:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(7, 3, 10, 6));
+      p.drawRoundedRect(QRectF(3, 9, 18, 9), 2, 2);
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(7, 14, 10, 7));
+      return;
+    case AppIcon::Back: return drawText(p, QStringLiteral("←"), c, 20, true);
+  }
+}
+
+}  // namespace
+
+namespace AppIcons {
+
+QPixmap pixmap(AppIcon which, const QColor& color, int size) {
+  QPixmap pm(size, size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.scale(size / 24.0, size / 24.0);
+  draw(p, which, color);
+  return pm;
+}
+
+QIcon icon(AppIcon which, const QColor& color) {
+  QIcon result;
+  for (int size : {16, 24, 32, 48}) result.addPixmap(pixmap(which, color, size));
+  QColor disabled = color;
+  disabled.setAlpha(90);
+  for (int size : {16, 24, 32, 48}) result.addPixmap(pixmap(which, disabled, size), QIcon::Disabled);
+  return result;
+}
+
+}  // namespace AppIcons

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+// The application's small set of icons, drawn in code so that they look the same on
+// every system (no icon theme or symbol font is needed).
+enum class AppIcon {
+  CheckCircle, Error, Question, Hand, NotePencil, Lock, Send, ArrowDown, ArrowUp, Money,
+  Bag, BagAdd, Warehouse, WarehouseAdd, List, Gear, Close, More, CheckBox, SelectAll, Delete,
+  Till, Category, Filter, Printer, Back
+};
+
+namespace AppIcons {
+// The icon in `color`; the icons with a green "+" keep it green.
+QIcon icon(AppIcon which, const QColor& color = QColor(0x42, 0x42, 0x42));
+QPixmap pixmap(AppIcon which, const QColor& color, int size);
+}  // namespace AppIcons
