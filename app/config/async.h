@@ -8,7 +8,7 @@
 
 #include <QFuture>
 #include <QPromise>
-#include <QtFuture>
+#include <QtCore/qfuture.h>
 
 #include "config/notify_back.h"
 

@@ -1,0 +1,107 @@
+#include "config/pos_api.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPromise>
+#include <memory>
+
+#include "config/async.h"
+#include "config/install_settings.h"
+#include "config/network.h"
+#include "modules/users/controllers/login_pos_controller.h"
+
+bool PosReply::isSuccess(std::initializer_list<int> accepted) const {
+  if (!answered()) return false;
+  for (int s : accepted)
+    if (s == status) return true;
+  return false;
+}
+
+Json PosReply::json() const { return JsonUtil::parse(body); }
+
+QString PosReply::serverError() const { return PosApi::serverErrorText(body); }
+
+namespace PosApi {
+
+QString serverErrorText(const QByteArray& body) {
+  const Json doc = JsonUtil::parse(body);
+  if (doc.is_object()) {
+    auto errors = doc.find("errors");
+    if (errors != doc.end()) {
+      // Either {"field": ["first message", ...]} or ["first message", ...].
+      const Json* first = nullptr;
+      if (errors->is_object() && !errors->empty()) first = &errors->begin().value();
+      if (errors->is_array() && !errors->empty()) first = &errors->front();
+      if (first && first->is_array() && !first->empty()) first = &first->front();
+      if (first && first->is_string()) return JsonUtil::str(first->get<std::string>());
+      if (first && !first->is_null()) return JsonUtil::dump(*first);
+    }
+    for (const char* key : {"message", "error_description"}) {
+      const QString text = JsonUtil::text(doc, key);
+      if (!text.isEmpty()) return text;
+    }
+  }
+  return QString::fromUtf8(body);
+}
+
+QFuture<PosReply> send(Method method, const QString& path, const std::optional<Json>& body, Options options) {
+  PosReply early;
+  std::optional<Json> token;
+  try {
+    token = LoginPosController().getToken();
+  } catch (const TokenRecordError& e) {
+    early.outcome = PosReply::Outcome::TokenError;
+    early.error = QString::fromUtf8(e.what());
+    return readyFuture(early);
+  }
+  if (!token) {
+    early.outcome = PosReply::Outcome::NoToken;
+    return readyFuture(early);
+  }
+  const auto base = InstallSettings::value(InstallSettings::kPosApiBaseUrl);
+  if (!base) {
+    early.outcome = PosReply::Outcome::NotConfigured;
+    early.error = InstallSettings::missingMessage(InstallSettings::kPosApiBaseUrl);
+    return readyFuture(early);
+  }
+
+  QString address = *base;
+  while (address.endsWith(QLatin1Char('/'))) address.chop(1);
+  QNetworkRequest request(QUrl(address + path));
+  request.setTransferTimeout(0);
+  request.setRawHeader("Accept", "application/json");
+  request.setRawHeader("Authorization",
+                       "Bearer " + QByteArray::fromStdString(token->value("access_token", std::string())));
+  const bool withBody = method == Method::Post;
+  if (withBody || options.contentTypeOnGet) request.setRawHeader("Content-Type", "application/json");
+
+  QNetworkReply* reply = nullptr;
+  if (method == Method::Get) {
+    reply = networkManager().get(request);
+  } else {
+    const QByteArray payload = body ? QByteArray::fromStdString(body->dump()) : QByteArray();
+    reply = networkManager().post(request, payload);
+  }
+
+  auto promise = std::make_shared<QPromise<PosReply>>();
+  QFuture<PosReply> future = promise->future();
+  promise->start();
+  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise] {
+    PosReply result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    result.body = reply->readAll();
+    if (status.isValid()) {
+      result.outcome = PosReply::Outcome::Answered;
+      result.status = status.toInt();
+    } else {
+      result.outcome = PosReply::Outcome::NetworkError;
+      result.error = reply->errorString();
+    }
+    promise->addResult(result);
+    promise->finish();
+    reply->deleteLater();
+  });
+  return future;
+}
+
+}  // namespace PosApi

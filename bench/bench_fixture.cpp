@@ -1,0 +1,125 @@
+#include "bench_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "config/app_setting_helper.h"
+#include "config/database_helper.h"
+#include "config/sql.h"
+
+namespace {
+const char* kBrands[] = {"Samsung", "iPhone", "Xiaomi", "Oppo", "Vivo", "Realme", "Nokia", "Huawei"};
+const char* kKinds[] = {"Điện thoại", "Ốp lưng", "Cáp sạc", "Tai nghe", "Kính cường lực", "Pin dự phòng",
+                        "Sạc nhanh", "Loa bluetooth"};
+const char* kColours[] = {"Đen", "Trắng", "Xanh dương", "Đỏ", "Vàng", "Hồng"};
+
+void prepared(QSqlQuery& q, const QString& sql) {
+  if (!q.prepare(sql)) throw DatabaseError(sql);
+}
+void run(QSqlQuery& q) {
+  if (!q.exec()) throw DatabaseError(q.lastQuery());
+}
+}  // namespace
+
+namespace BenchFixture {
+
+QString productName(int i) {
+  return QStringLiteral("%1 %2 Model %3").arg(QString::fromUtf8(kKinds[i % 8]), QString::fromLatin1(kBrands[(i / 8) % 8])).arg(i);
+}
+QString productSku(int i) { return QStringLiteral("SP%1").arg(i, 6, 10, QLatin1Char('0')); }
+QString variantSku(int p, int v) { return productSku(p) + QStringLiteral("-V%1").arg(v); }
+
+void ensureDatabase(const Sizes& sizes) {
+  static QTemporaryDir* dir = nullptr;
+  if (dir) return;
+  dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pos-bench-XXXXXX"));
+  DatabaseHelper::instance().setDirectory(dir->path());
+  QSqlDatabase db = DatabaseHelper::instance().database();
+  QSqlQuery q(db);
+  q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+  db.transaction();
+  QSqlQuery product(db), variant(db), stock(db), log(db);
+  prepared(product, QStringLiteral(
+      "INSERT INTO pos_products (id, id_backend, name, search_slug, sku, category_id, unit_id, synced, created_at, "
+      "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"));
+  prepared(variant, QStringLiteral(
+      "INSERT INTO pos_product_variants (id, id_backend, name, search_slug, sku, price_in, price, alert_quantity, "
+      "product_id, product_id_backend, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  prepared(stock, QStringLiteral(
+      "INSERT INTO pos_inventory_movements (sku, product_id, product_id_backend, variant_id, variant_id_backend, "
+      "quantity, type, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, 'in', ?, ?)"));
+  const QString day = QStringLiteral("2026-01-01 08:00:00");
+  int variantId = 0;
+  for (int p = 1; p <= sizes.products; ++p) {
+    const QString name = productName(p);
+    const QString stamp = QStringLiteral("2026-%1-%2 10:00:00")
+                              .arg(1 + p % 12, 2, 10, QLatin1Char('0'))
+                              .arg(1 + p % 28, 2, 10, QLatin1Char('0'));
+    product.bindValue(0, p);
+    product.bindValue(1, p + 500000);
+    product.bindValue(2, name);
+    product.bindValue(3, AppSettingHelper::createSearchSlug(name));
+    product.bindValue(4, productSku(p));
+    product.bindValue(5, 1 + p % 20);
+    product.bindValue(6, 1 + p % 5);
+    product.bindValue(7, stamp);
+    product.bindValue(8, stamp);
+    run(product);
+    for (int v = 1; v <= sizes.variantsPerProduct; ++v) {
+      ++variantId;
+      const QString vname = QString::fromUtf8(kColours[(p + v) % 6]);
+      variant.bindValue(0, variantId);
+      variant.bindValue(1, variantId + 900000);
+      variant.bindValue(2, vname);
+      variant.bindValue(3, AppSettingHelper::createSearchSlug(vname));
+      variant.bindValue(4, variantSku(p, v));
+      variant.bindValue(5, 100000.0 * (1 + p % 50));
+      variant.bindValue(6, 120000.0 * (1 + p % 50));
+      variant.bindValue(7, 5);
+      variant.bindValue(8, p);
+      variant.bindValue(9, p + 500000);
+      variant.bindValue(10, stamp);
+      variant.bindValue(11, stamp);
+      run(variant);
+      stock.bindValue(0, variantSku(p, v));
+      stock.bindValue(1, p);
+      stock.bindValue(2, p + 500000);
+      stock.bindValue(3, variantId);
+      stock.bindValue(4, variantId + 900000);
+      stock.bindValue(5, (p * 7 + v * 3) % 40);
+      stock.bindValue(6, stamp);
+      stock.bindValue(7, stamp);
+      run(stock);
+    }
+  }
+  prepared(log, QStringLiteral(
+      "INSERT INTO pos_inventory_logs (product_id, variant_id, quantity, quantity_old, quantity_new, type, note, "
+      "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  for (int i = 0; i < sizes.historyRows; ++i) {
+    const int p = 1 + (i * 7919) % sizes.products;
+    const int v = (p - 1) * sizes.variantsPerProduct + 1 + i % sizes.variantsPerProduct;
+    const QString stamp = QStringLiteral("2026-%1-%2 %3:00:00")
+                              .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                              .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                              .arg(i % 24, 2, 10, QLatin1Char('0'));
+    log.bindValue(0, p);
+    log.bindValue(1, v);
+    log.bindValue(2, 1 + i % 5);
+    log.bindValue(3, 10);
+    log.bindValue(4, 10 + 1 + i % 5);
+    log.bindValue(5, i % 3 ? QStringLiteral("in") : QStringLiteral("out"));
+    log.bindValue(6, QString());
+    log.bindValue(7, stamp);
+    log.bindValue(8, stamp);
+    run(log);
+  }
+  db.commit();
+  Q_UNUSED(day);
+  q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+  q.exec(QStringLiteral("ANALYZE"));
+}
+
+}  // namespace BenchFixture

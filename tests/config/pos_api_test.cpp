@@ -1,0 +1,115 @@
+#include <QTest>
+
+#include "config/async.h"
+#include "config/pos_api.h"
+#include "config/secure_store.h"
+#include "support/fake_server.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+
+class PosApiTest : public QObject {
+  Q_OBJECT
+
+  static void storeToken(const QString& access, qint64 expiresAt) {
+    Json record{{"access_token", access.toStdString()}, {"refresh_token", "r"}, {"expires_at", expiresAt}};
+    SecureStore::instance().write(QStringLiteral("token_pos"), JsonUtil::dump(record));
+  }
+
+ private Q_SLOTS:
+  void noTokenSendsNothing() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    const PosReply reply = awaitFuture(PosApi::get(QStringLiteral("/api/pos")));
+    QCOMPARE(int(reply.outcome), int(PosReply::Outcome::NoToken));
+    QVERIFY(server.requests().isEmpty());
+  }
+
+  void damagedTokenSendsNothing() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    SecureStore::instance().write(QStringLiteral("token_pos"), QStringLiteral("not json"));
+    const PosReply reply = awaitFuture(PosApi::get(QStringLiteral("/api/pos")));
+    QCOMPARE(int(reply.outcome), int(PosReply::Outcome::TokenError));
+    QVERIFY(server.requests().isEmpty());
+  }
+
+  void missingBaseAddressIsReported() {
+    TestEnv env;
+    storeToken(QStringLiteral("abc"), 0);
+    const PosReply reply = awaitFuture(PosApi::get(QStringLiteral("/api/pos")));
+    QCOMPARE(int(reply.outcome), int(PosReply::Outcome::NotConfigured));
+    QVERIFY(reply.error.contains(QStringLiteral("pos_api_base_url")));
+  }
+
+  void headersFollowTheMethod() {
+    TestEnv env;
+    FakeServer server;
+    server.reply(QStringLiteral("/api/x"), 200, R"({"ok":1})");
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl() + "/"}});
+    storeToken(QStringLiteral("expired-token"), 1);  // long expired: still sent
+
+    PosReply reply = awaitFuture(PosApi::get(QStringLiteral("/api/x")));
+    QVERIFY(reply.isSuccess());
+    QCOMPARE(reply.json()["ok"].get<int>(), 1);
+    FakeServer::Request seen = server.lastRequest();
+    QCOMPARE(seen.method, QStringLiteral("GET"));
+    QCOMPARE(seen.path, QStringLiteral("/api/x"));
+    QCOMPARE(seen.header("Accept"), QByteArray("application/json"));
+    QCOMPARE(seen.header("Authorization"), QByteArray("Bearer expired-token"));
+    QVERIFY(seen.header("Content-Type").isEmpty());
+
+    awaitFuture(PosApi::get(QStringLiteral("/api/x"), {.contentTypeOnGet = true}));
+    QCOMPARE(server.lastRequest().header("Content-Type"), QByteArray("application/json"));
+
+    reply = awaitFuture(PosApi::post(QStringLiteral("/api/x"), Json{{"b", 2}, {"a", 1}}));
+    seen = server.lastRequest();
+    QCOMPARE(seen.method, QStringLiteral("POST"));
+    QCOMPARE(seen.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(seen.body, QByteArray(R"({"b":2,"a":1})"));
+  }
+
+  void statusRules() {
+    TestEnv env;
+    FakeServer server;
+    server.reply(QStringLiteral("/created"), 201, "{}");
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(QStringLiteral("t"), 0);
+    const PosReply created = awaitFuture(PosApi::post(QStringLiteral("/created"), Json::object()));
+    QVERIFY(!created.isSuccess());
+    QVERIFY(created.isSuccess({200, 201}));
+
+    const PosReply missing = awaitFuture(PosApi::get(QStringLiteral("/nothing-here")));
+    QVERIFY(missing.answered());
+    QCOMPARE(missing.status, 404);
+  }
+
+  void closedPortIsANetworkError() {
+    TestEnv env;
+    env.setInstallSettings({{"pos_api_base_url", QStringLiteral("http://127.0.0.1:%1").arg(FakeServer::closedPort())}});
+    storeToken(QStringLiteral("t"), 0);
+    const PosReply reply = awaitFuture(PosApi::get(QStringLiteral("/api/pos")));
+    QCOMPARE(int(reply.outcome), int(PosReply::Outcome::NetworkError));
+    QVERIFY(!reply.error.isEmpty());
+  }
+
+  void serverErrorText_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("errors map") << QByteArray(R"({"errors":{"sku":["SKU đã tồn tại","x"]},"message":"m"})")
+                                << QStringLiteral("SKU đã tồn tại");
+    QTest::newRow("errors list") << QByteArray(R"({"errors":["first","second"]})") << QStringLiteral("first");
+    QTest::newRow("message") << QByteArray(R"({"message":"Unauthenticated."})") << QStringLiteral("Unauthenticated.");
+    QTest::newRow("description") << QByteArray(R"({"error_description":"bad grant"})") << QStringLiteral("bad grant");
+    QTest::newRow("plain text") << QByteArray("Bad Gateway") << QStringLiteral("Bad Gateway");
+  }
+  void serverErrorText() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    QCOMPARE(PosApi::serverErrorText(body), text);
+  }
+};
+
+POS_TEST(PosApiTest)
+#include "pos_api_test.moc"
