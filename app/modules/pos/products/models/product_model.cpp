@@ -11,6 +11,11 @@ using namespace RecordValue;
 
 namespace {
 const QString kTable = QStringLiteral("pos_products");
+// The columns that fromMap reads: a search over the whole catalogue materialises only
+// these for every match.
+const QString kSelect = QStringLiteral(
+    "SELECT id, id_backend, name, name_long, sku, description, alert_quantity, category_id, category_id_backend, "
+    "unit_id, unit_id_backend, price_in, created_at, updated_at, synced FROM pos_products");
 
 QList<ProductModel> readAll(const QString& sql, const QVariantList& args) {
   QList<ProductModel> list;
@@ -40,8 +45,10 @@ ProductModel ProductModel::fromMap(const QVariantMap& row) {
   p.categoryIdBackEnd = intOr(row.value(QStringLiteral("category_id_backend")), 0);
   p.unitId = intOr(row.value(QStringLiteral("unit_id")), 0);
   p.unitIdBackEnd = intOr(row.value(QStringLiteral("unit_id_backend")), 0);
-  p.createdAt = textOr(row.value(QStringLiteral("created_at")), nowIso());
-  p.updatedAt = textOr(row.value(QStringLiteral("updated_at")), nowIso());
+  p.createdAt = optText(row.value(QStringLiteral("created_at")));
+  if (!p.createdAt) p.createdAt = nowIso();
+  p.updatedAt = optText(row.value(QStringLiteral("updated_at")));
+  if (!p.updatedAt) p.updatedAt = nowIso();
   p.synced = intOr(row.value(QStringLiteral("synced")), 0);
   p.priceIn = realOr(row.value(QStringLiteral("price_in")), 0.0);
   return p;
@@ -86,27 +93,27 @@ Json ProductModel::toApiMap(const QList<ProductVariantModel>& variantList) const
 }
 
 std::optional<ProductModel> ProductModel::find(qint64 id) {
-  return readOne(QStringLiteral("SELECT * FROM pos_products WHERE id = ? LIMIT 1"), {id});
+  return readOne(kSelect + QStringLiteral(" WHERE id = ? LIMIT 1"), {id});
 }
 
 std::optional<ProductModel> ProductModel::getByIdBackEnd(qint64 idBackend) {
-  return readOne(QStringLiteral("SELECT * FROM pos_products WHERE id_backend = ? LIMIT 1"), {idBackend});
+  return readOne(kSelect + QStringLiteral(" WHERE id_backend = ? LIMIT 1"), {idBackend});
 }
 
 std::optional<ProductModel> ProductModel::findBySku(const QString& sku) {
   if (sku.isEmpty()) return std::nullopt;
   // A plain equality on the column, so that an index on sku serves it.
-  return readOne(QStringLiteral("SELECT * FROM pos_products WHERE sku = ? LIMIT 1"), {sku});
+  return readOne(kSelect + QStringLiteral(" WHERE sku = ? LIMIT 1"), {sku});
 }
 
 QList<ProductModel> ProductModel::searchByKeyword(const QString& keyword) {
   const KeywordClause clause = keywordSearchClause(keyword);
   if (clause.isEmpty()) return {};
-  return readAll(QStringLiteral("SELECT * FROM pos_products WHERE ") + clause.where, clause.args);
+  return readAll(kSelect + QStringLiteral(" WHERE ") + clause.where, clause.args);
 }
 
 QList<ProductModel> ProductModel::getPage(const QString& keyword, int page) {
-  QString sql = QStringLiteral("SELECT * FROM pos_products");
+  QString sql = kSelect;
   QVariantList args;
   if (!keyword.isEmpty()) {
     const KeywordClause clause = keywordSearchClause(keyword);
