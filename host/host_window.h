@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLibrary>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
@@ -34,5 +35,6 @@ class HostWindow : public QWidget {
 
  private:
   QLibrary library_;
-  QWidget* content_ = nullptr;
+  // Guarded: the application may delete its root widget itself.
+  QPointer<QWidget> content_;
 };

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 
 #include "config/format_helpers.h"
 
@@ -85,22 +86,26 @@ NumberTextInputFormatter::Value NumberTextInputFormatter::formatEditUpdate(const
   QString parsable = text;
   parsable.replace(QLatin1Char(','), QLatin1Char('.'));
   bool ok = false;
-  const double number = QLocale::c().toDouble(parsable, &ok);
-  if (!ok) {
-    // "12." is a number still being typed, not an error.
-    if (parsable.endsWith(QLatin1Char('.'))) QLocale::c().toDouble(parsable + QLatin1Char('0'), &ok);
-    if (!ok) return oldValue;
-  }
+  double number = QLocale::c().toDouble(parsable, &ok);
+  // "12." is a number still being typed, not an error.
+  if (!ok && parsable.endsWith(QLatin1Char('.'))) number = QLocale::c().toDouble(parsable + QLatin1Char('0'), &ok);
+  if (!ok) return oldValue;
+  // "inf" or "nan" pasted into an amount field is not an amount.
+  if (!std::isfinite(number)) return oldValue;
 
   QString shown;
   if (decimals > 0 && comma >= 0) {
     // While editing decimals, keep what was typed after "," (also a trailing ",") and
     // group only the whole part: "12,5" must never become "125".
-    QString whole = text.left(comma);
+    QString whole = text.left(comma).trimmed();
     const QString fraction = text.mid(comma + 1);
     const bool negative = whole.startsWith(QLatin1Char('-'));
     if (negative) whole = whole.mid(1);
-    whole = whole.isEmpty() ? QStringLiteral("0") : QString::number(whole.toLongLong());
+    // Leading zeros go; the digits themselves are kept as typed (a whole part longer
+    // than a 64-bit integer must not turn into 0).
+    if (whole.startsWith(QLatin1Char('+'))) whole = whole.mid(1);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) whole = whole.mid(1);
+    if (whole.isEmpty()) whole = QStringLiteral("0");
     shown = (negative ? QStringLiteral("-") : QString()) + groupDigits(whole) + QLatin1Char(',') + fraction;
   } else {
     shown = formatVietnameseNumberTrimmed(number, decimals);

@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
+#include <algorithm>
 #include <cmath>
 
 #include "config/install_settings.h"
@@ -30,19 +31,32 @@ QString groupDigits(const QString& digits) {
 QString formatVietnameseNumber(double number, int decimals) {
   if (decimals < 0) decimals = 0;
   if (!std::isfinite(number)) return QString::number(number);
-  // Round half away from zero on the magnitude, then write the digits.
-  const double magnitude = std::fabs(number);
-  const double scale = std::pow(10.0, decimals);
-  double rounded = std::round(magnitude * scale) / scale;
-  // Keep the correctly rounded text where scaling would lose precision.
-  QString fixed = QString::number(rounded, 'f', decimals);
-  if (magnitude * scale > 9e15) fixed = QString::number(magnitude, 'f', decimals);
-  const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
-  const QString whole = dot < 0 ? fixed : fixed.left(dot);
-  const QString fraction = dot < 0 ? QString() : fixed.mid(dot + 1);
-  const bool negative = number < 0 && rounded != 0;
-  QString out = (negative ? QStringLiteral("-") : QString()) + groupDigits(whole);
-  if (!fraction.isEmpty()) out += QLatin1Char(',') + fraction;
+  // Round the decimal text of the number, not its binary value times a power of ten:
+  // 1.005 is typed and shown as 1,005 and must round to 1,01 (scaling gives 100.4999...).
+  // The shortest text that reads back as the same double is what the user entered.
+  const QString shortest = QString::number(std::fabs(number), 'f', QLocale::FloatingPointShortest);
+  const qsizetype dot = shortest.indexOf(QLatin1Char('.'));
+  QString whole = dot < 0 ? shortest : shortest.left(dot);
+  QString fraction = dot < 0 ? QString() : shortest.mid(dot + 1);
+  if (fraction.size() > decimals) {
+    const bool roundUp = fraction[decimals] >= QLatin1Char('5');  // half away from zero
+    fraction.truncate(decimals);
+    if (roundUp) {
+      QString digits = whole + fraction;
+      qsizetype i = digits.size() - 1;
+      for (; i >= 0 && digits[i] == QLatin1Char('9'); --i) digits[i] = QLatin1Char('0');
+      if (i < 0) digits.prepend(QLatin1Char('1'));
+      else digits[i] = QChar(digits[i].unicode() + 1);
+      whole = digits.left(digits.size() - decimals);
+      fraction = digits.right(decimals);
+    }
+  } else {
+    fraction = fraction.leftJustified(decimals, QLatin1Char('0'));
+  }
+  const bool zero = std::all_of(whole.cbegin(), whole.cend(), [](QChar c) { return c == u'0'; }) &&
+                    std::all_of(fraction.cbegin(), fraction.cend(), [](QChar c) { return c == u'0'; });
+  QString out = (number < 0 && !zero ? QStringLiteral("-") : QString()) + groupDigits(whole);
+  if (decimals > 0) out += QLatin1Char(',') + fraction;
   return out;
 }
 
@@ -57,10 +71,7 @@ QString formatVietnameseNumberTrimmed(double number, int maxDecimals) {
 }
 
 QString formatNumber(double number) {
-  bool ok = false;
-  int decimals = getSettingSync(QStringLiteral("format_number_decimal"), QStringLiteral("0")).trimmed().toInt(&ok);
-  if (!ok) decimals = 0;
-  return formatVietnameseNumber(number, decimals);
+  return formatVietnameseNumber(number, getDecimalSetting());
 }
 
 QString formatMoney(double number) { return formatNumber(number) + getCurrencySync(); }
@@ -121,8 +132,10 @@ double toDouble(const QVariant& value) {
     case QMetaType::Short:
     case QMetaType::UShort: return value.toDouble();
     case QMetaType::QString: {
+      // QString::toDouble, not the C locale's reader: that one takes "," as a grouping
+      // sign and would read the Vietnamese "1,000" (one) as a thousand.
       bool ok = false;
-      const double v = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+      const double v = value.toString().trimmed().toDouble(&ok);
       return ok ? v : 0;
     }
     default: return 0;
@@ -139,7 +152,10 @@ QFuture<bool> hasInternet() {
     promise->finish();
     return future;
   }
-  QNetworkRequest request(QUrl(*root + QStringLiteral("/")));
+  // The root address, whether or not the setting ends with "/".
+  QUrl url(*root);
+  if (!url.path().endsWith(QLatin1Char('/'))) url.setPath(url.path() + QLatin1Char('/'));
+  QNetworkRequest request(url);
   request.setTransferTimeout(3000);
   QNetworkReply* reply = networkManager().get(request);
   QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise] {

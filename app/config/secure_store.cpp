@@ -124,20 +124,32 @@ std::optional<QString> SecureStore::read(const QString& key) {
   return *it;
 }
 
+// A change that could not be saved is not kept in memory either: readers must never see
+// a value that the next start of the program will not find.
+bool SecureStore::commit(const QMap<QString, QString>& previous) {
+  if (save()) return true;
+  qWarning() << "❌ secure store: the values could not be saved";
+  values_ = previous;
+  return false;
+}
+
 bool SecureStore::write(const QString& key, const QString& value) {
   if (!load()) return false;
+  const auto previous = values_;
   values_.insert(key, value);
-  return save();
+  return commit(previous);
 }
 
 bool SecureStore::remove(const QString& key) {
   if (!load()) return false;
+  const auto previous = values_;
   if (values_.remove(key) == 0) return true;
-  return save();
+  return commit(previous);
 }
 
 bool SecureStore::removeAll() {
   if (!load()) return false;
+  const auto previous = values_;
   values_.clear();
-  return save();
+  return commit(previous);
 }

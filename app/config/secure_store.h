@@ -27,6 +27,7 @@ class SecureStore {
   SecureStore() = default;
   bool load();
   bool save();
+  bool commit(const QMap<QString, QString>& previous);
   QMap<QString, QString> values_;
   bool loaded_ = false;
   int loadedGeneration_ = -1;

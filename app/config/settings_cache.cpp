@@ -26,7 +26,11 @@ void loadSettingsCache() {
       qWarning().noquote() << "❌ loadSettingsCache: the value of" << key << "is not text";
       break;
     }
-    fresh.insert(key.mid(kPrefix.size()), value.isNull() ? QString() : value.toString());
+    // A null stored value is cached as empty text (not null), so that readers give ""
+    // for it rather than their default, exactly as for a value stored empty.
+    QString text = value.isNull() ? QString() : value.toString();
+    if (text.isNull()) text = QLatin1String("");
+    fresh.insert(key.mid(kPrefix.size()), text);
   }
   cache() = std::move(fresh);
 }
@@ -36,7 +40,7 @@ void resetSettingsCache() { cache().reset(); }
 QString getSettingSync(const QString& code, const QString& defaultValue) {
   if (!cache()) return defaultValue;
   auto it = cache()->constFind(code);
-  if (it == cache()->constEnd() || it->isNull()) return defaultValue;
+  if (it == cache()->constEnd()) return defaultValue;
   return *it;
 }
 

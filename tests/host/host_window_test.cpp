@@ -1,0 +1,92 @@
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "host_window.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+
+class HostWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void scaledWindowRect_data() {
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("96") << 96.0 << QRect(10, 10, 1280, 720);
+    QTest::newRow("120 truncates 12.5") << 120.0 << QRect(12, 12, 1600, 900);
+    QTest::newRow("144") << 144.0 << QRect(15, 15, 1920, 1080);
+  }
+  void scaledWindowRect() {
+    QFETCH(double, dpi);
+    QFETCH(QRect, expected);
+    QCOMPARE(::scaledWindowRect(HostWindow::kOrigin, HostWindow::kSize, dpi), expected);
+  }
+
+  // The program beside a "data" folder without the application: exit code 1 and one
+  // line on the error stream, no window left behind.
+  void programWithoutApplicationEnds_data() {
+    QTest::addColumn<bool>("withDataFolder");
+    QTest::newRow("no data folder") << false;
+    QTest::newRow("empty data folder") << true;
+  }
+  void programWithoutApplicationEnds() {
+    QFETCH(bool, withDataFolder);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString program = dir.filePath("POS-Korbi");
+    QVERIFY(QFile::copy(QStringLiteral(POS_PROGRAM), program));
+    QVERIFY(QFile::setPermissions(program, QFile::permissions(QStringLiteral(POS_PROGRAM))));
+    if (withDataFolder) QVERIFY(QDir(dir.path()).mkpath("data/assets"));
+    QVERIFY(QDir(dir.path()).mkpath("home"));
+    QVERIFY(QDir(dir.path()).mkpath("run"));
+    QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", dir.filePath("home"));
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) env.remove(name);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.start(program, {"--some-argument"});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    QCOMPARE(err.count('\n'), 0);
+    QVERIFY2(err.startsWith("POS-Korbi:") && err.contains(dir.filePath("data")), qPrintable(err));
+    // Nothing of the shop was created in the user's folder by a start that failed.
+    QVERIFY(!QFile::exists(dir.filePath("home/.local/share/POS-Korbi/databases")));
+  }
+
+  void windowCarriesTheApplication() {
+    TestEnv env;
+    HostWindow window;
+    QString error;
+    QVERIFY(!window.loadApplication(env.path("nothing-here"), {}, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!window.content());
+
+    QVERIFY2(window.loadApplication(QStringLiteral(POS_DATA_DIR), {"a", "ü"}, &error), qPrintable(error));
+    const QRect device = window.placeOnScreen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("POS-Korbi"));
+    QVERIFY(window.content());
+    QCOMPARE(window.content()->parentWidget(), &window);
+    QVERIFY(window.content()->isVisible());
+    QScreen* screen = window.screen();
+    const double dpi = screen->logicalDotsPerInch() * screen->devicePixelRatio();
+    QCOMPARE(device, ::scaledWindowRect(HostWindow::kOrigin, HostWindow::kSize, dpi));
+    if (qFuzzyCompare(dpi, 96.0)) QCOMPARE(window.geometry().size(), QSize(1280, 720));
+  }
+};
+
+POS_TEST(HostWindowTest)
+#include "host_window_test.moc"
