@@ -91,6 +91,8 @@ void DatabaseHelper::initDb() {
       fail(e.text());
     }
   }
+  for (const QString& sql : lookupIndexStatements())
+    if (!q.exec(sql)) fail(q.lastError().text());
   open_ = true;
 }
 

@@ -37,6 +37,10 @@ class DatabaseHelper {
 
   // The schema statements of a new database, in creation order.
   static const QStringList& schemaStatements();
+  // Lookup indexes that change no result, only speed: the stock level of a product and
+  // variant, and the lines of a sale. Created at every opening when missing, so files
+  // made before them get them too.
+  static const QStringList& lookupIndexStatements();
   static constexpr int kSchemaVersion = 1;
 
   // Nesting depth of `SqlTransaction`s on the connection (see sql.h).

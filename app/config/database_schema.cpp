@@ -190,3 +190,12 @@ const QStringList& DatabaseHelper::schemaStatements() {
   };
   return statements;
 }
+
+const QStringList& DatabaseHelper::lookupIndexStatements() {
+  static const QStringList statements = {
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_inventory_movements_product_variant "
+                     "ON pos_inventory_movements(product_id, variant_id)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_cart_items_cart ON pos_cart_items(cart_id)"),
+  };
+  return statements;
+}

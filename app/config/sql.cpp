@@ -98,6 +98,19 @@ QString placeholders(qsizetype count) {
 
 }  // namespace Sql
 
+SqlStatement::SqlStatement(const QString& sql) : sql_(sql), query_(DatabaseHelper::instance().database()) {
+  query_.setForwardOnly(true);
+  if (!query_.prepare(sql_)) fail();
+}
+
+QSqlQuery& SqlStatement::run(const QVariantList& args) {
+  for (qsizetype i = 0; i < args.size(); ++i) query_.bindValue(int(i), args[i]);
+  if (!query_.exec()) fail();
+  return query_;
+}
+
+void SqlStatement::fail() { raise(query_, sql_); }
+
 SqlTransaction::SqlTransaction() {
   DatabaseHelper& helper = DatabaseHelper::instance();
   QSqlDatabase db = helper.database();

@@ -35,6 +35,19 @@ QString placeholders(qsizetype count);
 
 }  // namespace Sql
 
+// One statement prepared once and run many times with fresh values (batches of lines).
+class SqlStatement {
+ public:
+  explicit SqlStatement(const QString& sql);
+  // Binds the positional values, runs the statement and returns the query for reading.
+  QSqlQuery& run(const QVariantList& args);
+
+ private:
+  [[noreturn]] void fail();
+  QString sql_;
+  QSqlQuery query_;
+};
+
 // A transaction on the shared connection that joins the caller's transaction when one is
 // already open, so that a service can be called alone or as one step of a larger unit.
 // Without `commit()` the destructor rolls back (an inner one marks the outer to roll back).

@@ -1,0 +1,237 @@
+#include "modules/pos/stocks/models/inventory_movement_model.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <cmath>
+
+#include "config/app_setting_helper.h"
+#include "config/sql.h"
+#include "modules/pos/stocks/models/stock_row_reader.h"
+
+using namespace StockRowReader;
+
+namespace {
+
+const QString kTable = QStringLiteral("pos_inventory_movements");
+// How many of the newest stock rows a keyword page looks at before it searches them all.
+constexpr int kRecentWindow = 3000;
+
+struct KeywordFilter {
+  QString condition;
+  QVariantList args;
+};
+
+// The product keyword rule on the product table behind `alias`: the folded keyword is cut
+// at blanks and every word must occur in the sku, the name or the search slug.
+// Same rule as the product records' keyword clause; both should end up using one function.
+std::optional<KeywordFilter> productKeywordFilter(const QString& keyword, const QString& alias) {
+  const QStringList words =
+      AppSettingHelper::createSearchSlug(keyword).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (words.isEmpty()) return std::nullopt;
+  QStringList parts;
+  KeywordFilter filter;
+  for (const QString& word : words) {
+    parts << QStringLiteral("(%1.sku LIKE ? OR %1.name LIKE ? OR %1.search_slug LIKE ?)").arg(alias);
+    const QString pattern = QLatin1Char('%') + word + QLatin1Char('%');
+    filter.args << pattern << pattern << pattern;
+  }
+  filter.condition = parts.join(QStringLiteral(" AND "));
+  return filter;
+}
+
+QList<InventoryMovementModel> rowsOf(const QList<QVariantMap>& rows) {
+  QList<InventoryMovementModel> list;
+  list.reserve(rows.size());
+  for (const QVariantMap& row : rows) list.append(InventoryMovementModel::fromMap(row));
+  return list;
+}
+
+QString textOrEmpty(const QVariant& value) { return value.isNull() ? QStringLiteral("") : value.toString(); }
+
+std::optional<InventoryMovementModel> firstOf(const std::optional<QVariantMap>& row) {
+  if (!row) return std::nullopt;
+  return InventoryMovementModel::fromMap(*row);
+}
+
+}  // namespace
+
+InventoryMovementModel InventoryMovementModel::fromMap(const QVariantMap& row) {
+  InventoryMovementModel model;
+  model.id = optionalId(row, QStringLiteral("id"));
+  model.idBackend = optionalId(row, QStringLiteral("id_backend"));
+  model.productId = requiredId(row, QStringLiteral("product_id"));
+  model.productIdBackend = optionalId(row, QStringLiteral("product_id_backend"));
+  model.variantId = optionalId(row, QStringLiteral("variant_id"));
+  model.variantIdBackend = optionalId(row, QStringLiteral("variant_id_backend"));
+  model.quantity = truncatedQuantity(row, QStringLiteral("quantity"));
+  const QVariant productName = row.value(QStringLiteral("productName"));
+  if (!productName.isNull()) model.productName = productName.toString();
+  model.synced = optionalInt(row, QStringLiteral("synced")).value_or(0);
+  return model;
+}
+
+QVariantMap InventoryMovementModel::toMap() const {
+  return {
+      {QStringLiteral("id"), orNull(id)},
+      {QStringLiteral("id_backend"), orNull(idBackend)},
+      {QStringLiteral("product_id"), productId},
+      {QStringLiteral("product_id_backend"), orNull(productIdBackend)},
+      {QStringLiteral("variant_id"), orNull(variantId)},
+      {QStringLiteral("variant_id_backend"), orNull(variantIdBackend)},
+      {QStringLiteral("quantity"), quantity},
+  };
+}
+
+QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QString& keyword,
+                                                              const QString& sortQuantity) {
+  QString order;
+  if (sortQuantity == QLatin1String("desc")) {
+    order = QStringLiteral("im.quantity DESC, im.id DESC");
+  } else if (sortQuantity == QLatin1String("asc")) {
+    order = QStringLiteral("im.quantity ASC, im.id DESC");
+  } else {
+    order = QStringLiteral("im.id DESC");
+  }
+  const QVariantList paging{kPageSize, qint64(qMax(page - 1, 0)) * kPageSize};
+  static const QString select = QStringLiteral(
+      "SELECT im.*, p.name AS productName FROM pos_inventory_movements im "
+      "LEFT JOIN pos_products p ON im.product_id = p.id");
+
+  if (keyword.trimmed().isEmpty()) {
+    return rowsOf(Sql::select(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(select, order), paging));
+  }
+  const auto filter = productKeywordFilter(keyword, QStringLiteral("p"));
+  if (!filter) return {};
+
+  if (order == QLatin1String("im.id DESC")) {
+    // A keyword that many products share fills the page from the newest rows at once:
+    // look at the newest rows first. Those rows are newer than every row outside them, so
+    // a full page found there is the same page the whole table gives.
+    const QString recent = QStringLiteral(
+                               "%1 WHERE im.id > (SELECT max(id) FROM pos_inventory_movements) - ? AND %2 "
+                               "ORDER BY im.id DESC LIMIT ? OFFSET ?")
+                               .arg(select, filter->condition);
+    const auto rows = Sql::select(recent, QVariantList{kRecentWindow} + filter->args + paging);
+    if (rows.size() == kPageSize) return rowsOf(rows);
+  }
+  // Rarer keywords: find the matching products once, then their stock rows, instead of
+  // testing the keyword again for every stock row of a product.
+  const QString matching = QStringLiteral(
+                               "%1 WHERE im.product_id IN (SELECT p.id FROM pos_products p WHERE %2) "
+                               "ORDER BY %3 LIMIT ? OFFSET ?")
+                               .arg(select, filter->condition, order);
+  return rowsOf(Sql::select(matching, filter->args + paging));
+}
+
+QList<InventoryMovementModel> InventoryMovementModel::getAlertStocks() {
+  // Filtering on the alert quantity before grouping gives the same groups as filtering
+  // after it (the alert quantity is part of the group) and skips variants without one.
+  static const QString sql = QStringLiteral(
+      "SELECT p.id AS product_id, p.name AS product_name, v.id AS variant_id, v.name AS variant_name, "
+      "v.alert_quantity AS alert_quantity, COALESCE(SUM(m.quantity), 0) AS stock_qty "
+      "FROM pos_product_variants v "
+      "LEFT JOIN pos_inventory_movements m ON m.variant_id = v.id "
+      "JOIN pos_products p ON p.id = v.product_id "
+      "WHERE v.alert_quantity > 0 "
+      "GROUP BY v.id, v.alert_quantity "
+      "HAVING stock_qty <= v.alert_quantity");
+  // The list can be long: read the columns by position rather than through row maps.
+  QSqlQuery query = Sql::exec(sql);
+  QList<InventoryMovementModel> list;
+  while (query.next()) {
+    InventoryMovementModel model;
+    model.productId = query.value(0).toLongLong();
+    model.variantId = query.value(2).toLongLong();
+    model.quantity = int(std::trunc(query.value(5).toDouble()));
+    // A product or variant without a name must not hide the whole low-stock list.
+    model.productName = textOrEmpty(query.value(1));
+    model.variantName = textOrEmpty(query.value(3));
+    model.name = model.productName + QLatin1Char(' ') + model.variantName;
+    list.append(model);
+  }
+  return list;
+}
+
+QVariantMap InventoryMovementModel::getTotalStats() {
+  static const QString sql = QStringLiteral(
+      "SELECT SUM(m.quantity) AS total_qty, SUM(m.quantity * p.price_in) AS total_value, "
+      "COUNT(CASE WHEN m.quantity <= p.alert_quantity THEN 1 END) AS alert_count "
+      "FROM pos_inventory_movements m JOIN pos_product_variants p ON m.variant_id = p.id");
+  const auto row = Sql::selectOne(sql);
+  if (row && !row->value(QStringLiteral("total_qty")).isNull()) {
+    return {
+        {QStringLiteral("total_quantity"), row->value(QStringLiteral("total_qty")).toLongLong()},
+        {QStringLiteral("total_value"), row->value(QStringLiteral("total_value")).toDouble()},
+        {QStringLiteral("low_stock_count"), row->value(QStringLiteral("alert_count")).toLongLong()},
+    };
+  }
+  return {
+      {QStringLiteral("total_quantity"), qint64(0)},
+      {QStringLiteral("total_value"), 0.0},
+      {QStringLiteral("low_stock_count"), qint64(0)},
+  };
+}
+
+InventoryMovementModel InventoryMovementModel::saveIntoBackend(InventoryMovementModel row) {
+  std::optional<QVariant> match;
+  if (row.idBackend && *row.idBackend != 0) {
+    match = Sql::scalar(QStringLiteral("SELECT id FROM pos_inventory_movements WHERE id_backend = ? LIMIT 1"),
+                        {*row.idBackend});
+  } else if (row.id) {
+    match = Sql::scalar(QStringLiteral("SELECT id FROM pos_inventory_movements WHERE id = ? LIMIT 1"), {*row.id});
+  }
+  if (match && !match->isNull()) {
+    const qint64 id = match->toLongLong();
+    QVariantMap values = row.toMap();
+    values.remove(QStringLiteral("id"));
+    Sql::update(kTable, values, QStringLiteral("id = ?"), {id});
+    row.id = id;
+  } else {
+    row.id = Sql::insert(kTable, row.toMap(), Sql::Conflict::Ignore);
+  }
+  return row;
+}
+
+void InventoryMovementModel::insertOrUpdate(const InventoryMovementModel& row, bool edit) {
+  SqlTransaction transaction;
+  const auto found = Sql::selectOne(
+      QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id = ? AND variant_id = ? LIMIT 1"),
+      {row.productId, orNull(row.variantId)});
+  if (found) {
+    const InventoryMovementModel current = fromMap(*found);
+    const int quantity = edit ? row.quantity : current.quantity + row.quantity;
+    Sql::exec(QStringLiteral("UPDATE pos_inventory_movements SET quantity = ? WHERE id = ?"),
+              {quantity, orNull(current.id)});
+  } else {
+    Sql::insert(kTable, row.toMap(), Sql::Conflict::Replace);
+  }
+  transaction.commit();
+}
+
+QList<InventoryMovementModel> InventoryMovementModel::getListByProductId(qint64 productId) {
+  return rowsOf(Sql::select(QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id = ?"), {productId}));
+}
+
+std::optional<InventoryMovementModel> InventoryMovementModel::findByVariantId(qint64 variantId) {
+  return firstOf(
+      Sql::selectOne(QStringLiteral("SELECT * FROM pos_inventory_movements WHERE variant_id = ? LIMIT 1"), {variantId}));
+}
+
+std::optional<InventoryMovementModel> InventoryMovementModel::findByProductAndVariantId(qint64 productId,
+                                                                                        qint64 variantId) {
+  return firstOf(Sql::selectOne(QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id = ? AND "
+                                               "variant_id = ? ORDER BY id DESC LIMIT 1"),
+                                {productId, variantId}));
+}
+
+int InventoryMovementModel::deleteByProductId(qint64 productId) {
+  return Sql::remove(kTable, QStringLiteral("product_id = ?"), {productId});
+}
+
+int InventoryMovementModel::deleteMultipleByIds(const QList<qint64>& ids) {
+  if (ids.isEmpty()) return 0;
+  QVariantList args;
+  args.reserve(ids.size());
+  for (qint64 id : ids) args << id;
+  return Sql::remove(kTable, QStringLiteral("id IN (%1)").arg(Sql::placeholders(ids.size())), args);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+// One row of `pos_inventory_movements`: the current stock level of one product variant.
+// The table is not a journal: entering stock adds to or sets `quantity`, a sale subtracts
+// from it and a return adds back. The level may be zero or negative.
+//
+// Build it with designated initialisers: `InventoryMovementModel{.productId = 1, .quantity = 5}`.
+// The static operations run on the shared connection and throw DatabaseError; their view
+// models turn that into a result.
+struct InventoryMovementModel {
+  bool isExpanded = false;  // display flag of a list row, never stored
+  std::optional<qint64> id{};
+  std::optional<qint64> idBackend{};
+  qint64 productId = 0;
+  std::optional<qint64> variantId{};
+  std::optional<qint64> productIdBackend{};
+  std::optional<qint64> variantIdBackend{};
+  int quantity = 0;
+  QString productName{};  // display only (null when unknown)
+  QString variantName{};  // display only
+  QString name{};         // display only: product name, a blank, variant name
+  std::optional<int> synced{};  // read from the row; never written by this record
+
+  static constexpr int kPageSize = 20;
+
+  // Reads a table row; "product_id" must be present (a row without it throws DatabaseError).
+  static InventoryMovementModel fromMap(const QVariantMap& row);
+  // "id", "id_backend", "product_id", "product_id_backend", "variant_id",
+  // "variant_id_backend", "quantity". Other columns keep their defaults on insert.
+  QVariantMap toMap() const;
+
+  // A page of 20 stock rows with the product's name as "productName". `keyword` filters on
+  // the product's sku, name and search slug (every word must match somewhere); a keyword
+  // of only blanks means no filter. `sortQuantity` "asc"/"desc" orders by quantity, then
+  // newest first; anything else newest first.
+  static QList<InventoryMovementModel> getPage(int page, const QString& keyword = QString(),
+                                               const QString& sortQuantity = QString());
+  // Variants whose summed stock is at or below their alert quantity (above 0).
+  static QList<InventoryMovementModel> getAlertStocks();
+  // {"total_quantity", "total_value", "low_stock_count"} over the rows that have a variant.
+  static QVariantMap getTotalStats();
+  // Upsert of a row from the server or an import: matched by server id (when not 0), else
+  // by local id, else inserted. Returns the row with its local id.
+  static InventoryMovementModel saveIntoBackend(InventoryMovementModel row);
+  // Keeps one row per product and variant: `edit` sets the level, otherwise the quantity
+  // is added. Read and write run in one transaction.
+  static void insertOrUpdate(const InventoryMovementModel& row, bool edit = false);
+  static QList<InventoryMovementModel> getListByProductId(qint64 productId);
+  static std::optional<InventoryMovementModel> findByVariantId(qint64 variantId);
+  // The newest row of the pair.
+  static std::optional<InventoryMovementModel> findByProductAndVariantId(qint64 productId, qint64 variantId);
+  static int deleteByProductId(qint64 productId);
+  static int deleteMultipleByIds(const QList<qint64>& ids);
+};

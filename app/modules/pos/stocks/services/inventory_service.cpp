@@ -1,0 +1,80 @@
+#include "modules/pos/stocks/services/inventory_service.h"
+
+#include <QDebug>
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "config/database_helper.h"
+#include "config/sql.h"
+
+namespace {
+
+QVariant orNull(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant(); }
+
+QString textOf(const std::optional<qint64>& value) { return value ? QString::number(*value) : QStringLiteral("null"); }
+
+}  // namespace
+
+QVariantMap StockCheckResult::toMap() const {
+  return {
+      {QStringLiteral("success"), success},
+      {QStringLiteral("productId"), orNull(productId)},
+      {QStringLiteral("variantId"), orNull(variantId)},
+      {QStringLiteral("quantity"), quantity ? QVariant(*quantity) : QVariant()},
+      {QStringLiteral("required"), required ? QVariant(*required) : QVariant()},
+  };
+}
+
+StockCheckResult InventoryService::checkStock(const QList<InventoryLine>& lines) {
+  std::optional<SqlStatement> stockOf;
+  for (const InventoryLine& line : lines) {
+    if (line.isQuick()) continue;
+    if (!line.productId) return {false, std::nullopt, line.variantId, 0, line.quantity};
+    // "IS" compares like "=" and lets a line without a variant find the row without one.
+    if (!stockOf) {
+      stockOf.emplace(QStringLiteral(
+          "SELECT quantity FROM pos_inventory_movements WHERE product_id = ? AND variant_id IS ? LIMIT 1"));
+    }
+    QSqlQuery& query = stockOf->run({*line.productId, orNull(line.variantId)});
+    const bool found = query.next();
+    const int stock = found ? query.value(0).toInt() : 0;
+    query.finish();
+    if (!found) return {false, line.productId, line.variantId, 0, line.quantity};
+    if (stock < line.quantity) {
+      qDebug().noquote() << QStringLiteral("❌ NOT ENOUGH STOCK (product=%1, variant=%2, db=%3, cart=%4)")
+                                .arg(textOf(line.productId), textOf(line.variantId))
+                                .arg(stock)
+                                .arg(line.quantity);
+      return {false, line.productId, line.variantId, stock, line.quantity};
+    }
+  }
+  return {};
+}
+
+void InventoryService::decreaseStock(const QList<InventoryLine>& lines, qint64 cartId) {
+  applyToStock(lines, cartId, -1);
+}
+
+void InventoryService::giveBack(const QList<InventoryLine>& lines, qint64 cartId) { applyToStock(lines, cartId, +1); }
+
+void InventoryService::applyToStock(const QList<InventoryLine>& lines, qint64 cartId, int direction) {
+  const bool anyStockLine = std::any_of(lines.begin(), lines.end(), [](const InventoryLine& l) { return !l.isQuick(); });
+  if (!anyStockLine) return;
+
+  // The two statements are prepared once and run for every line inside one transaction:
+  // either every stock level and every flag changes, or nothing does.
+  SqlTransaction transaction;
+  SqlStatement stock(QStringLiteral(
+      "UPDATE pos_inventory_movements SET quantity = quantity + ? WHERE product_id = ? AND variant_id = ?"));
+  SqlStatement flag(QStringLiteral(
+      "UPDATE pos_cart_items SET is_stock_deducted = ? WHERE cart_id = ? AND product_id = ? AND variant_id = ?"));
+  const int deducted = direction < 0 ? 1 : 0;
+  for (const InventoryLine& line : lines) {
+    if (line.isQuick()) continue;
+    const QVariant productId = orNull(line.productId);
+    const QVariant variantId = orNull(line.variantId);
+    stock.run({direction * line.quantity, productId, variantId});
+    flag.run({deducted, cartId, productId, variantId});
+  }
+  transaction.commit();
+}
