@@ -1,0 +1,45 @@
+#pragma once
+
+// Conversions between the optional fields of records and the values of database rows
+// and server JSON. A field that is absent is std::nullopt in a record, a null QVariant
+// in a row map (bound as NULL) and null in JSON.
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+#include "config/json.h"
+
+namespace RecordValue {
+
+using OptInt = std::optional<qint64>;
+using OptText = std::optional<QString>;
+
+// Lenient readers: NULL (or a missing column) gives the fallback / nullopt; a value of
+// another kind is converted as SQLite would hand it over.
+OptInt optInt(const QVariant& value);
+qint64 intOr(const QVariant& value, qint64 fallback);
+OptText optText(const QVariant& value);
+QString textOr(const QVariant& value, const QString& fallback = QString());
+// A real number; a whole number is converted. NULL gives the fallback.
+double realOr(const QVariant& value, double fallback);
+
+// Strict readers for records whose rows must hold values of the right kind: NULL gives
+// nullopt, a value of another kind throws DatabaseError naming the column.
+OptInt strictInt(const QVariant& value, const char* column);
+OptText strictText(const QVariant& value, const char* column);
+
+// Field -> row value (nullopt -> NULL).
+inline QVariant var(const OptInt& value) { return value ? QVariant::fromValue<qlonglong>(*value) : QVariant(); }
+inline QVariant var(const OptText& value) { return value ? QVariant(*value) : QVariant(); }
+inline QVariant var(const std::optional<double>& value) { return value ? QVariant(*value) : QVariant(); }
+
+// Field -> JSON value (nullopt -> null).
+inline Json json(const OptInt& value) { return value ? Json(static_cast<long long>(*value)) : Json(nullptr); }
+inline Json json(const OptText& value) { return value ? Json(value->toStdString()) : Json(nullptr); }
+inline Json json(const QString& value) { return Json(value.toStdString()); }
+
+// True when the id is present and not 0 (the "has a server id" test of the upserts).
+inline bool hasId(const OptInt& value) { return value.has_value() && *value != 0; }
+
+}  // namespace RecordValue

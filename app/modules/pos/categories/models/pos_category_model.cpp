@@ -1,0 +1,80 @@
+#include "modules/pos/categories/models/pos_category_model.h"
+
+#include "config/sql.h"
+
+using namespace RecordValue;
+
+namespace {
+const QString kTable = QStringLiteral("pos_categories");
+
+QList<PosCategoryModel> readAll(const QString& sql) {
+  QList<PosCategoryModel> list;
+  for (const auto& row : Sql::select(sql)) list.append(PosCategoryModel::fromMap(row));
+  return list;
+}
+}  // namespace
+
+PosCategoryModel PosCategoryModel::fromMap(const QVariantMap& row) {
+  PosCategoryModel c(textOr(row.value(QStringLiteral("name"))));
+  c.id = optInt(row.value(QStringLiteral("id")));
+  c.idBackend = optInt(row.value(QStringLiteral("id_backend")));
+  c.synced = optInt(row.value(QStringLiteral("synced")));
+  c.description = textOr(row.value(QStringLiteral("description")));
+  c.image = textOr(row.value(QStringLiteral("image")));
+  c.updatedAt = optText(row.value(QStringLiteral("updated_at")));
+  return c;
+}
+
+QVariantMap PosCategoryModel::toMap() const {
+  return {
+      {QStringLiteral("id"), var(id)},
+      {QStringLiteral("id_backend"), var(idBackend)},
+      {QStringLiteral("name"), name},
+      {QStringLiteral("description"), var(description)},
+      {QStringLiteral("image"), var(image)},
+      {QStringLiteral("synced"), 0},
+      {QStringLiteral("updated_at"), var(updatedAt)},
+  };
+}
+
+Json PosCategoryModel::toApiMap() const {
+  Json j = Json::object();
+  j["id"] = json(idBackend);
+  j["name"] = json(name);
+  j["description"] = json(description);
+  j["image"] = json(image);
+  j["updated_at"] = json(updatedAt);
+  return j;
+}
+
+QList<PosCategoryModel> PosCategoryModel::getAll() {
+  return readAll(QStringLiteral("SELECT * FROM pos_categories ORDER BY id DESC"));
+}
+
+QList<PosCategoryModel> PosCategoryModel::getPage() {
+  return readAll(QStringLiteral("SELECT * FROM pos_categories ORDER BY id DESC LIMIT 20 OFFSET 0"));
+}
+
+PosCategoryModel& PosCategoryModel::save(PosCategoryModel& category) {
+  if (!category.id) {
+    category.id = Sql::insert(kTable, category.toMap(), Sql::Conflict::Replace);
+  } else {
+    Sql::update(kTable, category.toMap(), QStringLiteral("id = ?"), {*category.id});
+  }
+  return category;
+}
+
+void PosCategoryModel::updateBackendId(qint64 id, const QVariant& idBackend, const QVariant& updatedAt) {
+  Sql::update(kTable,
+              {{QStringLiteral("id_backend"), idBackend},
+               {QStringLiteral("synced"), 1},
+               {QStringLiteral("updated_at"), updatedAt}},
+              QStringLiteral("id = ?"), {id});
+}
+
+int PosCategoryModel::deleteMultipleByIds(const QList<qint64>& ids) {
+  if (ids.isEmpty()) return 0;
+  QVariantList args;
+  for (qint64 id : ids) args << id;
+  return Sql::remove(kTable, QStringLiteral("id IN (") + Sql::placeholders(ids.size()) + QLatin1Char(')'), args);
+}

@@ -1,0 +1,127 @@
+#include "modules/pos/categories/models/unit_model.h"
+
+#include "config/sql.h"
+
+using namespace RecordValue;
+
+namespace {
+const QString kTable = QStringLiteral("pos_units");
+
+QList<UnitModel> readAll(const QString& sql) {
+  QList<UnitModel> list;
+  for (const auto& row : Sql::select(sql)) list.append(UnitModel::fromMap(row));
+  return list;
+}
+
+std::optional<UnitModel> readOne(const QString& sql, const QVariantList& args) {
+  const auto row = Sql::selectOne(sql, args);
+  if (!row) return std::nullopt;
+  return UnitModel::fromMap(*row);
+}
+}  // namespace
+
+UnitModel UnitModel::fromMap(const QVariantMap& row) {
+  const QVariant nameShort = row.value(QStringLiteral("name_short"));
+  if (!nameShort.isValid() || nameShort.isNull()) throw DatabaseError(QStringLiteral("Unit row without name_short"));
+  UnitModel u(textOr(row.value(QStringLiteral("name"))), nameShort.toString());
+  u.id = optInt(row.value(QStringLiteral("id")));
+  u.idBackend = optInt(row.value(QStringLiteral("id_backend")));
+  u.isDefault = optInt(row.value(QStringLiteral("is_default")));
+  u.synced = optInt(row.value(QStringLiteral("synced")));
+  return u;
+}
+
+QVariantMap UnitModel::toMap() const {
+  return {
+      {QStringLiteral("id"), var(id)},
+      {QStringLiteral("id_backend"), var(idBackend)},
+      {QStringLiteral("name"), name},
+      {QStringLiteral("name_short"), nameShort},
+      {QStringLiteral("is_default"), var(isDefault)},
+  };
+}
+
+Json UnitModel::toApiMap() const {
+  Json j = Json::object();
+  j["id"] = json(idBackend);
+  j["name"] = json(name);
+  j["name_short"] = json(nameShort);
+  j["is_default"] = json(isDefault);
+  return j;
+}
+
+std::optional<UnitModel> UnitModel::find(qint64 id) {
+  return readOne(QStringLiteral("SELECT * FROM pos_units WHERE id = ? LIMIT 1"), {id});
+}
+
+std::optional<UnitModel> UnitModel::findIsDefault() {
+  return readOne(QStringLiteral("SELECT * FROM pos_units WHERE is_default = ? LIMIT 1"), {1});
+}
+
+QList<UnitModel> UnitModel::getAll() { return readAll(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC")); }
+
+QList<UnitModel> UnitModel::getPage() {
+  return readAll(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC LIMIT 20 OFFSET 0"));
+}
+
+UnitModel& UnitModel::save(UnitModel& unit) {
+  if (!unit.id) {
+    unit.id = Sql::insert(kTable, unit.toMap(), Sql::Conflict::Replace);
+  } else {
+    Sql::update(kTable, unit.toMap(), QStringLiteral("id = ?"), {*unit.id});
+  }
+  return unit;
+}
+
+UnitModel UnitModel::createOrUpdate(UnitModel& unit) {
+  if (unit.id && *unit.id > 0 &&
+      Sql::selectOne(QStringLiteral("SELECT id FROM pos_units WHERE id = ? LIMIT 1"), {*unit.id})) {
+    Sql::update(kTable, unit.toMap(), QStringLiteral("id = ?"), {*unit.id});
+    return unit;
+  }
+  std::optional<QVariantMap> match;
+  if (unit.idBackend && *unit.idBackend > 0)
+    match = Sql::selectOne(QStringLiteral("SELECT id FROM pos_units WHERE id_backend = ? LIMIT 1"), {*unit.idBackend});
+  if (!match) match = Sql::selectOne(QStringLiteral("SELECT id FROM pos_units WHERE name = ? LIMIT 1"), {unit.name});
+  if (!match) {
+    QVariantMap values = unit.toMap();
+    values.remove(QStringLiteral("id"));
+    unit.id = Sql::insert(kTable, values, Sql::Conflict::None);
+    return unit;
+  }
+  QVariantMap values = unit.toMap();
+  const QVariant matchedId = match->value(QStringLiteral("id"));
+  values.insert(QStringLiteral("id"), matchedId);
+  Sql::update(kTable, values, QStringLiteral("id = ?"), {matchedId});
+  return fromMap(values);
+}
+
+UnitModel UnitModel::saveIntoBackend(UnitModel& unit) {
+  const auto row = hasId(unit.idBackend)
+                       ? Sql::selectOne(QStringLiteral("SELECT * FROM pos_units WHERE id_backend = ?"), {*unit.idBackend})
+                       : Sql::selectOne(QStringLiteral("SELECT * FROM pos_units WHERE name = ?"), {unit.name});
+  if (row) return fromMap(*row);
+  QVariantMap values = unit.toMap();
+  values.remove(QStringLiteral("id"));
+  unit.id = Sql::insert(kTable, values, Sql::Conflict::None);
+  return unit;
+}
+
+void UnitModel::updateBackEndId(qint64 id, const QVariant& idBackend, const QVariant& updatedAt) {
+  Sql::update(kTable,
+              {{QStringLiteral("id_backend"), idBackend},
+               {QStringLiteral("synced"), 1},
+               {QStringLiteral("updated_at"), updatedAt}},
+              QStringLiteral("id = ?"), {id});
+}
+
+void UnitModel::resetAllDefault() {
+  Sql::update(kTable, {{QStringLiteral("is_default"), 0}}, QStringLiteral("is_default = 1"), {});
+}
+
+int UnitModel::deleteMultipleByIds(const QList<qint64>& ids) {
+  if (ids.isEmpty()) return 0;
+  QVariantList args;
+  for (qint64 id : ids) args << id;
+  return Sql::remove(kTable, QStringLiteral("id IN (") + Sql::placeholders(ids.size()) + QLatin1Char(')'), args);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The keyword rule shared by the product search, the paged product list, the stock list
+// and the searches of the sale and print screens: the keyword is folded like a search
+// slug and split into words; every word must occur in the SKU, the name or the search
+// slug (SQLite's LIKE ignores the case of ASCII letters).
+struct KeywordClause {
+  QStringList tokens;
+  // "(sku LIKE ? OR name LIKE ? OR search_slug LIKE ?) AND ..." — empty when there is no token.
+  QString where;
+  // "%token%" three times per token, in token order.
+  QVariantList args;
+
+  bool isEmpty() const { return tokens.isEmpty(); }
+};
+
+// `columnPrefix` qualifies the three columns for a joined query (such as "p." for the
+// product table of a join); the values always travel as bound parameters.
+KeywordClause keywordSearchClause(const QString& keyword, const QString& columnPrefix = QString());

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+#include "config/json.h"
+#include "config/record_values.h"
+#include "modules/pos/products/models/product_variant_model.h"
+
+// One product of the catalogue (table pos_products). Lookups load no variants, no stock
+// and no unit name: the callers fill what they show. Every local write stores synced 0;
+// only `updateBackEndId` marks a product as accepted by the server.
+class ProductModel {
+ public:
+  ProductModel() = default;
+  ProductModel(QString name, QString sku) : name(std::move(name)), sku(std::move(sku)) {}
+
+  bool isExpanded = false;  // not stored
+  RecordValue::OptInt id;
+  RecordValue::OptInt idBackend;
+  QString name;
+  RecordValue::OptText nameLong;
+  QString sku;
+  RecordValue::OptText description;
+  RecordValue::OptText content;  // never set by the program: written as NULL
+  RecordValue::OptInt stockQuantity;  // not stored
+  RecordValue::OptInt alertQuantity;  // read only
+  RecordValue::OptInt categoryId;
+  RecordValue::OptInt categoryIdBackEnd;
+  RecordValue::OptText unitName;  // not stored
+  RecordValue::OptInt unitId;
+  RecordValue::OptInt unitIdBackEnd;
+  std::optional<double> priceIn;  // read only
+  RecordValue::OptText createdAt;
+  RecordValue::OptText updatedAt;
+  RecordValue::OptInt synced;
+  QList<ProductVariantModel> variants;  // not stored
+
+  // Throws DatabaseError for a row without an SKU (every writer stores one).
+  static ProductModel fromMap(const QVariantMap& row);
+  QVariantMap toMap() const;
+  Json toApiMap(const QList<ProductVariantModel>& variants) const;
+
+  static std::optional<ProductModel> find(qint64 id);
+  static std::optional<ProductModel> getByIdBackEnd(qint64 idBackend);
+  // Exact match of the SKU as given (not trimmed, not folded); empty text runs no query.
+  static std::optional<ProductModel> findBySku(const QString& sku);
+
+  // Every product matching the keyword rule, in the table's natural order.
+  static QList<ProductModel> searchByKeyword(const QString& keyword);
+  // Page (from 1) of 20 products, newest first; an empty keyword lists every product.
+  static QList<ProductModel> getPage(const QString& keyword, int page);
+  static constexpr int kPageSize = 20;
+
+  static bool existsBySku(const QString& sku, std::optional<qint64> excludeId = std::nullopt);
+  static bool existsByName(const QString& name);
+
+  // Inserts (no id) or updates (by id); fills `id` of a new product.
+  static ProductModel& save(ProductModel& product);
+  // Upsert of a product from the server or an import: matched by server id when it has
+  // one, else by SKU; the matched row keeps its local id.
+  static ProductModel& saveIntoBackend(ProductModel& product);
+  static void updateBackEndId(qint64 id, const QVariant& idBackend, const QVariant& updatedAt);
+  // An empty list runs no statement and gives 0.
+  static int deleteMultipleByIds(const QList<qint64>& ids);
+};
+
+// True when the product has no variants or none of them has a stock of at least 1
+// (a stock not filled in counts as 0).
+bool isAllVariantsOutOfStock(const ProductModel& product);

@@ -1,0 +1,109 @@
+#include <QTest>
+
+#include "config/sql.h"
+#include "modules/pos/categories/models/pos_category_model.h"
+#include "modules/pos/categories/models/unit_model.h"
+#include "modules/pos/products/models/category_pos_model.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+
+// Units and the two category records.
+class UnitModelTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void importOverwritesAUnitOfTheSameName() {
+    TestEnv env;
+    Sql::exec("INSERT INTO pos_units (name, name_short, is_default, id_backend) VALUES ('Cái', 'c', 1, 9)");
+    UnitModel imported(QStringLiteral("Cái"), QStringLiteral("Cái"));
+    const UnitModel stored = UnitModel::createOrUpdate(imported);
+    QCOMPARE(*stored.id, 1);
+    const auto row = *Sql::selectOne("SELECT * FROM pos_units WHERE id = 1");
+    QCOMPARE(row["name_short"].toString(), QStringLiteral("Cái"));
+    QVERIFY(row["is_default"].isNull());
+    QVERIFY(row["id_backend"].isNull());
+
+    UnitModel fresh(QStringLiteral("Hộp"), QStringLiteral("Hộp"));
+    QCOMPARE(*UnitModel::createOrUpdate(fresh).id, 2);
+    QCOMPARE(*fresh.id, 2);
+  }
+
+  void invoiceImportReturnsTheStoredUnit() {
+    TestEnv env;
+    Sql::exec("INSERT INTO pos_units (name, name_short, id_backend) VALUES ('Cái', 'c', 9)");
+    UnitModel byName(QStringLiteral("Cái"), QStringLiteral("Cái"));
+    const UnitModel found = UnitModel::saveIntoBackend(byName);
+    QCOMPARE(*found.id, 1);
+    QCOMPARE(found.nameShort, QStringLiteral("c"));
+    UnitModel byServer(QStringLiteral("Cái"), QStringLiteral("Cái"));
+    byServer.idBackend = 10;
+    QCOMPARE(*UnitModel::saveIntoBackend(byServer).id, 2);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_units").toInt(), 2);
+  }
+
+  void defaultMarkAndSyncMark() {
+    TestEnv env;
+    QVERIFY(!UnitModel::findIsDefault());
+    Sql::exec("INSERT INTO pos_units (name, name_short, is_default) VALUES ('a', 'a', 1), ('b', 'b', NULL), ('c', 'c', 0)");
+    QCOMPARE(UnitModel::findIsDefault()->name, QStringLiteral("a"));
+    UnitModel::resetAllDefault();
+    QVERIFY(!UnitModel::findIsDefault());
+    QVERIFY(Sql::scalar("SELECT is_default FROM pos_units WHERE id = 2").isNull());
+
+    UnitModel::updateBackEndId(2, 77, QStringLiteral("2026-03-01 09:00:00"));
+    UnitModel b = *UnitModel::find(2);
+    b.nameShort = QStringLiteral("bb");
+    UnitModel::save(b);  // a local edit keeps the sync mark and the server's time
+    const auto row = *Sql::selectOne("SELECT * FROM pos_units WHERE id = 2");
+    QCOMPARE(row["synced"].toInt(), 1);
+    QCOMPARE(row["id_backend"].toInt(), 77);
+    QCOMPARE(row["updated_at"].toString(), QStringLiteral("2026-03-01 09:00:00"));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_units WHERE synced = 1").toInt(), 1);
+    QCOMPARE(UnitModel::deleteMultipleByIds({}), 0);
+    QCOMPARE(UnitModel::deleteMultipleByIds({1, 3, 8}), 2);
+  }
+
+  void categoryPagesAndLocalSave() {
+    TestEnv env;
+    for (int i = 1; i <= 25; ++i) {
+      PosCategoryModel c(QStringLiteral("Nhóm %1").arg(i));
+      PosCategoryModel::save(c);
+    }
+    const auto page = PosCategoryModel::getPage();
+    QCOMPARE(page.size(), 20);
+    QCOMPARE(*page.first().id, 25);
+    QCOMPARE(*page.last().id, 6);
+    QCOMPARE(PosCategoryModel::getAll().size(), 25);
+    QVERIFY(Sql::scalar("SELECT updated_at FROM pos_categories WHERE id = 1").isNull());
+    QCOMPARE(PosCategoryModel::deleteMultipleByIds({3, 9}), 2);
+
+    PosCategoryModel::updateBackendId(5, 50, QStringLiteral("t"));
+    PosCategoryModel c = PosCategoryModel::fromMap(*Sql::selectOne("SELECT * FROM pos_categories WHERE id = 5"));
+    QCOMPARE(*c.synced, 1);
+    PosCategoryModel::save(c);
+    QCOMPARE(Sql::scalar("SELECT synced FROM pos_categories WHERE id = 5").toInt(), 0);
+  }
+
+  void downloadedCategoryTreeIsMatchedByServerId() {
+    TestEnv env;
+    CategoryPosModel top;
+    top.idBackend = 1;
+    top.name = QStringLiteral("Phụ kiện");
+    CategoryPosModel::insertOrUpdateCategory(top);
+    CategoryPosModel child;
+    child.idBackend = 2;
+    child.name = QStringLiteral("Ốp lưng");
+    child.parentId = 1;
+    CategoryPosModel::insertOrUpdateCategory(child);
+    child.name = QStringLiteral("Ốp lưng mới");
+    CategoryPosModel::insertOrUpdateCategory(child);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_categories").toInt(), 2);
+    const auto row = *Sql::selectOne("SELECT * FROM pos_categories WHERE id_backend = 2");
+    QCOMPARE(row["name"].toString(), QStringLiteral("Ốp lưng mới"));
+    QCOMPARE(row["search_slug"].toString(), QStringLiteral("op lung moi"));
+    QCOMPARE(row["parent_id"].toInt(), 1);
+  }
+};
+
+POS_TEST(UnitModelTest)
+#include "unit_model_test.moc"

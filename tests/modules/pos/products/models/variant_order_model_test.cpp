@@ -1,0 +1,106 @@
+#include <QTest>
+
+#include "config/sql.h"
+#include "modules/pos/products/models/product_variant_model.h"
+#include "modules/pos/products/models/variant_order_model.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+
+// Variants and their order prices.
+class VariantOrderModelTest : public QObject {
+  Q_OBJECT
+
+  static VariantOrderModel order(qint64 productId, qint64 variantId, double price) {
+    VariantOrderModel o;
+    o.productId = productId;
+    o.variantId = variantId;
+    o.price = price;
+    return o;
+  }
+
+ private Q_SLOTS:
+  void orderPriceOfAPairIsUpdatedInPlace() {
+    TestEnv env;
+    VariantOrderModel first = order(1, 2, 100);
+    VariantOrderModel::save(first);
+    QCOMPARE(*first.id, 1);
+
+    // As the order-price screen saves it: with the id of the row it loaded.
+    VariantOrderModel loaded = *VariantOrderModel::findByProductAndVariant(1, 2);
+    loaded.price = 150;
+    VariantOrderModel::save(loaded);
+    // As a caller without the row's id saves it: the row's id must stay.
+    VariantOrderModel fresh = order(1, 2, 175);
+    VariantOrderModel::save(fresh);
+
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variant_orders").toInt(), 1);
+    const VariantOrderModel stored = *VariantOrderModel::findByProductAndVariant(1, 2);
+    QCOMPARE(*stored.id, 1);
+    QCOMPARE(stored.price, 175.0);
+
+    VariantOrderModel other = order(1, 3, 90);
+    VariantOrderModel::save(other);
+    QCOMPARE(*other.id, 2);
+    QVERIFY(!VariantOrderModel::findByProductAndVariant(2, 2));
+  }
+
+  void variantImportMatchesByPurchasePrice() {
+    TestEnv env;
+    ProductVariantModel a;
+    a.productId = 1;
+    a.priceIn = 100000;
+    a.price = 120000;
+    ProductVariantModel::saveIntoBackend(a);
+    ProductVariantModel b = a;
+    b.id.reset();
+    b.priceIn = 100000.005;
+    b.price = 130000;
+    ProductVariantModel::saveIntoBackend(b);
+    QCOMPARE(*b.id, *a.id);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants").toInt(), 1);
+    QCOMPARE(ProductVariantModel::find(*a.id)->price, 130000.0);
+    QCOMPARE(ProductVariantModel::find(*a.id)->productId, 1);
+
+    ProductVariantModel other = a;  // another product: a new row
+    other.id.reset();
+    other.productId = 2;
+    ProductVariantModel::saveIntoBackend(other);
+    QCOMPARE(ProductVariantModel::findByProductId(2).size(), 1);
+  }
+
+  void variantImportRefusesBadData_data() {
+    QTest::addColumn<double>("priceIn");
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no purchase price") << 0.0 << 3 << "Dữ liệu không hợp lệ: priceIn=0.0, productId=3";
+    QTest::newRow("no product") << 12.5 << 0 << "Dữ liệu không hợp lệ: priceIn=12.5, productId=0";
+  }
+  void variantImportRefusesBadData() {
+    QFETCH(double, priceIn);
+    QFETCH(int, productId);
+    QFETCH(QString, message);
+    TestEnv env;
+    ProductVariantModel v;
+    v.priceIn = priceIn;
+    v.productId = productId;
+    try {
+      ProductVariantModel::saveIntoBackend(v);
+      QFAIL("must throw");
+    } catch (const std::invalid_argument& e) {
+      QCOMPARE(QString::fromUtf8(e.what()), message);
+    }
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants").toInt(), 0);
+  }
+
+  void deleteTouchesOnlyTheGivenProduct() {
+    TestEnv env;
+    ProductVariantModel v;
+    v.productId = 1;
+    ProductVariantModel::save(v);
+    QCOMPARE(ProductVariantModel::deleteById(*v.id, 2), 0);
+    QCOMPARE(ProductVariantModel::deleteById(*v.id, 1), 1);
+  }
+};
+
+POS_TEST(VariantOrderModelTest)
+#include "variant_order_model_test.moc"
