@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,11 +34,18 @@ QString productSku(int i) { return QStringLiteral("SP%1").arg(i, 6, 10, QLatin1C
 QString variantSku(int p, int v) { return productSku(p) + QStringLiteral("-V%1").arg(v); }
 
 void ensureDatabase(const Sizes& sizes) {
-  static QTemporaryDir* dir = nullptr;
-  if (dir) return;
-  dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pos-bench-XXXXXX"));
-  DatabaseHelper::instance().setDirectory(dir->path());
+  static bool ready = false;
+  if (ready) return;
+  ready = true;
+  // POS_BENCH_DIR keeps the database between runs (it is reused when present).
+  const QString keep = qEnvironmentVariable("POS_BENCH_DIR");
+  static QTemporaryDir* temporary = nullptr;
+  if (keep.isEmpty()) temporary = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pos-bench-XXXXXX"));
+  const QString dir = keep.isEmpty() ? temporary->path() : keep;
+  const bool reuse = !keep.isEmpty() && QFile::exists(dir + QStringLiteral("/app.db"));
+  DatabaseHelper::instance().setDirectory(dir);
   QSqlDatabase db = DatabaseHelper::instance().database();
+  if (reuse) return;
   QSqlQuery q(db);
   q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
   db.transaction();

@@ -81,6 +81,11 @@ void DatabaseHelper::initDb() {
   QSqlQuery q(db);
   // Enforced per connection, and only outside a transaction, so it comes first.
   if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) fail(q.lastError().text());
+  // Reads straight from the mapped file and a page cache that holds a shop's catalogue:
+  // searches scan whole tables, and copying every page from the file costs more than the
+  // scan itself. Neither setting changes what is stored.
+  q.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+  q.exec(QStringLiteral("PRAGMA cache_size = -32000"));
   if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) fail(q.lastError().text());
   const int version = q.value(0).toInt();
   q.finish();

@@ -37,9 +37,9 @@ class DatabaseHelper {
 
   // The schema statements of a new database, in creation order.
   static const QStringList& schemaStatements();
-  // Lookup indexes that change no result, only speed: the stock level of a product and
-  // variant, and the lines of a sale. Created at every opening when missing, so files
-  // made before them get them too.
+  // Lookup indexes that change no result, only speed (stock levels by product and
+  // variant, sale lines by sale, products by SKU and server id, variants by product).
+  // Created at every opening when missing, so files made before them get them too.
   static const QStringList& lookupIndexStatements();
   static constexpr int kSchemaVersion = 1;
 

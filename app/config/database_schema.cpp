@@ -195,7 +195,16 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
   static const QStringList statements = {
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_inventory_movements_product_variant "
                      "ON pos_inventory_movements(product_id, variant_id)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_inventory_movements_variant "
+                     "ON pos_inventory_movements(variant_id)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_cart_items_cart ON pos_cart_items(cart_id)"),
+      // Scanned codes and records coming back from the server are found by these.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_products_sku ON pos_products(sku)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_products_id_backend ON pos_products(id_backend)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_product_variants_product "
+                     "ON pos_product_variants(product_id)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_product_variants_id_backend "
+                     "ON pos_product_variants(id_backend)"),
   };
   return statements;
 }

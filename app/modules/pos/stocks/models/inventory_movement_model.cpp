@@ -6,6 +6,7 @@
 
 #include "config/app_setting_helper.h"
 #include "config/sql.h"
+#include "modules/pos/products/models/keyword_search_clause.h"
 #include "modules/pos/stocks/models/stock_row_reader.h"
 
 using namespace StockRowReader;
@@ -15,29 +16,6 @@ namespace {
 const QString kTable = QStringLiteral("pos_inventory_movements");
 // How many of the newest stock rows a keyword page looks at before it searches them all.
 constexpr int kRecentWindow = 3000;
-
-struct KeywordFilter {
-  QString condition;
-  QVariantList args;
-};
-
-// The product keyword rule on the product table behind `alias`: the folded keyword is cut
-// at blanks and every word must occur in the sku, the name or the search slug.
-// Same rule as the product records' keyword clause; both should end up using one function.
-std::optional<KeywordFilter> productKeywordFilter(const QString& keyword, const QString& alias) {
-  const QStringList words =
-      AppSettingHelper::createSearchSlug(keyword).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (words.isEmpty()) return std::nullopt;
-  QStringList parts;
-  KeywordFilter filter;
-  for (const QString& word : words) {
-    parts << QStringLiteral("(%1.sku LIKE ? OR %1.name LIKE ? OR %1.search_slug LIKE ?)").arg(alias);
-    const QString pattern = QLatin1Char('%') + word + QLatin1Char('%');
-    filter.args << pattern << pattern << pattern;
-  }
-  filter.condition = parts.join(QStringLiteral(" AND "));
-  return filter;
-}
 
 QList<InventoryMovementModel> rowsOf(const QList<QVariantMap>& rows) {
   QList<InventoryMovementModel> list;
@@ -100,8 +78,9 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
   if (keyword.trimmed().isEmpty()) {
     return rowsOf(Sql::select(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(select, order), paging));
   }
-  const auto filter = productKeywordFilter(keyword, QStringLiteral("p"));
-  if (!filter) return {};
+  // The stock list searches its products with the product list's own keyword rule.
+  const KeywordClause filter = keywordSearchClause(keyword, QStringLiteral("p."));
+  if (filter.isEmpty()) return {};
 
   if (order == QLatin1String("im.id DESC")) {
     // A keyword that many products share fills the page from the newest rows at once:
@@ -110,8 +89,8 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
     const QString recent = QStringLiteral(
                                "%1 WHERE im.id > (SELECT max(id) FROM pos_inventory_movements) - ? AND %2 "
                                "ORDER BY im.id DESC LIMIT ? OFFSET ?")
-                               .arg(select, filter->condition);
-    const auto rows = Sql::select(recent, QVariantList{kRecentWindow} + filter->args + paging);
+                               .arg(select, filter.where);
+    const auto rows = Sql::select(recent, QVariantList{kRecentWindow} + filter.args + paging);
     if (rows.size() == kPageSize) return rowsOf(rows);
   }
   // Rarer keywords: find the matching products once, then their stock rows, instead of
@@ -119,8 +98,8 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
   const QString matching = QStringLiteral(
                                "%1 WHERE im.product_id IN (SELECT p.id FROM pos_products p WHERE %2) "
                                "ORDER BY %3 LIMIT ? OFFSET ?")
-                               .arg(select, filter->condition, order);
-  return rowsOf(Sql::select(matching, filter->args + paging));
+                               .arg(select, filter.where, order);
+  return rowsOf(Sql::select(matching, filter.args + paging));
 }
 
 QList<InventoryMovementModel> InventoryMovementModel::getAlertStocks() {
