@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -70,3 +71,6 @@ class ProductModel {
 // True when the product has no variants or none of them has a stock of at least 1
 // (a stock not filled in counts as 0).
 bool isAllVariantsOutOfStock(const ProductModel& product);
+
+// Products travel in the `data` of a NotifyBack (the product form hands back the saved one).
+Q_DECLARE_METATYPE(ProductModel)
