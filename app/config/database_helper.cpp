@@ -86,6 +86,9 @@ void DatabaseHelper::initDb() {
   // scan itself. Neither setting changes what is stored.
   q.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
   q.exec(QStringLiteral("PRAGMA cache_size = -32000"));
+  // A replacing insert deletes the old row through the delete triggers too, which keeps
+  // the product search index right.
+  q.exec(QStringLiteral("PRAGMA recursive_triggers = ON"));
   if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) fail(q.lastError().text());
   const int version = q.value(0).toInt();
   q.finish();
@@ -98,6 +101,8 @@ void DatabaseHelper::initDb() {
   }
   for (const QString& sql : lookupIndexStatements())
     if (!q.exec(sql)) fail(q.lastError().text());
+  q.finish();
+  ensureProductSearchIndex(db);
   open_ = true;
 }
 
@@ -118,4 +123,50 @@ void DatabaseHelper::createDb(QSqlDatabase& db) {
     throw DatabaseError(error);
   }
   if (!db.commit()) throw DatabaseError(db.lastError().text());
+}
+
+void DatabaseHelper::ensureProductSearchIndex(QSqlDatabase& db) {
+  productSearchIndex_ = false;
+  QSqlQuery q(db);
+  const QString table = QLatin1String(kProductSearchTable);
+  if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = '%1'").arg(table))) return;
+  const bool exists = q.next();
+  q.finish();
+  if (!exists) {
+    // Built in one step with its triggers, so an index exists only together with what
+    // keeps it right.
+    const QStringList statements = {
+        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(sku, name, search_slug, tokenize = 'trigram')").arg(table),
+        QStringLiteral("CREATE TRIGGER %1_insert AFTER INSERT ON pos_products BEGIN "
+                       "INSERT INTO %1 (rowid, sku, name, search_slug) VALUES (new.id, new.sku, new.name, "
+                       "new.search_slug); END")
+            .arg(table),
+        QStringLiteral("CREATE TRIGGER %1_delete AFTER DELETE ON pos_products BEGIN "
+                       "DELETE FROM %1 WHERE rowid = old.id; END")
+            .arg(table),
+        QStringLiteral("CREATE TRIGGER %1_update AFTER UPDATE ON pos_products BEGIN "
+                       "DELETE FROM %1 WHERE rowid = old.id; "
+                       "INSERT INTO %1 (rowid, sku, name, search_slug) VALUES (new.id, new.sku, new.name, "
+                       "new.search_slug); END")
+            .arg(table),
+        QStringLiteral("INSERT INTO %1 (rowid, sku, name, search_slug) SELECT id, sku, name, search_slug "
+                       "FROM pos_products")
+            .arg(table),
+    };
+    if (!db.transaction()) return;
+    for (const QString& sql : statements) {
+      if (!q.exec(sql)) {
+        qWarning().noquote() << "🟠 product search index not available:" << q.lastError().text();
+        q.finish();
+        db.rollback();
+        return;
+      }
+    }
+    q.finish();
+    if (!db.commit()) {
+      db.rollback();
+      return;
+    }
+  }
+  productSearchIndex_ = true;
 }

@@ -43,6 +43,12 @@ class DatabaseHelper {
   static const QStringList& lookupIndexStatements();
   static constexpr int kSchemaVersion = 1;
 
+  // The trigram index over the products' SKU, name and search slug that narrows keyword
+  // searches. Kept in step with `pos_products` by triggers; built when missing. A SQLite
+  // without FTS5 simply has none, and searches scan the table.
+  static constexpr const char* kProductSearchTable = "pos_products_search";
+  bool hasProductSearchIndex() const { return productSearchIndex_; }
+
   // Nesting depth of `SqlTransaction`s on the connection (see sql.h).
   int transactionDepth = 0;
   bool transactionFailed = false;
@@ -52,8 +58,10 @@ class DatabaseHelper {
   void ensureDriver();
   void initDb();
   void createDb(QSqlDatabase& db);
+  void ensureProductSearchIndex(QSqlDatabase& db);
 
   bool driverChecked_ = false;
   bool open_ = false;
+  bool productSearchIndex_ = false;
   QString directory_;
 };

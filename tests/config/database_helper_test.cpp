@@ -23,7 +23,10 @@ class DatabaseHelperTest : public QObject {
     TestEnv env;
     QSqlDatabase db = DatabaseHelper::instance().database();
     QVERIFY(db.isOpen());
-    QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'").toInt(), 38);
+    // The schema's own tables; the product search index adds its own beside them.
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' "
+                         "AND name NOT LIKE 'pos\\_products\\_search%' ESCAPE '\\'").toInt(),
+             38);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'").toInt(), 2);
     QCOMPARE(Sql::scalar("PRAGMA user_version").toInt(), 1);
     QCOMPARE(Sql::scalar("PRAGMA foreign_keys").toInt(), 1);
@@ -37,7 +40,8 @@ class DatabaseHelperTest : public QObject {
                                 "column", "config", "is_default", "synced", "user_id", "created_at", "updated_at"};
     QCOMPARE(columnsOf("print_templates"), templates);
     // Tables in creation order, as the backup and tools may list them.
-    const auto tables = Sql::select("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY rowid");
+    const auto tables = Sql::select("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' "
+                                    "AND name NOT LIKE 'pos\\_products\\_search%' ESCAPE '\\' ORDER BY rowid");
     QCOMPARE(tables.first()["name"].toString(), QStringLiteral("categories"));
     QCOMPARE(tables.last()["name"].toString(), QStringLiteral("media_relations"));
   }

@@ -21,3 +21,10 @@ struct KeywordClause {
 // `columnPrefix` qualifies the three columns for a joined query (such as "p." for the
 // product table of a join); the values always travel as bound parameters.
 KeywordClause keywordSearchClause(const QString& keyword, const QString& columnPrefix = QString());
+
+// The same rule for queries over the product table, narrowed first by the products'
+// trigram search index where the keyword allows it: the index finds the candidates
+// (a superset: it also folds non-ASCII case), the exact rule above decides. Without a
+// usable word (every word shorter than three letters or holding a LIKE wildcard) or
+// without the index, it is the plain rule. `columnPrefix` qualifies the product table.
+KeywordClause productKeywordClause(const QString& keyword, const QString& columnPrefix = QString());

@@ -107,7 +107,7 @@ std::optional<ProductModel> ProductModel::findBySku(const QString& sku) {
 }
 
 QList<ProductModel> ProductModel::searchByKeyword(const QString& keyword) {
-  const KeywordClause clause = keywordSearchClause(keyword);
+  const KeywordClause clause = productKeywordClause(keyword);
   if (clause.isEmpty()) return {};
   return readAll(kSelect + QStringLiteral(" WHERE ") + clause.where, clause.args);
 }
@@ -116,7 +116,7 @@ QList<ProductModel> ProductModel::getPage(const QString& keyword, int page) {
   QString sql = kSelect;
   QVariantList args;
   if (!keyword.isEmpty()) {
-    const KeywordClause clause = keywordSearchClause(keyword);
+    const KeywordClause clause = productKeywordClause(keyword);
     if (clause.isEmpty()) return {};
     sql += QStringLiteral(" WHERE ") + clause.where;
     args = clause.args;

@@ -79,7 +79,7 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
     return rowsOf(Sql::select(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(select, order), paging));
   }
   // The stock list searches its products with the product list's own keyword rule.
-  const KeywordClause filter = keywordSearchClause(keyword, QStringLiteral("p."));
+  const KeywordClause filter = productKeywordClause(keyword, QStringLiteral("p."));
   if (filter.isEmpty()) return {};
 
   if (order == QLatin1String("im.id DESC")) {

@@ -1,0 +1,78 @@
+#include <QTest>
+
+#include "config/sql.h"
+#include "modules/pos/products/models/keyword_search_clause.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+
+// The trigram index only narrows the candidates: every search must give exactly what the
+// plain keyword rule gives, after any kind of write to the products.
+class KeywordSearchClauseTest : public QObject {
+  Q_OBJECT
+
+  static QList<qint64> idsWith(const KeywordClause& clause) {
+    QList<qint64> ids;
+    for (const auto& row : Sql::select("SELECT id FROM pos_products WHERE " + clause.where + " ORDER BY id", clause.args))
+      ids << row["id"].toLongLong();
+    return ids;
+  }
+  static void compareBothWays(const QString& keyword) {
+    const QList<qint64> plain = idsWith(keywordSearchClause(keyword));
+    const QList<qint64> narrowed = idsWith(productKeywordClause(keyword));
+    if (plain != narrowed) qWarning() << keyword << plain << narrowed;
+    QCOMPARE(narrowed, plain);
+  }
+  static qint64 product(const QString& name, const QString& sku, const QString& slug) {
+    return Sql::insert("pos_products", {{"name", name}, {"sku", sku}, {"search_slug", slug}});
+  }
+
+ private Q_SLOTS:
+  void narrowedSearchEqualsThePlainRule() {
+    TestEnv env;
+    DatabaseHelper::instance().database();
+    QVERIFY(DatabaseHelper::instance().hasProductSearchIndex());
+    product("Điện thoại Samsung A54", "SS-A54", "dien thoai samsung a54");
+    product("Ốp lưng iPhone 15", "OP_IP15", "op lung iphone 15");
+    product("Cáp sạc Type-C", "CAP-TC", nullptr);  // no slug: found by name and SKU only
+    product("ÖKO Kabel", "OKO1", "öko kabel");      // non-ASCII case: LIKE is exact there
+    product("Tai nghe \"Pro\"", "TN-PRO", "tai nghe \"pro\"");
+    const QStringList keywords = {"samsung", "SAMSUNG a54", "dien", "điện thoại", "ss-a", "op_ip", "p_ip",
+                                  "15", "a", "type-c", "öko", "ÖKO", "\"pro\"", "nghe pro", "%", "100%", "zzz",
+                                  "  lung   iphone  "};
+    for (const QString& k : keywords) compareBothWays(k);
+  }
+
+  void indexFollowsEveryWrite() {
+    TestEnv env;
+    const qint64 a = product("Loa Bluetooth", "LOA1", "loa bluetooth");
+    const qint64 b = product("Sạc nhanh", "SAC1", "sac nhanh");
+    Sql::update("pos_products", {{"name", "Loa Kéo"}, {"search_slug", "loa keo"}}, "id = ?", {a});
+    compareBothWays("bluetooth");
+    compareBothWays("keo");
+    // A replacing insert (as the records' save does) removes the old entry too.
+    Sql::insert("pos_products", {{"id", b}, {"name", "Pin dự phòng"}, {"sku", "PIN1"}, {"search_slug", "pin du phong"}},
+                Sql::Conflict::Replace);
+    compareBothWays("nhanh");
+    compareBothWays("phong");
+    Sql::remove("pos_products", "id = ?", {a});
+    compareBothWays("loa");
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_products_search").toInt(),
+             Sql::scalar("SELECT count(*) FROM pos_products").toInt());
+  }
+
+  void indexIsBuiltForAnOlderFile() {
+    TestEnv env;
+    product("Kính cường lực", "KCL", "kinh cuong luc");
+    // A file made before the index existed: drop it and open again.
+    Sql::exec("DROP TRIGGER pos_products_search_insert");
+    Sql::exec("DROP TRIGGER pos_products_search_delete");
+    Sql::exec("DROP TRIGGER pos_products_search_update");
+    Sql::exec("DROP TABLE pos_products_search");
+    DatabaseHelper::instance().close();
+    QCOMPARE(idsWith(productKeywordClause("cuong")).size(), 1);
+    QVERIFY(DatabaseHelper::instance().hasProductSearchIndex());
+  }
+};
+
+POS_TEST(KeywordSearchClauseTest)
+#include "keyword_search_clause_test.moc"
