@@ -71,9 +71,7 @@ NotifyBack StockViewModel::loadMore() {
 NotifyBack StockViewModel::getAlertStocks() {
   BusyGuard busy(this);
   try {
-    QList<InventoryMovementModel> rows = InventoryMovementModel::getAlertStocks();
-    loadItemNames(rows);
-    items = rows;
+    items = InventoryMovementModel::getAlertStocks();  // named by the query itself
     hasMore = false;
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());
