@@ -8,7 +8,7 @@
 // One line of a stock entry, as the entry screen builds it: a product variant and the
 // quantity entered for it.
 struct StockItemModel {
-  ProductModel product;
+  ProductModel product{};
   std::optional<QString> variantName{};
   qint64 productId = 0;
   qint64 variantId = 0;
