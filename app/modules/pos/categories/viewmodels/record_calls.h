@@ -3,7 +3,10 @@
 // The two kinds of call that categories and units make to the POS back-end: storing one
 // record and the bulk delete. Both record kinds answer with the same messages.
 
+#include <QList>
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 #include "config/async.h"
 #include "config/json.h"
