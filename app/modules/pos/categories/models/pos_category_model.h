@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -37,3 +38,5 @@ class PosCategoryModel {
   // An empty list runs no statement and gives 0.
   static int deleteMultipleByIds(const QList<qint64>& ids);
 };
+
+Q_DECLARE_METATYPE(PosCategoryModel)

@@ -1,0 +1,71 @@
+#include "modules/pos/categories/viewmodels/record_calls.h"
+
+#include <QDebug>
+#include <cmath>
+
+#include "config/pos_api.h"
+
+namespace RecordCalls {
+
+NotifyFuture store(const QString& path, const Json& body, QObject* context) {
+  return PosApi::post(path, body).then(context, [path](const PosReply& reply) {
+    switch (reply.outcome) {
+      case PosReply::Outcome::NoToken:
+        return NotifyBack::fail(QStringLiteral("Token expired, please login again"));
+      case PosReply::Outcome::Answered: {
+        if (reply.status != 200) return NotifyBack::fail(QStringLiteral("Api  error"), {}, reply.status);
+        const Json answer = reply.json();
+        if (!answer.is_object()) {
+          qWarning().noquote() << "❌ " + path + " answer is not a JSON object";
+          return NotifyBack::fail(QStringLiteral("error"), QStringLiteral("answer is not a JSON object"));
+        }
+        const auto data = answer.find("data");
+        return NotifyBack::ok(QStringLiteral("Api sent success"),
+                              data == answer.end() ? QVariant() : JsonUtil::toVariant(*data));
+      }
+      default:
+        qWarning().noquote() << "❌ " + path + " error: " + reply.error;
+        return NotifyBack::fail(QStringLiteral("error"), reply.error);
+    }
+  });
+}
+
+NotifyFuture bulkAction(const QString& path, const Json& body, QObject* context) {
+  return PosApi::post(path, body).then(context, [path](const PosReply& reply) {
+    switch (reply.outcome) {
+      case PosReply::Outcome::NoToken:
+        return NotifyBack::fail(QStringLiteral("Token expired, please login again!"));
+      case PosReply::Outcome::Answered:
+        if (reply.status == 200) return NotifyBack::ok(QStringLiteral("Success"));
+        return NotifyBack::fail(QStringLiteral("Error"), {}, reply.status);
+      default:
+        qWarning().noquote() << "❌ " + path + " error: " + reply.error;
+        return NotifyBack::fail(QStringLiteral("Exception"), {}, reply.error);
+    }
+  });
+}
+
+Json deleteBody(const QList<qint64>& serverIds) {
+  Json ids = Json::array();
+  for (qint64 id : serverIds) ids.push_back(static_cast<long long>(id));
+  return Json{{"ids", ids}, {"action", "delete"}};
+}
+
+std::optional<qint64> wholeNumber(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+      return value.toLongLong();
+    case QMetaType::Double: {
+      const double d = value.toDouble();
+      if (std::isfinite(d) && std::floor(d) == d) return static_cast<qint64>(d);
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace RecordCalls

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+
+#include "config/async.h"
+#include "config/json.h"
+#include "config/view_model.h"
+#include "modules/pos/stocks/models/stock_item_model.h"
+
+namespace stocks {
+
+// Saving a stock entry, and storing the stock rows downloaded from the POS back-end.
+// (The customer module has its own AddViewModel, hence the module's namespace.)
+class AddViewModel : public ViewModel {
+  Q_OBJECT
+
+ public:
+  explicit AddViewModel(QObject* parent = nullptr) : ViewModel(parent) {}
+
+  // Writes every line's stock level in one transaction: `edit` sets it to the line's
+  // quantity, otherwise the quantity is added (a pair without a stock row gets one, even
+  // for quantity 0). No stock-history row is written. When online the lines are then
+  // uploaded; a refused upload keeps the local change and answers with the upload's
+  // message. "empty" without lines; "save_in_progress" while an earlier save still runs;
+  // "update_success" / "create_success"; "Lỗi: " + error when the lines could not be
+  // written (then none is).
+  NotifyFuture saveStockItems(const QList<StockItemModel>& lines, bool edit, bool isOnline);
+
+  // Stores the rows of the server's stock list ({"id", "product_id", "variant_id_backend",
+  // "quantity"}) in one transaction. A row names its product by server id and its variant
+  // by the variant's server id, else the product's only variant; a row whose product or
+  // variant has no local match is skipped with a "⚠️" line on the debug console. A row
+  // already stored under its server id is updated in place. "save success"; "Lỗi: " +
+  // error (a quantity that is no whole number, a database error), then nothing is stored.
+  NotifyBack saveIntoBackend(const Json& rows);
+
+  // The stock list's menu entry "upload_to_serve". A bulk upload of stock rows does not
+  // exist: nothing is sent and the answer says so ("upload_not_available").
+  NotifyBack uploadToServe();
+};
+
+}  // namespace stocks

@@ -1,0 +1,104 @@
+#include "modules/pos/stocks/viewmodels/log_view_model.h"
+
+#include <QDebug>
+#include <QHash>
+#include <exception>
+
+#include "modules/pos/products/models/product_model.h"
+#include "modules/pos/products/models/product_variant_model.h"
+
+void LogViewModel::loadItemNames(QList<InventoryLogModel>& rows) {
+  QHash<qint64, QString> products;
+  for (InventoryLogModel& row : rows) {
+    auto known = products.constFind(row.productId);
+    if (known == products.constEnd()) {
+      const auto product = ProductModel::find(row.productId);
+      known = products.insert(row.productId, product && !product->name.isEmpty() ? product->name : QStringLiteral("N/A"));
+    }
+    row.productName = *known;
+    const auto variant = ProductVariantModel::find(row.variantId);
+    row.variantName = variant && variant->name && !variant->name->isEmpty() ? *variant->name : QStringLiteral("No1");
+  }
+}
+
+InventoryLogModel::Filter LogViewModel::filter() const {
+  InventoryLogModel::Filter f;
+  f.date = date.value_or(QString());
+  f.month = month;
+  f.year = year;
+  f.type = type.value_or(QString());
+  if (fromDate) f.fromDate = fromDate->toString(Qt::ISODate);
+  if (toDate) f.toDate = toDate->toString(Qt::ISODate);
+  f.productId = productId;
+  f.variantId = variantId;
+  return f;
+}
+
+NotifyBack LogViewModel::loadData(std::optional<qint64> newProductId, std::optional<qint64> newVariantId) {
+  BusyGuard busy(this);
+  page = 1;
+  productId = newProductId;
+  variantId = newVariantId;
+  try {
+    QList<InventoryLogModel> rows = InventoryLogModel::getPage(1, filter());
+    loadItemNames(rows);
+    items = rows;
+    hasMore = rows.size() == pageSize;
+  } catch (const std::exception& e) {
+    hasMore = false;
+    return NotifyBack::fail(QString::fromUtf8(e.what()));
+  }
+  return NotifyBack::ok(QStringLiteral("success"));
+}
+
+NotifyBack LogViewModel::loadMore() {
+  if (isLoading() || !hasMore) {
+    safeNotify();
+    return NotifyBack::ok(QString());
+  }
+  BusyGuard busy(this);
+  try {
+    QList<InventoryLogModel> rows = InventoryLogModel::getPage(page + 1, filter());
+    if (rows.isEmpty()) {
+      hasMore = false;
+    } else {
+      loadItemNames(rows);
+      items += rows;
+      ++page;
+    }
+  } catch (const std::exception& e) {
+    const QString error = QString::fromUtf8(e.what());
+    qDebug().noquote() << "❌ Lỗi Load More: " + error;
+    return NotifyBack::fail(error);
+  }
+  return NotifyBack::ok(QStringLiteral("success"));
+}
+
+NotifyBack LogViewModel::setTimeFilter(const std::optional<QString>& newDate, std::optional<int> newMonth,
+                                       std::optional<int> newYear) {
+  date = newDate;
+  month = newMonth;
+  year = newYear;
+  fromDate.reset();
+  toDate.reset();
+  return loadData();
+}
+
+NotifyBack LogViewModel::setTimeFilterRange(int fromMonth, int toMonth, const std::optional<QString>& newType,
+                                            int newYear) {
+  date.reset();
+  month.reset();
+  year.reset();
+  const int first = qBound(1, qMin(fromMonth, toMonth), 12);
+  const int last = qBound(1, qMax(fromMonth, toMonth), 12);
+  fromDate = QDateTime(QDate(newYear, first, 1), QTime(0, 0));
+  const QDate lastMonth(newYear, last, 1);
+  toDate = QDateTime(lastMonth.addDays(lastMonth.daysInMonth() - 1), QTime(0, 0));
+  if (newType) type = newType;
+  return loadData();
+}
+
+NotifyBack LogViewModel::setFilterType(const std::optional<QString>& newType) {
+  type = newType;
+  return loadData();
+}

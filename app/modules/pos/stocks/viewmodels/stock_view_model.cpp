@@ -1,0 +1,121 @@
+#include "modules/pos/stocks/viewmodels/stock_view_model.h"
+
+#include <QDebug>
+#include <QHash>
+#include <exception>
+
+#include "modules/pos/products/models/product_model.h"
+#include "modules/pos/products/models/product_variant_model.h"
+#include "modules/pos/stocks/viewmodels/api_go_stock_view_model.h"
+
+void StockViewModel::loadItemNames(QList<InventoryMovementModel>& rows) {
+  const QString none = QStringLiteral("N/A");
+  QHash<qint64, QString> products;  // several variants of one product share a page
+  for (InventoryMovementModel& row : rows) {
+    auto known = products.constFind(row.productId);
+    if (known == products.constEnd()) {
+      const auto product = ProductModel::find(row.productId);
+      known = products.insert(row.productId, product && !product->name.isEmpty() ? product->name : none);
+    }
+    row.productName = *known;
+    row.variantName = none;
+    if (row.variantId) {
+      const auto variant = ProductVariantModel::find(*row.variantId);
+      if (variant && variant->name && !variant->name->isEmpty()) row.variantName = *variant->name;
+    }
+    row.name = row.productName + QLatin1Char(' ') + row.variantName;
+  }
+}
+
+NotifyBack StockViewModel::loadDatas(const std::optional<QString>& newKeyword,
+                                     const std::optional<QString>& newSortQuantity) {
+  BusyGuard busy(this);
+  page = 1;
+  keyword = newKeyword.value_or(QString());
+  sortQuantity = newSortQuantity.value_or(QString());
+  try {
+    QList<InventoryMovementModel> rows = InventoryMovementModel::getPage(1, keyword, sortQuantity);
+    loadItemNames(rows);
+    items = rows;
+    hasMore = rows.size() == pageSize;
+  } catch (const std::exception& e) {
+    hasMore = false;
+    return NotifyBack::fail(QString::fromUtf8(e.what()));
+  }
+  return NotifyBack::ok(QStringLiteral("success"));
+}
+
+NotifyBack StockViewModel::loadMore() {
+  if (isLoading() || !hasMore) {
+    safeNotify();
+    return NotifyBack::ok(QString());
+  }
+  BusyGuard busy(this);
+  try {
+    QList<InventoryMovementModel> rows = InventoryMovementModel::getPage(page + 1, keyword, sortQuantity);
+    if (rows.isEmpty()) {
+      hasMore = false;
+    } else {
+      loadItemNames(rows);
+      items += rows;
+      ++page;
+    }
+  } catch (const std::exception& e) {
+    const QString error = QString::fromUtf8(e.what());
+    qDebug().noquote() << "❌ Lỗi Load More: " + error;
+    return NotifyBack::fail(error);
+  }
+  return NotifyBack::ok(QStringLiteral("success"));
+}
+
+NotifyBack StockViewModel::getAlertStocks() {
+  BusyGuard busy(this);
+  try {
+    items = InventoryMovementModel::getAlertStocks();  // named by the query itself
+    hasMore = false;
+  } catch (const std::exception& e) {
+    const QString error = QString::fromUtf8(e.what());
+    qDebug().noquote() << "❌ Lỗi load alert stock: " + error;
+    return NotifyBack::fail(error);
+  }
+  return NotifyBack::ok(QStringLiteral("success"));
+}
+
+NotifyBack StockViewModel::loadSummary() {
+  NotifyBack result = NotifyBack::ok(QStringLiteral("success"));
+  try {
+    const QVariantMap stats = InventoryMovementModel::getTotalStats();
+    const QVariant value = stats.value(QStringLiteral("total_value"));
+    const QVariant quantity = stats.value(QStringLiteral("total_quantity"));
+    const QVariant low = stats.value(QStringLiteral("low_stock_count"));
+    totalValue = value.isNull() ? 0.0 : value.toDouble();
+    totalQuantity = quantity.isNull() ? 0 : quantity.toInt();
+    lowStockCount = low.isNull() ? 0 : low.toInt();
+    safeNotify();
+  } catch (const std::exception& e) {
+    const QString error = QString::fromUtf8(e.what());
+    qDebug().noquote() << "❌ Lỗi tính tổng kho: " + error;
+    result = NotifyBack::fail(error);
+  }
+  safeNotify();
+  return result;
+}
+
+NotifyFuture StockViewModel::deleteMultiple(bool isOnline, const QList<qint64>& ids, const QList<qint64>& idBackends) {
+  if (ids.isEmpty()) return readyNotify(NotifyBack::fail(QStringLiteral("select_items_to_delete")));
+  try {
+    InventoryMovementModel::deleteMultipleByIds(ids);
+  } catch (const std::exception& e) {
+    return readyNotify(NotifyBack::fail(QStringLiteral("Có lỗi xảy ra: ") + QString::fromUtf8(e.what())));
+  }
+  if (!isOnline) return readyNotify(NotifyBack::ok(QStringLiteral("delete_success")));
+  Json serverIds = Json::array();
+  for (qint64 id : idBackends) serverIds.push_back(static_cast<long long>(id));
+  // Owned by this view model until its answer is in.
+  auto* api = new ApiGoStockViewModel(this);
+  return api->deleteIds(Json{{"ids", serverIds}, {"action", "delete"}}).then(this, [api](const NotifyBack& result) {
+    api->deleteLater();
+    if (!result.status) return NotifyBack::fail(QStringLiteral("sys_error"));
+    return NotifyBack::ok(QStringLiteral("delete_success"));
+  });
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "config/async.h"
+#include "config/view_model.h"
+#include "modules/pos/stocks/models/inventory_movement_model.h"
+
+// The stock list: pages of 20 rows with a keyword and a quantity order, the low-stock
+// list, the stock summary and the deletion of selected rows.
+class StockViewModel : public ViewModel {
+  Q_OBJECT
+
+ public:
+  explicit StockViewModel(QObject* parent = nullptr) : ViewModel(parent) {}
+
+  bool hasMore = true;
+  int page = 1;
+  int pageSize = 20;
+  QList<InventoryMovementModel> items;
+  double totalValue = 0.0;
+  int totalQuantity = 0;
+  int lowStockCount = 0;
+  QString keyword;       // of the last first-page load
+  QString sortQuantity;  // "asc", "desc" or empty (newest first), of the last first-page load
+
+  // First page for the keyword (none counts as "") in the given quantity order; both are
+  // kept for the following pages. An error ends paging and keeps the rows shown.
+  NotifyBack loadDatas(const std::optional<QString>& keyword = std::nullopt,
+                       const std::optional<QString>& sortQuantity = std::nullopt);
+  // Next page with the kept keyword and order; does nothing while loading or after an
+  // empty page.
+  NotifyBack loadMore();
+  // Every low-stock row; paging stops.
+  NotifyBack getAlertStocks();
+  // Stock value, summed quantity and low-stock count.
+  NotifyBack loadSummary();
+  // "select_items_to_delete" without ids; "sys_error" when the server refused (the local
+  // rows stay deleted); "delete_success"; "Có lỗi xảy ra: " + error.
+  NotifyFuture deleteMultiple(bool isOnline, const QList<qint64>& ids, const QList<qint64>& idBackends);
+
+ private:
+  // Fills productName, variantName and name of a page's rows.
+  static void loadItemNames(QList<InventoryMovementModel>& rows);
+};

@@ -1,0 +1,248 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "config/json.h"
+#include "config/secure_store.h"
+#include "config/sql.h"
+#include "modules/pos/stocks/viewmodels/add_view_model.h"
+#include "modules/pos/stocks/viewmodels/api_go_stock_view_model.h"
+#include "support/fake_server.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+
+// Saving a stock entry and the stock's exchange with the POS back-end: upload, download
+// with its variant matching, bulk delete.
+class ApiGoStockViewModelTest : public QObject {
+  Q_OBJECT
+
+  static void storeToken() {
+    Json record{{"access_token", "tok"}, {"refresh_token", "r"}, {"expires_at", 1}};
+    SecureStore::instance().write(QStringLiteral("token_pos"), JsonUtil::dump(record));
+  }
+  static StockItemModel line(qint64 productId, qint64 variantId, int quantity, std::optional<qint64> backend = {}) {
+    return StockItemModel{.productId = productId, .variantId = variantId, .productIdBackend = backend, .quantity = quantity};
+  }
+  static int quantityOf(qint64 productId, qint64 variantId) {
+    return Sql::scalar("SELECT quantity FROM pos_inventory_movements WHERE product_id = ? AND variant_id = ?",
+                       {productId, variantId})
+        .toInt();
+  }
+  static int stockRows() { return Sql::scalar("SELECT count(*) FROM pos_inventory_movements").toInt(); }
+  static qint64 product(const QVariant& idBackend) {
+    return Sql::insert("pos_products", {{"name", "P"}, {"sku", "S"}, {"id_backend", idBackend}});
+  }
+  static qint64 variant(qint64 productId, const QVariant& idBackend) {
+    return Sql::insert("pos_product_variants",
+                       {{"product_id", productId}, {"id_backend", idBackend}, {"price_in", 1}, {"price", 2}});
+  }
+
+ private Q_SLOTS:
+  void saveAddsOrSetsAllLinesOrNone() {
+    TestEnv env;
+    stocks::AddViewModel vm;
+    QSignalSpy spy(&vm, &ViewModel::changed);
+    const NotifyBack empty = awaitFuture(vm.saveStockItems({}, false, false));
+    QCOMPARE(empty.message, QStringLiteral("empty"));
+    QVERIFY(!empty.status);
+    QVERIFY(!vm.isLoading());
+    QCOMPARE(stockRows(), 0);
+
+    QCOMPARE(awaitFuture(vm.saveStockItems({line(1, 1, 5), line(1, 2, 0)}, false, false)).message,
+             QStringLiteral("create_success"));
+    QCOMPARE(awaitFuture(vm.saveStockItems({line(1, 1, 3)}, false, false)).message, QStringLiteral("create_success"));
+    QCOMPARE(quantityOf(1, 1), 8);
+    QCOMPARE(quantityOf(1, 2), 0);  // a line of 0 still gets its row
+    QCOMPARE(awaitFuture(vm.saveStockItems({line(1, 1, 2), line(1, 2, 7)}, true, false)).message,
+             QStringLiteral("update_success"));
+    QCOMPARE(quantityOf(1, 1), 2);
+    QCOMPARE(quantityOf(1, 2), 7);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_inventory_logs").toInt(), 0);
+
+    // A line that cannot be written leaves every line of the entry as it was.
+    Sql::exec("CREATE TRIGGER refuse BEFORE INSERT ON pos_inventory_movements WHEN NEW.variant_id = 9 "
+              "BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const NotifyBack failed = awaitFuture(vm.saveStockItems({line(1, 1, 4), line(1, 9, 1)}, false, false));
+    QVERIFY(!failed.status);
+    QVERIFY(failed.message.startsWith(QStringLiteral("Lỗi: ")));
+    QCOMPARE(quantityOf(1, 1), 2);
+    QVERIFY(!vm.isLoading());
+    QVERIFY(spy.count() >= 2);
+  }
+
+  void uploadStatuses_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("200") << 200 << QByteArray(R"({"data": [1]})") << true << "Lưu Stock thành công";
+    QTest::newRow("201") << 201 << QByteArray(R"({"data": {"n": 2}})") << true << "Lưu Stock thành công";
+    QTest::newRow("422 with message") << 422 << QByteArray(R"({"message": "Sai dữ liệu"})") << false << "Sai dữ liệu";
+    QTest::newRow("500 without message") << 500 << QByteArray("{}") << false << "API error";
+    QTest::newRow("500 not json") << 500 << QByteArray("<html>") << false << "answer of status 500 is not JSON";
+    QTest::newRow("message not text") << 422 << QByteArray(R"({"message": 5})") << false
+                                      << "answer \"message\" is not text: 5";
+  }
+  void uploadStatuses() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, ok);
+    QFETCH(QString, message);
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken();
+    server.reply(QStringLiteral("/api/inventory/store"), status, body);
+
+    ApiGoStockViewModel api;
+    const NotifyBack direct = awaitFuture(api.apiGoSave({line(1, 1, 3, 9), line(1, 2, 4, 9), line(2, 3, 1)}, true));
+    QCOMPARE(direct.status, ok);
+    QCOMPARE(direct.message, message);
+    const FakeServer::Request seen = server.lastRequest();
+    QCOMPARE(seen.method, QStringLiteral("POST"));
+    QCOMPARE(seen.path, QStringLiteral("/api/inventory/store"));
+    QCOMPARE(seen.header("Authorization"), QByteArray("Bearer tok"));
+    // The variant is not sent: two variants of one product are two items of the product.
+    QCOMPARE(seen.body, QByteArray(R"({"items":[{"product_id":9,"quantity":3,"type":"import"},)"
+                                   R"({"product_id":9,"quantity":4,"type":"import"},)"
+                                   R"({"product_id":null,"quantity":1,"type":"import"}],"isEdit":true})"));
+
+    // Through the entry: the local stock is written whatever the server says.
+    stocks::AddViewModel vm;
+    const NotifyBack saved = awaitFuture(vm.saveStockItems({line(1, 1, 3, 9)}, false, true));
+    QCOMPARE(saved.status, ok);
+    QCOMPARE(saved.message, ok ? QStringLiteral("create_success") : message);
+    QCOMPARE(quantityOf(1, 1), 3);
+    QVERIFY(!vm.isLoading());
+    QCOMPARE(JsonUtil::parse(server.lastRequest().body)["isEdit"].get<bool>(), false);
+  }
+
+  void withoutTokenNothingIsSent() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    const QString expired = QStringLiteral("Token expired, please login again!");
+    stocks::AddViewModel vm;
+    QCOMPARE(awaitFuture(vm.saveStockItems({line(1, 1, 6)}, false, true)).message, expired);
+    QCOMPARE(quantityOf(1, 1), 6);
+    ApiGoStockViewModel api;
+    QSignalSpy spy(&api, &ViewModel::changed);
+    QCOMPARE(awaitFuture(api.sysDowload()).message, expired);
+    QCOMPARE(awaitFuture(api.deleteIds(Json{{"ids", {1}}, {"action", "delete"}})).message, expired);
+    QCOMPARE(spy.count(), 4);  // before and after each call
+    QVERIFY(server.requests().isEmpty());
+  }
+
+  void downloadMatchesLocalVariants() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken();
+    const qint64 twoVariants = product(100);
+    variant(twoVariants, 501);
+    const qint64 v502 = variant(twoVariants, 502);
+    const qint64 oneVariant = product(200);
+    const qint64 only = variant(oneVariant, QVariant());
+    product(300);  // no variant at all
+    auto answer = [](int first, int second) {
+      Json rows = Json::array();
+      rows.push_back({{"id", 1}, {"product_id", 100}, {"variant_id", 7}, {"variant_id_backend", 502}, {"quantity", first}});
+      rows.push_back({{"id", 2}, {"product_id", 200}, {"variant_id", 8}, {"variant_id_backend", nullptr}, {"quantity", second}});
+      rows.push_back({{"id", 3}, {"product_id", 100}, {"variant_id", 9}, {"variant_id_backend", 999}, {"quantity", 1}});
+      rows.push_back({{"id", 4}, {"product_id", 404}, {"variant_id", 9}, {"variant_id_backend", 1}, {"quantity", 1}});
+      rows.push_back({{"id", 5}, {"product_id", 300}, {"variant_id", 9}, {"variant_id_backend", 1}, {"quantity", 1}});
+      return QByteArray::fromStdString(Json{{"data", rows}}.dump());
+    };
+    server.reply(QStringLiteral("/api/inventory"), 200, answer(5, 6));
+
+    QTest::ignoreMessage(QtDebugMsg, "⚠️ Không tìm thấy biến thể cục bộ cho ID Backend: 999 (sản phẩm 100)");
+    QTest::ignoreMessage(QtDebugMsg, "⚠️ Không tìm thấy sản phẩm cục bộ cho ID Backend: 404");
+    QTest::ignoreMessage(QtDebugMsg, "⚠️ Không tìm thấy biến thể cục bộ cho ID Backend: 1 (sản phẩm 300)");
+    ApiGoStockViewModel api;
+    const NotifyBack result = awaitFuture(api.sysDowload());
+    QCOMPARE(result.message, QStringLiteral("sys_success"));
+    QCOMPARE(result.data.toList().size(), 5);
+    const FakeServer::Request seen = server.lastRequest();
+    QCOMPARE(seen.method, QStringLiteral("GET"));
+    QCOMPARE(seen.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(stockRows(), 2);
+    QCOMPARE(quantityOf(twoVariants, v502), 5);
+    QCOMPARE(quantityOf(oneVariant, only), 6);
+    const auto stored = Sql::selectOne("SELECT * FROM pos_inventory_movements WHERE id_backend = 1");
+    QCOMPARE(stored->value("product_id_backend").toInt(), 100);
+    QCOMPARE(stored->value("variant_id_backend").toInt(), 502);
+
+    // The same rows again update in place.
+    server.reply(QStringLiteral("/api/inventory"), 200, answer(9, 10));
+    QCOMPARE(awaitFuture(api.sysDowload()).message, QStringLiteral("sys_success"));
+    QCOMPARE(stockRows(), 2);
+    QCOMPARE(quantityOf(twoVariants, v502), 9);
+    QCOMPARE(quantityOf(oneVariant, only), 10);
+  }
+
+  void downloadFailuresStoreNothing_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("500") << 500 << QByteArray(R"({"data": []})") << "sys_error";
+    QTest::newRow("quantity not whole")
+        << 200 << QByteArray(R"({"data": [{"id": 1, "product_id": 200, "quantity": 4},)"
+                             R"({"id": 2, "product_id": 200, "quantity": 2.5}]})")
+        << "serve_backend_error";
+    QTest::newRow("data not a list") << 200 << QByteArray(R"({"data": {"id": 1}})") << "\"data\" is not a list";
+  }
+  void downloadFailuresStoreNothing() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken();
+    variant(product(200), QVariant());
+    server.reply(QStringLiteral("/api/inventory"), status, body);
+    ApiGoStockViewModel api;
+    const NotifyBack result = awaitFuture(api.sysDowload());
+    QVERIFY(!result.status);
+    QCOMPARE(result.message, message);
+    QCOMPARE(stockRows(), 0);
+  }
+
+  void deleteAndBulkUpload() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken();
+    server.reply(QStringLiteral("/api/stock/bulk-action"), 404, "{}");
+    ApiGoStockViewModel api;
+    const NotifyBack refused = awaitFuture(api.deleteIds(Json{{"ids", {3, 4}}, {"action", "delete"}}));
+    QCOMPARE(refused.message, QStringLiteral("Error"));
+    QCOMPARE(refused.data.toInt(), 404);
+    QCOMPARE(server.lastRequest().body, QByteArray(R"({"ids":[3,4],"action":"delete"})"));
+    server.reply(QStringLiteral("/api/stock/bulk-action"), 200, "{}");
+    QCOMPARE(awaitFuture(api.deleteIds(Json{{"ids", {3}}, {"action", "delete"}})).message, QStringLiteral("Success"));
+
+    // The stock list's bulk upload sends nothing and says so instead of claiming success.
+    server.clearRequests();
+    stocks::AddViewModel vm;
+    const NotifyBack upload = vm.uploadToServe();
+    QVERIFY(!upload.status);
+    QCOMPARE(upload.message, QStringLiteral("upload_not_available"));
+    QVERIFY(server.requests().isEmpty());
+  }
+
+  void unreachableServer() {
+    TestEnv env;
+    env.setInstallSettings({{"pos_api_base_url", QStringLiteral("http://127.0.0.1:%1").arg(FakeServer::closedPort())}});
+    storeToken();
+    ApiGoStockViewModel api;
+    const NotifyBack removed = awaitFuture(api.deleteIds(Json{{"ids", {1}}, {"action", "delete"}}));
+    QCOMPARE(removed.message, QStringLiteral("Exception"));
+    QVERIFY(!removed.data.toString().isEmpty());
+    const NotifyBack downloaded = awaitFuture(api.sysDowload());
+    QVERIFY(!downloaded.status);
+    QVERIFY(!downloaded.message.isEmpty());
+  }
+};
+
+POS_TEST(ApiGoStockViewModelTest)
+#include "api_go_stock_view_model_test.moc"
