@@ -39,7 +39,7 @@ class GuestViewModelTest : public QObject {
     vm.loadMore();
     QVERIFY(!vm.hasMore);
     QCOMPARE(vm.page, 2);
-    QVERIFY(!vm.isLoading);
+    QVERIFY(!vm.isLoading());
 
     vm.loadDatas(QStringLiteral("Khách 1"));  // 1, 10..19
     QCOMPARE(vm.guests.size(), 11);
@@ -62,7 +62,7 @@ class GuestViewModelTest : public QObject {
     const NotifyBack failed = vm.saveData(a);
     QVERIFY(!failed.status);
     QVERIFY(failed.message.contains(QStringLiteral("pos_guests")));
-    QVERIFY(!vm.isLoading);
+    QVERIFY(!vm.isLoading());
   }
 
   void bulkDeleteOnTheServer_data() {
