@@ -43,12 +43,10 @@ NotifyFuture GuestViewModel::deleteMultiple(bool isOnline, const QList<qint64>& 
   }
   if (!isOnline) return readyNotify(NotifyBack::ok(QStringLiteral("success")));
 
-  Json serverIds = Json::array();
-  for (qint64 id : idBackEnds) serverIds.push_back(static_cast<long long>(id));
   // Owned by this view model until its answer is in, so nothing leaks when the screen
   // goes away first.
   auto* api = new ApiGoGuestViewModel(this);
-  return api->apiGoAction(Json{{"ids", serverIds}, {"action", "delete"}})
+  return api->apiGoAction(idBackEnds)
       .then(this, [api](const NotifyBack& result) {
         api->deleteLater();
         if (!result.status) return NotifyBack::fail(QStringLiteral("sys_error"));

@@ -109,11 +109,9 @@ NotifyFuture StockViewModel::deleteMultiple(bool isOnline, const QList<qint64>& 
     return readyNotify(NotifyBack::fail(QStringLiteral("Có lỗi xảy ra: ") + QString::fromUtf8(e.what())));
   }
   if (!isOnline) return readyNotify(NotifyBack::ok(QStringLiteral("delete_success")));
-  Json serverIds = Json::array();
-  for (qint64 id : idBackends) serverIds.push_back(static_cast<long long>(id));
   // Owned by this view model until its answer is in.
   auto* api = new ApiGoStockViewModel(this);
-  return api->deleteIds(Json{{"ids", serverIds}, {"action", "delete"}}).then(this, [api](const NotifyBack& result) {
+  return api->deleteIds(idBackends).then(this, [api](const NotifyBack& result) {
     api->deleteLater();
     if (!result.status) return NotifyBack::fail(QStringLiteral("sys_error"));
     return NotifyBack::ok(QStringLiteral("delete_success"));
