@@ -1,5 +1,6 @@
 #include "config/pos_api.h"
 
+#include <QDebug>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
@@ -102,6 +103,30 @@ QFuture<PosReply> send(Method method, const QString& path, const std::optional<J
     reply->deleteLater();
   });
   return future;
+}
+
+Json bulkDeleteBody(const QList<qint64>& serverIds) {
+  Json ids = Json::array();
+  for (qint64 id : serverIds) ids.push_back(static_cast<long long>(id));
+  return Json{{"ids", ids}, {"action", "delete"}};
+}
+
+NotifyFuture bulkDelete(const QString& path, const QList<qint64>& serverIds, QObject* context) {
+  return post(path, bulkDeleteBody(serverIds)).then(context, [path](const PosReply& reply) {
+    switch (reply.outcome) {
+      case PosReply::Outcome::NoToken:
+        return NotifyBack::fail(QStringLiteral("Token expired, please login again!"));
+      case PosReply::Outcome::Answered:
+        if (reply.status == 200) return NotifyBack::ok(QStringLiteral("Success"));
+        return NotifyBack::fail(QStringLiteral("Error"), {}, reply.status);
+      default: {
+        // Never empty, so a screen always has a reason to show.
+        const QString reason = reply.error.isEmpty() ? QStringLiteral("request failed") : reply.error;
+        qWarning().noquote() << "❌ " + path + " error: " + reason;
+        return NotifyBack::fail(QStringLiteral("Exception"), {}, reason);
+      }
+    }
+  });
 }
 
 }  // namespace PosApi

@@ -7,10 +7,13 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <initializer_list>
 #include <optional>
 
+#include "config/async.h"
 #include "config/json.h"
 
 struct PosReply {
@@ -59,5 +62,16 @@ inline QFuture<PosReply> post(const QString& path, const Json& body, Options opt
 
 // The server's error text of an answer body (see PosReply::serverError).
 QString serverErrorText(const QByteArray& body);
+
+// {"ids": [server ids], "action": "delete"}; an empty list is sent as it is.
+Json bulkDeleteBody(const QList<qint64>& serverIds);
+
+// The bulk delete every record kind offers: POST of bulkDeleteBody(serverIds) to `path`
+// ("/api/<kind>/bulk-action"); the answer body is not read. Status 200 gives "Success";
+// another status "Error" with the status as data; no stored token "Token expired, please
+// login again!" (nothing is sent); a damaged token record, a missing base address or a
+// failed request "Exception" with the reason as data, logged as "❌ <path> error: <reason>".
+// The outcome is made on `context`'s thread. Never throws.
+NotifyFuture bulkDelete(const QString& path, const QList<qint64>& serverIds, QObject* context);
 
 }  // namespace PosApi

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QTest>
 
 #include "config/async.h"
@@ -108,6 +109,63 @@ class PosApiTest : public QObject {
     QFETCH(QByteArray, body);
     QFETCH(QString, text);
     QCOMPARE(PosApi::serverErrorText(body), text);
+  }
+
+  // The one bulk-delete rule of every record kind.
+  void bulkDeleteOutcomes_data() {
+    QTest::addColumn<QString>("token");  // "" none stored, "bad" a damaged record, "ok"
+    QTest::addColumn<QString>("server");  // "fake", "closed" port, "" no base address
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("accepted") << "ok" << "fake" << 200 << true << "Success";
+    QTest::newRow("created is refused") << "ok" << "fake" << 201 << false << "Error";
+    QTest::newRow("refused") << "ok" << "fake" << 500 << false << "Error";
+    QTest::newRow("no token") << "" << "fake" << 200 << false << "Token expired, please login again!";
+    QTest::newRow("damaged token") << "bad" << "fake" << 200 << false << "Exception";
+    QTest::newRow("no base address") << "ok" << "" << 200 << false << "Exception";
+    QTest::newRow("unreachable") << "ok" << "closed" << 200 << false << "Exception";
+  }
+  void bulkDeleteOutcomes() {
+    QFETCH(QString, token);
+    QFETCH(QString, server);
+    QFETCH(int, status);
+    QFETCH(bool, ok);
+    QFETCH(QString, message);
+    TestEnv env;
+    FakeServer fake;
+    const QString path = QStringLiteral("/api/thing/bulk-action");
+    fake.reply(path, status, R"({"message":"ignored"})");
+    if (server == "fake") env.setInstallSettings({{"pos_api_base_url", fake.baseUrl()}});
+    if (server == "closed")
+      env.setInstallSettings({{"pos_api_base_url", QStringLiteral("http://127.0.0.1:%1").arg(FakeServer::closedPort())}});
+    if (token == "ok") storeToken(QStringLiteral("tok"), 0);
+    if (token == "bad") SecureStore::instance().write(QStringLiteral("token_pos"), QStringLiteral("not json"));
+    if (message == "Exception")
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^❌ /api/thing/bulk-action error: .+")));
+
+    QObject context;
+    const NotifyBack result = awaitFuture(PosApi::bulkDelete(path, {5, 7}, &context));
+    QCOMPARE(result.status, ok);
+    QCOMPARE(result.message, message);
+    QVERIFY(result.catchError.isNull());
+    if (message == "Error") QCOMPARE(result.data, QVariant(status));
+    else if (message == "Exception") QVERIFY(!result.data.toString().isEmpty());
+    else QVERIFY(result.data.isNull());
+
+    if (token == "ok" && server == "fake") {
+      const FakeServer::Request seen = fake.lastRequest();
+      QCOMPARE(seen.method, QStringLiteral("POST"));
+      QCOMPARE(seen.path, path);
+      QCOMPARE(seen.header("Authorization"), QByteArray("Bearer tok"));
+      QCOMPARE(seen.body, QByteArray(R"({"ids":[5,7],"action":"delete"})"));
+    } else {
+      QVERIFY(fake.requests().isEmpty());
+    }
+  }
+
+  void bulkDeleteBodyKeepsAnEmptyList() {
+    QCOMPARE(PosApi::bulkDeleteBody({}).dump(), std::string(R"({"ids":[],"action":"delete"})"));
   }
 };
 

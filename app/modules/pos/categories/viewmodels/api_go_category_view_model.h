@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "config/async.h"
 #include "config/json.h"
 #include "config/view_model.h"
@@ -14,7 +16,7 @@ class ApiGoCategoryViewModel : public ViewModel {
   // Stores one category ("/api/category/store"): "Api sent success" with the answer's
   // "data" as data, "Api  error", "Token expired, please login again" or "error".
   NotifyFuture apiGoSave(const Json& category);
-  // Bulk delete ("/api/category/bulk-action"): "Success", "Error" (status as data),
-  // "Token expired, please login again!" or "Exception" (reason as data).
-  NotifyFuture deleteProductListId(const Json& body);
+  // Bulk delete of these server ids ("/api/category/bulk-action"; outcomes as
+  // PosApi::bulkDelete gives them).
+  NotifyFuture deleteProductListId(const QList<qint64>& serverIds);
 };

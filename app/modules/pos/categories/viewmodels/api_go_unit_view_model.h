@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "config/async.h"
 #include "config/json.h"
 #include "config/view_model.h"
@@ -14,7 +16,7 @@ class ApiGoUnitViewModel : public ViewModel {
   // Stores one unit ("/api/unit/store"): "Api sent success" with the answer's "data" as
   // data, "Api  error", "Token expired, please login again" or "error".
   NotifyFuture apiGoStore(const Json& unit);
-  // Bulk delete ("/api/unit/bulk-action"): "Success", "Error" (status as data),
-  // "Token expired, please login again!" or "Exception" (reason as data).
-  NotifyFuture deleteMultipleByIds(const Json& body);
+  // Bulk delete of these server ids ("/api/unit/bulk-action"; outcomes as
+  // PosApi::bulkDelete gives them).
+  NotifyFuture deleteMultipleByIds(const QList<qint64>& serverIds);
 };

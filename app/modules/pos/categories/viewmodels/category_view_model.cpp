@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "modules/pos/categories/viewmodels/api_go_category_view_model.h"
-#include "modules/pos/categories/viewmodels/record_calls.h"
 
 NotifyBack CategoryViewModel::loadDatas(const std::optional<QString>& newKeyword) {
   keyword = newKeyword.value_or(QString());
@@ -34,7 +33,7 @@ NotifyFuture CategoryViewModel::deleteMultiple(bool isOnline, const QList<qint64
   if (!isOnline) return readyNotify(NotifyBack::ok(QStringLiteral("success")));
   // Owned by this view model until its answer is in.
   auto* api = new ApiGoCategoryViewModel(this);
-  return api->deleteProductListId(RecordCalls::deleteBody(idBackends)).then(this, [api](const NotifyBack& result) {
+  return api->deleteProductListId(idBackends).then(this, [api](const NotifyBack& result) {
     api->deleteLater();
     if (!result.status) return NotifyBack::fail(QStringLiteral("sys_error"));
     return NotifyBack::ok(QStringLiteral("success"));

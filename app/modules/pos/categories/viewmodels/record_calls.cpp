@@ -30,27 +30,6 @@ NotifyFuture store(const QString& path, const Json& body, QObject* context) {
   });
 }
 
-NotifyFuture bulkAction(const QString& path, const Json& body, QObject* context) {
-  return PosApi::post(path, body).then(context, [path](const PosReply& reply) {
-    switch (reply.outcome) {
-      case PosReply::Outcome::NoToken:
-        return NotifyBack::fail(QStringLiteral("Token expired, please login again!"));
-      case PosReply::Outcome::Answered:
-        if (reply.status == 200) return NotifyBack::ok(QStringLiteral("Success"));
-        return NotifyBack::fail(QStringLiteral("Error"), {}, reply.status);
-      default:
-        qWarning().noquote() << "❌ " + path + " error: " + reply.error;
-        return NotifyBack::fail(QStringLiteral("Exception"), {}, reply.error);
-    }
-  });
-}
-
-Json deleteBody(const QList<qint64>& serverIds) {
-  Json ids = Json::array();
-  for (qint64 id : serverIds) ids.push_back(static_cast<long long>(id));
-  return Json{{"ids", ids}, {"action", "delete"}};
-}
-
 std::optional<qint64> wholeNumber(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Int:

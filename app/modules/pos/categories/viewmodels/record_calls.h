@@ -1,9 +1,8 @@
 #pragma once
 
-// The two kinds of call that categories and units make to the POS back-end: storing one
-// record and the bulk delete. Both record kinds answer with the same messages.
+// The upload call that categories and units share (their bulk delete is
+// PosApi::bulkDelete). Both record kinds answer with the same messages.
 
-#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -18,14 +17,6 @@ namespace RecordCalls {
 // again" (nothing is sent); a failed request or an undecodable answer "error" with the
 // reason as `catchError`. Never throws.
 NotifyFuture store(const QString& path, const Json& body, QObject* context);
-
-// POST of {"ids", "action": "delete"}. Status 200 gives "Success"; another status
-// "Error" with the status as data; no stored token "Token expired, please login again!";
-// a failed request "Exception" with the reason as data.
-NotifyFuture bulkAction(const QString& path, const Json& body, QObject* context);
-
-// {"ids": [server ids], "action": "delete"}; an empty list is sent as it is.
-Json deleteBody(const QList<qint64>& serverIds);
 
 // The answer's "id" as a whole number (a JSON integer, or a number without fraction).
 std::optional<qint64> wholeNumber(const QVariant& value);

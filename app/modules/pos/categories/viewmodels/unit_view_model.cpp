@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "modules/pos/categories/viewmodels/api_go_unit_view_model.h"
-#include "modules/pos/categories/viewmodels/record_calls.h"
 
 NotifyBack UnitViewModel::loadDatas(const std::optional<QString>& newKeyword) {
   keyword = newKeyword.value_or(QString());
@@ -34,7 +33,7 @@ NotifyFuture UnitViewModel::deleteMultiple(bool isOnline, const QList<qint64>& i
   if (!isOnline) return readyNotify(NotifyBack::ok(QStringLiteral("sys_success")));
   // Owned by this view model until its answer is in.
   auto* api = new ApiGoUnitViewModel(this);
-  return api->deleteMultipleByIds(RecordCalls::deleteBody(idBackends)).then(this, [api](const NotifyBack& result) {
+  return api->deleteMultipleByIds(idBackends).then(this, [api](const NotifyBack& result) {
     api->deleteLater();
     if (!result.status) return NotifyBack::fail(QStringLiteral("sys_error"));
     return NotifyBack::ok(QStringLiteral("sys_success"));

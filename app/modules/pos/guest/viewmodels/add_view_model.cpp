@@ -5,17 +5,12 @@
 namespace guest {
 
 NotifyBack AddViewModel::saveData(const GuestModel& customer) {
-  isLoading = true;
-  safeNotify();
+  BusyGuard busy(this);
   try {
     const GuestModel saved = GuestModel::save(customer);
-    isLoading = false;
-    safeNotify();
     if (!saved.id) return NotifyBack::fail(QStringLiteral("save_error"));
     return NotifyBack::ok(QStringLiteral("save_success"));
   } catch (const std::exception& e) {
-    isLoading = false;
-    safeNotify();
     return NotifyBack::fail(QString::fromUtf8(e.what()));
   }
 }

@@ -7,24 +7,20 @@
 
 void GuestViewModel::loadDatas(const std::optional<QString>& newKeyword) {
   keyword = newKeyword.value_or(QString());
-  isLoading = true;
   hasMore = true;
   page = 1;
-  safeNotify();
+  BusyGuard busy(this);
   try {
     guests = GuestModel::getPage(keyword, 1);
     hasMore = guests.size() == pageSize;
   } catch (const std::exception& e) {
     qDebug().noquote() << "❌ Lỗi load guest: " + QString::fromUtf8(e.what());
   }
-  isLoading = false;
-  safeNotify();
 }
 
 void GuestViewModel::loadMore() {
-  if (isLoading || !hasMore) return;
-  isLoading = true;
-  safeNotify();
+  if (isLoading() || !hasMore) return;
+  BusyGuard busy(this);
   try {
     const QList<GuestModel> rows = GuestModel::getPage(keyword, page + 1);
     if (rows.isEmpty()) {
@@ -36,8 +32,6 @@ void GuestViewModel::loadMore() {
   } catch (const std::exception& e) {
     qDebug().noquote() << "❌ Lỗi loadMoreData: " + QString::fromUtf8(e.what());
   }
-  isLoading = false;
-  safeNotify();
 }
 
 NotifyFuture GuestViewModel::deleteMultiple(bool isOnline, const QList<qint64>& ids, const QList<qint64>& idBackEnds) {
@@ -49,12 +43,10 @@ NotifyFuture GuestViewModel::deleteMultiple(bool isOnline, const QList<qint64>& 
   }
   if (!isOnline) return readyNotify(NotifyBack::ok(QStringLiteral("success")));
 
-  Json serverIds = Json::array();
-  for (qint64 id : idBackEnds) serverIds.push_back(static_cast<long long>(id));
   // Owned by this view model until its answer is in, so nothing leaks when the screen
   // goes away first.
   auto* api = new ApiGoGuestViewModel(this);
-  return api->apiGoAction(Json{{"ids", serverIds}, {"action", "delete"}})
+  return api->apiGoAction(idBackEnds)
       .then(this, [api](const NotifyBack& result) {
         api->deleteLater();
         if (!result.status) return NotifyBack::fail(QStringLiteral("sys_error"));

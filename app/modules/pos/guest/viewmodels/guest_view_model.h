@@ -1,22 +1,21 @@
 #pragma once
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <optional>
 
 #include "config/async.h"
+#include "config/view_model.h"
 #include "modules/pos/guest/models/guest_model.h"
 
 // The customer list: pages of 20, newest first, a search text, and the deletion of the
 // selected customers (local first, then on the server while online).
-class GuestViewModel : public QObject {
+class GuestViewModel : public ViewModel {
   Q_OBJECT
 
  public:
-  explicit GuestViewModel(QObject* parent = nullptr) : QObject(parent) {}
+  explicit GuestViewModel(QObject* parent = nullptr) : ViewModel(parent) {}
 
-  bool isLoading = false;
   bool hasMore = true;
   int page = 1;
   int pageSize = 20;
@@ -30,18 +29,4 @@ class GuestViewModel : public QObject {
   // "select_items_to_delete" without ids; "sys_error" when the server refused (the local
   // rows stay deleted); "success"; "Có lỗi xảy ra: " + error when the delete failed.
   NotifyFuture deleteMultiple(bool isOnline, const QList<qint64>& ids, const QList<qint64>& idBackEnds);
-
-  void dispose() { disposed_ = true; }
-  bool isDisposed() const { return disposed_; }
-
- Q_SIGNALS:
-  void changed();
-
- protected:
-  void safeNotify() {
-    if (!disposed_) Q_EMIT changed();
-  }
-
- private:
-  bool disposed_ = false;
 };

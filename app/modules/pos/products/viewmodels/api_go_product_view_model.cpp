@@ -35,19 +35,11 @@ NotifyFuture ApiGoProductViewModel::apiGoSave(const Json& map) {
   });
 }
 
-NotifyFuture ApiGoProductViewModel::deleteProductListId(const Json& map) {
+NotifyFuture ApiGoProductViewModel::deleteProductListId(const QList<qint64>& serverIds) {
   auto busy = std::make_shared<BusyGuard>(this);
-  return PosApi::post(QStringLiteral("/api/product/bulk-action"), map).then(this, [busy](const PosReply& reply) mutable {
-    busy.reset();
-    switch (reply.outcome) {
-      case PosReply::Outcome::NoToken:
-        return NotifyBack::fail(QStringLiteral("Token expired, please login again!"));
-      case PosReply::Outcome::Answered:
-        if (reply.status == 200) return NotifyBack::ok(QStringLiteral("Success"));
-        return NotifyBack::fail(QStringLiteral("Error"), {}, reply.status);
-      default:
-        qWarning().noquote() << "❌ deleteProductListId error:" << reply.error;
-        return NotifyBack::fail(QStringLiteral("Exception"), {}, reply.error);
-    }
-  });
+  return PosApi::bulkDelete(QStringLiteral("/api/product/bulk-action"), serverIds, this)
+      .then(this, [busy](const NotifyBack& result) mutable {
+        busy.reset();
+        return result;
+      });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "config/async.h"
 #include "config/json.h"
 #include "config/view_model.h"
@@ -20,9 +22,7 @@ class ApiGoProductViewModel : public ViewModel {
   // or a failed request: (false, "error").
   NotifyFuture apiGoSave(const Json& map);
 
-  // Sends {"ids": [server ids], "action": "delete"} to "/api/product/bulk-action".
-  // 200: (true, "Success"); another status: (false, "Error") with the status in `data`;
-  // no token: (false, "Token expired, please login again!"); a failed request:
-  // (false, "Exception") with the error text in `data`. The answer body is not read.
-  NotifyFuture deleteProductListId(const Json& map);
+  // Deletes the products of these server ids on "/api/product/bulk-action" (see
+  // PosApi::bulkDelete for the outcomes); busy until the answer is in.
+  NotifyFuture deleteProductListId(const QList<qint64>& serverIds);
 };

@@ -100,12 +100,10 @@ NotifyFuture ListProductViewModel::deleteMultiple(bool isOnline, const QList<qin
     return readyNotify(NotifyBack::ok(QStringLiteral("success")));
   }
 
-  Json serverIds = Json::array();
-  for (qint64 id : backendIds) serverIds.push_back(static_cast<long long>(id));
   // Owned by this view model until its answer is in, so nothing leaks when the screen
   // goes away first. The local rows stay deleted whatever the server answers.
   auto* api = new ApiGoProductViewModel(this);
-  return api->deleteProductListId(Json{{"ids", serverIds}, {"action", "delete"}})
+  return api->deleteProductListId(backendIds)
       .then(this, [this, api](const NotifyBack& result) {
         api->deleteLater();
         safeNotify();

@@ -91,21 +91,11 @@ NotifyFuture ApiGoStockViewModel::apiGoSave(const QList<StockItemModel>& lines, 
       });
 }
 
-NotifyFuture ApiGoStockViewModel::deleteIds(const Json& body) {
+NotifyFuture ApiGoStockViewModel::deleteIds(const QList<qint64>& serverIds) {
   safeNotify();
-  return PosApi::post(QStringLiteral("/api/stock/bulk-action"), body).then(this, [this](const PosReply& reply) {
-    NotifyBack result;
-    if (reply.outcome == PosReply::Outcome::NoToken) {
-      result = NotifyBack::fail(kTokenExpired);
-    } else if (!reply.answered()) {
-      qWarning().noquote() << "❌ deleteIds stock error: " + reasonOf(reply);
-      result = NotifyBack::fail(QStringLiteral("Exception"), {}, reasonOf(reply));
-    } else if (reply.status == 200) {
-      result = NotifyBack::ok(QStringLiteral("Success"));
-    } else {
-      result = NotifyBack::fail(QStringLiteral("Error"), {}, reply.status);
-    }
-    safeNotify();
-    return result;
-  });
+  return PosApi::bulkDelete(QStringLiteral("/api/stock/bulk-action"), serverIds, this)
+      .then(this, [this](const NotifyBack& result) {
+        safeNotify();
+        return result;
+      });
 }

@@ -28,9 +28,9 @@ class ApiGoStockViewModel : public ViewModel {
   // error" when it has none; a failed request or an answer that is no JSON its reason.
   NotifyFuture apiGoSave(const QList<StockItemModel>& lines, bool isEdit);
 
-  // POST "/api/stock/bulk-action" with the body as given. "Success" for status 200;
-  // "Error" with the status as data; "Exception" with the reason as data.
-  NotifyFuture deleteIds(const Json& body);
+  // Deletes the stock rows of these server ids on "/api/stock/bulk-action" (see
+  // PosApi::bulkDelete for the outcomes). Notifies when it starts and when the answer is in.
+  NotifyFuture deleteIds(const QList<qint64>& serverIds);
 
   // The upload body of a stock entry.
   static Json storeBody(const QList<StockItemModel>& lines, bool isEdit);

@@ -1,8 +1,6 @@
 #include "modules/pos/stocks/viewmodels/log_view_model.h"
 
-#include <QDebug>
 #include <QHash>
-#include <exception>
 
 #include "modules/pos/products/models/product_model.h"
 #include "modules/pos/products/models/product_variant_model.h"
@@ -36,42 +34,19 @@ InventoryLogModel::Filter LogViewModel::filter() const {
 
 NotifyBack LogViewModel::loadData(std::optional<qint64> newProductId, std::optional<qint64> newVariantId) {
   BusyGuard busy(this);
-  page = 1;
   productId = newProductId;
   variantId = newVariantId;
-  try {
-    QList<InventoryLogModel> rows = InventoryLogModel::getPage(1, filter());
-    loadItemNames(rows);
-    items = rows;
-    hasMore = rows.size() == pageSize;
-  } catch (const std::exception& e) {
-    hasMore = false;
-    return NotifyBack::fail(QString::fromUtf8(e.what()));
-  }
-  return NotifyBack::ok(QStringLiteral("success"));
+  return takeFirstPage(readPage());
 }
 
-NotifyBack LogViewModel::loadMore() {
-  if (isLoading() || !hasMore) {
-    safeNotify();
-    return NotifyBack::ok(QString());
-  }
-  BusyGuard busy(this);
-  try {
-    QList<InventoryLogModel> rows = InventoryLogModel::getPage(page + 1, filter());
-    if (rows.isEmpty()) {
-      hasMore = false;
-    } else {
-      loadItemNames(rows);
-      items += rows;
-      ++page;
-    }
-  } catch (const std::exception& e) {
-    const QString error = QString::fromUtf8(e.what());
-    qDebug().noquote() << "❌ Lỗi Load More: " + error;
-    return NotifyBack::fail(error);
-  }
-  return NotifyBack::ok(QStringLiteral("success"));
+NotifyBack LogViewModel::loadMore() { return appendNextPage(readPage()); }
+
+LogViewModel::PageReader LogViewModel::readPage() const {
+  return [filter = filter()](int number) {
+    QList<InventoryLogModel> rows = InventoryLogModel::getPage(number, filter);
+    loadItemNames(rows);
+    return rows;
+  };
 }
 
 NotifyBack LogViewModel::setTimeFilter(const std::optional<QString>& newDate, std::optional<int> newMonth,

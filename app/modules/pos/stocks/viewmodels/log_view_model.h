@@ -6,22 +6,18 @@
 #include <optional>
 
 #include "config/notify_back.h"
-#include "config/view_model.h"
 #include "modules/pos/stocks/models/inventory_log_model.h"
+#include "modules/pos/stocks/viewmodels/paged_view_model.h"
 
 // The stock history: pages of 20 rows, newest first, filtered by a period (one day, a
 // month and/or a year, or a range of months), a type ("in", "out", ...) and, when opened
 // from one stock row, its product and variant.
-class LogViewModel : public ViewModel {
+class LogViewModel : public PagedViewModel<InventoryLogModel> {
   Q_OBJECT
 
  public:
-  explicit LogViewModel(QObject* parent = nullptr) : ViewModel(parent) {}
+  explicit LogViewModel(QObject* parent = nullptr) : PagedViewModel(parent) {}
 
-  bool hasMore = true;
-  int page = 1;
-  int pageSize = 20;
-  QList<InventoryLogModel> items;
   std::optional<QString> date;  // year-month-day
   std::optional<int> month;
   std::optional<int> year;
@@ -50,5 +46,7 @@ class LogViewModel : public ViewModel {
 
  private:
   InventoryLogModel::Filter filter() const;
+  // Pages with the filters as they are now.
+  PageReader readPage() const;
   static void loadItemNames(QList<InventoryLogModel>& rows);
 };

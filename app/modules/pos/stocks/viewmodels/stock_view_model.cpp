@@ -30,42 +30,19 @@ void StockViewModel::loadItemNames(QList<InventoryMovementModel>& rows) {
 NotifyBack StockViewModel::loadDatas(const std::optional<QString>& newKeyword,
                                      const std::optional<QString>& newSortQuantity) {
   BusyGuard busy(this);
-  page = 1;
   keyword = newKeyword.value_or(QString());
   sortQuantity = newSortQuantity.value_or(QString());
-  try {
-    QList<InventoryMovementModel> rows = InventoryMovementModel::getPage(1, keyword, sortQuantity);
-    loadItemNames(rows);
-    items = rows;
-    hasMore = rows.size() == pageSize;
-  } catch (const std::exception& e) {
-    hasMore = false;
-    return NotifyBack::fail(QString::fromUtf8(e.what()));
-  }
-  return NotifyBack::ok(QStringLiteral("success"));
+  return takeFirstPage(readPage());
 }
 
-NotifyBack StockViewModel::loadMore() {
-  if (isLoading() || !hasMore) {
-    safeNotify();
-    return NotifyBack::ok(QString());
-  }
-  BusyGuard busy(this);
-  try {
-    QList<InventoryMovementModel> rows = InventoryMovementModel::getPage(page + 1, keyword, sortQuantity);
-    if (rows.isEmpty()) {
-      hasMore = false;
-    } else {
-      loadItemNames(rows);
-      items += rows;
-      ++page;
-    }
-  } catch (const std::exception& e) {
-    const QString error = QString::fromUtf8(e.what());
-    qDebug().noquote() << "❌ Lỗi Load More: " + error;
-    return NotifyBack::fail(error);
-  }
-  return NotifyBack::ok(QStringLiteral("success"));
+NotifyBack StockViewModel::loadMore() { return appendNextPage(readPage()); }
+
+StockViewModel::PageReader StockViewModel::readPage() const {
+  return [keyword = keyword, sortQuantity = sortQuantity](int number) {
+    QList<InventoryMovementModel> rows = InventoryMovementModel::getPage(number, keyword, sortQuantity);
+    loadItemNames(rows);
+    return rows;
+  };
 }
 
 NotifyBack StockViewModel::getAlertStocks() {
@@ -109,11 +86,9 @@ NotifyFuture StockViewModel::deleteMultiple(bool isOnline, const QList<qint64>& 
     return readyNotify(NotifyBack::fail(QStringLiteral("Có lỗi xảy ra: ") + QString::fromUtf8(e.what())));
   }
   if (!isOnline) return readyNotify(NotifyBack::ok(QStringLiteral("delete_success")));
-  Json serverIds = Json::array();
-  for (qint64 id : idBackends) serverIds.push_back(static_cast<long long>(id));
   // Owned by this view model until its answer is in.
   auto* api = new ApiGoStockViewModel(this);
-  return api->deleteIds(Json{{"ids", serverIds}, {"action", "delete"}}).then(this, [api](const NotifyBack& result) {
+  return api->deleteIds(idBackends).then(this, [api](const NotifyBack& result) {
     api->deleteLater();
     if (!result.status) return NotifyBack::fail(QStringLiteral("sys_error"));
     return NotifyBack::ok(QStringLiteral("delete_success"));

@@ -5,21 +5,17 @@
 #include <optional>
 
 #include "config/async.h"
-#include "config/view_model.h"
 #include "modules/pos/stocks/models/inventory_movement_model.h"
+#include "modules/pos/stocks/viewmodels/paged_view_model.h"
 
 // The stock list: pages of 20 rows with a keyword and a quantity order, the low-stock
 // list, the stock summary and the deletion of selected rows.
-class StockViewModel : public ViewModel {
+class StockViewModel : public PagedViewModel<InventoryMovementModel> {
   Q_OBJECT
 
  public:
-  explicit StockViewModel(QObject* parent = nullptr) : ViewModel(parent) {}
+  explicit StockViewModel(QObject* parent = nullptr) : PagedViewModel(parent) {}
 
-  bool hasMore = true;
-  int page = 1;
-  int pageSize = 20;
-  QList<InventoryMovementModel> items;
   double totalValue = 0.0;
   int totalQuantity = 0;
   int lowStockCount = 0;
@@ -42,6 +38,8 @@ class StockViewModel : public ViewModel {
   NotifyFuture deleteMultiple(bool isOnline, const QList<qint64>& ids, const QList<qint64>& idBackends);
 
  private:
+  // Pages with the keyword and order as they are now.
+  PageReader readPage() const;
   // Fills productName, variantName and name of a page's rows.
   static void loadItemNames(QList<InventoryMovementModel>& rows);
 };

@@ -166,18 +166,15 @@ class CategoryViewModelTest : public QObject {
     }
   }
 
-  void bulkDeleteMessages() {
+  void bulkDeleteCall() {
     TestEnv env;
     FakeServer server;
     env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
-    ApiGoCategoryViewModel api;
-    const Json body{{"ids", Json::array()}, {"action", "delete"}};
-    QCOMPARE(awaitFuture(api.deleteProductListId(body)).message, QStringLiteral("Token expired, please login again!"));
     storeToken();
     server.reply(QStringLiteral("/api/category/bulk-action"), 404, "{}");
-    const NotifyBack refused = awaitFuture(api.deleteProductListId(body));
-    QCOMPARE(refused.message, QStringLiteral("Error"));
-    QCOMPARE(refused.data.toInt(), 404);
+    ApiGoCategoryViewModel api;
+    QCOMPARE(awaitFuture(api.deleteProductListId({})).message, QStringLiteral("Error"));
+    QCOMPARE(server.lastRequest().path, QStringLiteral("/api/category/bulk-action"));
     QCOMPARE(server.lastRequest().body, QByteArray(R"({"ids":[],"action":"delete"})"));
   }
 };

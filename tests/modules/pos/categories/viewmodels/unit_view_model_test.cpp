@@ -134,12 +134,11 @@ class UnitViewModelTest : public QObject {
     TestEnv env;
     FakeServer server;
     env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
-    ApiGoUnitViewModel api;
-    const Json body{{"ids", {4}}, {"action", "delete"}};
-    QCOMPARE(awaitFuture(api.deleteMultipleByIds(body)).message, QStringLiteral("Token expired, please login again!"));
     storeToken();
     server.reply(QStringLiteral("/api/unit/bulk-action"), 200, "{}");
-    QCOMPARE(awaitFuture(api.deleteMultipleByIds(body)).message, QStringLiteral("Success"));
+    ApiGoUnitViewModel api;
+    QCOMPARE(awaitFuture(api.deleteMultipleByIds({4})).message, QStringLiteral("Success"));
+    QCOMPARE(server.lastRequest().path, QStringLiteral("/api/unit/bulk-action"));
     QCOMPARE(server.lastRequest().body, QByteArray(R"({"ids":[4],"action":"delete"})"));
 
     UnitModel u = unit(QStringLiteral("Cái"));

@@ -39,7 +39,7 @@ class GuestViewModelTest : public QObject {
     vm.loadMore();
     QVERIFY(!vm.hasMore);
     QCOMPARE(vm.page, 2);
-    QVERIFY(!vm.isLoading);
+    QVERIFY(!vm.isLoading());
 
     vm.loadDatas(QStringLiteral("Khách 1"));  // 1, 10..19
     QCOMPARE(vm.guests.size(), 11);
@@ -62,22 +62,20 @@ class GuestViewModelTest : public QObject {
     const NotifyBack failed = vm.saveData(a);
     QVERIFY(!failed.status);
     QVERIFY(failed.message.contains(QStringLiteral("pos_guests")));
-    QVERIFY(!vm.isLoading);
+    QVERIFY(!vm.isLoading());
   }
 
   void bulkDeleteOnTheServer_data() {
     QTest::addColumn<bool>("token");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("apiMessage");
     QTest::addColumn<QString>("listMessage");
-    QTest::newRow("accepted") << true << 200 << "Success" << "success";
-    QTest::newRow("refused") << true << 500 << "Error" << "sys_error";
-    QTest::newRow("no token") << false << 200 << "Token expired, please login again!" << "sys_error";
+    QTest::newRow("accepted") << true << 200 << "success";
+    QTest::newRow("refused") << true << 500 << "sys_error";
+    QTest::newRow("no token") << false << 200 << "sys_error";
   }
   void bulkDeleteOnTheServer() {
     QFETCH(bool, token);
     QFETCH(int, status);
-    QFETCH(QString, apiMessage);
     QFETCH(QString, listMessage);
     TestEnv env;
     FakeServer server;
@@ -85,10 +83,11 @@ class GuestViewModelTest : public QObject {
     env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
     if (token) storeToken();
 
+    // The outcomes themselves are PosApi::bulkDelete's; the call notifies before and after.
     ApiGoGuestViewModel api;
-    const NotifyBack direct = awaitFuture(api.apiGoAction(Json{{"ids", {70}}, {"action", "delete"}}));
-    QCOMPARE(direct.message, apiMessage);
-    if (status != 200 && token) QCOMPARE(direct.data.toInt(), status);
+    QSignalSpy apiSpy(&api, &ViewModel::changed);
+    awaitFuture(api.apiGoAction({70}));
+    QCOMPARE(apiSpy.count(), 2);
 
     addCustomers(3);
     GuestViewModel vm;
@@ -99,6 +98,7 @@ class GuestViewModelTest : public QObject {
     if (token) {
       const FakeServer::Request seen = server.lastRequest();
       QCOMPARE(seen.method, QStringLiteral("POST"));
+      QCOMPARE(seen.path, QStringLiteral("/api/guest/bulk-action"));
       QCOMPARE(seen.header("Authorization"), QByteArray("Bearer tok"));
       QCOMPARE(seen.header("Content-Type"), QByteArray("application/json"));
       QCOMPARE(seen.body, QByteArray(R"({"ids":[70,71],"action":"delete"})"));
@@ -119,16 +119,6 @@ class GuestViewModelTest : public QObject {
     QCOMPARE(awaitFuture(vm.deleteMultiple(false, {1}, {5})).message, QStringLiteral("success"));
     QVERIFY(server.requests().isEmpty());
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_guests").toInt(), 1);
-  }
-
-  void unreachableServerIsAnException() {
-    TestEnv env;
-    env.setInstallSettings({{"pos_api_base_url", QStringLiteral("http://127.0.0.1:%1").arg(FakeServer::closedPort())}});
-    storeToken();
-    ApiGoGuestViewModel api;
-    const NotifyBack result = awaitFuture(api.apiGoAction(Json{{"ids", Json::array()}, {"action", "delete"}}));
-    QCOMPARE(result.message, QStringLiteral("Exception"));
-    QVERIFY(!result.data.toString().isEmpty());
   }
 };
 

@@ -111,18 +111,16 @@ class ListProductViewModelTest : public QObject {
     QTest::addColumn<bool>("online");
     QTest::addColumn<bool>("token");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("apiMessage");
     QTest::addColumn<QString>("listMessage");
-    QTest::newRow("offline") << false << true << 200 << "" << "success";
-    QTest::newRow("accepted") << true << true << 200 << "Success" << "success";
-    QTest::newRow("refused") << true << true << 500 << "Error" << "sys_error";
-    QTest::newRow("no token") << true << false << 200 << "Token expired, please login again!" << "sys_error";
+    QTest::newRow("offline") << false << true << 200 << "success";
+    QTest::newRow("accepted") << true << true << 200 << "success";
+    QTest::newRow("refused") << true << true << 500 << "sys_error";
+    QTest::newRow("no token") << true << false << 200 << "sys_error";
   }
   void deleteIsLocalFirst() {
     QFETCH(bool, online);
     QFETCH(bool, token);
     QFETCH(int, status);
-    QFETCH(QString, apiMessage);
     QFETCH(QString, listMessage);
     TestEnv env;
     FakeServer server;
@@ -153,10 +151,12 @@ class ListProductViewModelTest : public QObject {
       QVERIFY(server.requests().isEmpty());
     }
     if (online) {
+      // The outcomes are PosApi::bulkDelete's; the call object is busy until the answer is in.
       ApiGoProductViewModel api;
-      const NotifyBack direct = awaitFuture(api.deleteProductListId(Json{{"ids", Json::array()}, {"action", "delete"}}));
-      QCOMPARE(direct.message, apiMessage);
-      if (status != 200 && token) QCOMPARE(direct.data.toInt(), status);
+      const NotifyFuture direct = api.deleteProductListId({});
+      if (token) QVERIFY(api.isLoading());
+      QCOMPARE(awaitFuture(direct).status, status == 200 && token);
+      QVERIFY(!api.isLoading());
     }
   }
 };
