@@ -72,7 +72,7 @@ QFuture<PosReply> send(Method method, const QString& path, const std::optional<J
   request.setTransferTimeout(0);
   request.setRawHeader("Accept", "application/json");
   request.setRawHeader("Authorization",
-                       "Bearer " + QByteArray::fromStdString(token->value("access_token", std::string())));
+                       "Bearer " + JsonUtil::text(*token, "access_token").toUtf8());
   const bool withBody = method == Method::Post;
   if (withBody || options.contentTypeOnGet) request.setRawHeader("Content-Type", "application/json");
 

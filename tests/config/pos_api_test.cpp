@@ -36,6 +36,17 @@ class PosApiTest : public QObject {
     QVERIFY(server.requests().isEmpty());
   }
 
+  void oddTokenRecordNeverThrows() {
+    TestEnv env;
+    FakeServer server;
+    server.reply(QStringLiteral("/api/x"), 200, "{}");
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    SecureStore::instance().write(QStringLiteral("token_pos"), QStringLiteral(R"({"access_token": 12345})"));
+    const PosReply reply = awaitFuture(PosApi::get(QStringLiteral("/api/x")));
+    QVERIFY(reply.isSuccess());
+    QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer 12345"));
+  }
+
   void missingBaseAddressIsReported() {
     TestEnv env;
     storeToken(QStringLiteral("abc"), 0);
