@@ -74,9 +74,12 @@ BottomMenu::BottomMenu(const RouteTable& routes, QWidget* parent) : QWidget(pare
 }
 
 int BottomMenu::safeTabIndex(const QString& value, int current) {
+  // The first "enable_module_" goes, wherever it stands (the settings' module codes carry
+  // it in front).
   QString key = value;
   const QString prefix = QStringLiteral("enable_module_");
-  if (key.startsWith(prefix)) key.remove(0, prefix.size());
+  const qsizetype at = key.indexOf(prefix);
+  if (at >= 0) key.remove(at, prefix.size());
   static const QMap<QString, QString> routeOf{{QStringLiteral("sell"), QStringLiteral("/pos")},
                                               {QStringLiteral("product"), QStringLiteral("/pos-product")},
                                               {QStringLiteral("expense"), QStringLiteral("/pos-expense")},

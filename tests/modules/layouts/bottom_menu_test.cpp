@@ -28,6 +28,8 @@ class BottomMenuTest : public QObject {
     QTest::newRow("accounting") << "accounting" << 3;
     QTest::newRow("expense is no tab") << "expense" << 2;
     QTest::newRow("module code") << "enable_module_pos_app" << 2;
+    QTest::newRow("only the first marker goes") << "productenable_module_" << 1;
+    QTest::newRow("second marker stays") << "enable_module_enable_module_product" << 2;
     QTest::newRow("empty") << "" << 2;
   }
   void safeTabIndex() {

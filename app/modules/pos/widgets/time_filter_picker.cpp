@@ -30,7 +30,8 @@ TimeFilterPicker* TimeFilterPicker::show(QWidget* context, const QString& mode, 
 }
 
 TimeFilterPicker::TimeFilterPicker(const QString& mode, TimeFilterTarget* target, Clock clock, QWidget* parent)
-    : QWidget(parent), mode_(mode), target_(target), targetObject_(dynamic_cast<QObject*>(target)), clock_(std::move(clock)) {
+    : QWidget(parent), mode_(mode), target_(target), targetObject_(dynamic_cast<QObject*>(target)),
+      targetIsObject_(targetObject_ != nullptr), clock_(std::move(clock)) {
   setObjectName(QStringLiteral("timeFilterPicker"));
   const QDate today = now().date();
   selectedYear_ = today.year();
@@ -108,8 +109,9 @@ void TimeFilterPicker::decide(const std::function<void(TimeFilterTarget*)>& call
   if (decided_) return;
   decided_ = true;
   Q_EMIT decided();
-  // A target that is an object and has gone in the meantime is not called.
-  if (!target_ || (dynamic_cast<QObject*>(target_) && !targetObject_)) return;
+  // A target that is an object and has gone in the meantime is not called (whether it
+  // is an object was settled at opening: a deleted target must not be looked into).
+  if (!target_ || (targetIsObject_ && !targetObject_)) return;
   call(target_);
 }
 

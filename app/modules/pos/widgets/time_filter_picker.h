@@ -56,6 +56,7 @@ class TimeFilterPicker : public QWidget {
   QString mode_;
   TimeFilterTarget* target_;
   QPointer<QObject> targetObject_;
+  bool targetIsObject_;
   Clock clock_;
   bool decided_ = false;
   int selectedYear_;

@@ -27,6 +27,16 @@ class RecordingTarget : public TimeFilterTarget {
   }
 };
 
+// A view-model target; counts the calls it receives in a counter that outlives it.
+class ObjectTarget : public QObject, public RecordingTarget {
+ public:
+  explicit ObjectTarget(int* calls) : calls_(calls) {}
+  void setTimeFilter(const QString&, std::optional<int>, std::optional<int>) override { ++*calls_; }
+
+ private:
+  int* calls_;
+};
+
 // Friday, the first of March 2024.
 QDateTime fixedNow() { return QDateTime(QDate(2024, 3, 1), QTime(9, 30)); }
 }  // namespace
@@ -103,6 +113,19 @@ class TimeFilterPickerTest : public QObject {
     QCOMPARE(radios[1]->text(), QStringLiteral("Năm 2023"));
     radios[1]->click();
     QCOMPARE(target.calls, QStringList{"day - - 2023"});
+  }
+
+  void targetGoneBeforeTheChoiceIsNotCalled() {
+    TestEnv env;
+    int calls = 0;
+    auto* target = new ObjectTarget(&calls);
+    TimeFilterPicker picker("search", target, fixedNow);
+    picker.chooseDay("today");
+    QCOMPARE(calls, 1);
+    TimeFilterPicker later("search", target, fixedNow);
+    delete target;
+    later.chooseDay("all");
+    QCOMPARE(calls, 1);
   }
 };
 
