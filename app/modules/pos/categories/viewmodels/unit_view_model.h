@@ -8,7 +8,7 @@
 #include "config/view_model.h"
 #include "modules/pos/categories/models/unit_model.h"
 
-// The unit list: its newest 20 categories, and the deletion of the selected units
+// The unit list: its newest 20 units, and the deletion of the selected units
 // (local first, then on the server while online).
 class UnitViewModel : public ViewModel {
   Q_OBJECT
