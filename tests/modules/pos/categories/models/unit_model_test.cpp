@@ -84,6 +84,48 @@ class UnitModelTest : public QObject {
     QCOMPARE(Sql::scalar("SELECT synced FROM pos_categories WHERE id = 5").toInt(), 0);
   }
 
+  // The stored and the server forms carry exactly their listed columns; NULL columns
+  // read as the documented defaults.
+  void mapsAndNullReadings() {
+    TestEnv env;
+    PosCategoryModel c(QStringLiteral("Phụ kiện"));
+    c.synced = 1;
+    QStringList keys = c.toMap().keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"description", "id", "id_backend", "image", "name", "synced", "updated_at"}));
+    QCOMPARE(c.toMap().value("synced").toInt(), 0);
+    QCOMPARE(QString::fromStdString(c.toApiMap().dump()),
+             QStringLiteral(R"({"id":null,"name":"Phụ kiện","description":null,"image":null,"updated_at":null})"));
+    Sql::exec("INSERT INTO pos_categories (name, description, image, synced, updated_at) VALUES (NULL, NULL, NULL, NULL, NULL)");
+    const PosCategoryModel read = PosCategoryModel::getAll().first();
+    QCOMPARE(read.name, QString(""));
+    QCOMPARE(*read.description, QString(""));
+    QCOMPARE(*read.image, QString(""));
+    QVERIFY(!read.updatedAt);
+    QVERIFY(!read.synced);
+    QVERIFY(!read.idBackend);
+
+    UnitModel u(QStringLiteral("Cái"), QStringLiteral("c"));
+    keys = u.toMap().keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"id", "id_backend", "is_default", "name", "name_short"}));
+    QCOMPARE(QString::fromStdString(u.toApiMap().dump()),
+             QStringLiteral(R"({"id":null,"name":"Cái","name_short":"c","is_default":null})"));
+    Sql::exec("INSERT INTO pos_units (name, name_short, is_default, synced) VALUES (NULL, 'x', NULL, NULL)");
+    const UnitModel unit = *UnitModel::find(1);
+    QCOMPARE(unit.name, QString(""));
+    QVERIFY(!unit.isDefault);
+    QVERIFY(!unit.synced);
+    Sql::exec("INSERT INTO pos_units (name) VALUES ('no short name')");
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, UnitModel::getAll());
+
+    CategoryPosModel node;
+    node.name = QStringLiteral("Ốp");
+    keys = node.toMap().keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"id_backend", "name", "parent_id", "search_slug"}));
+  }
+
   void downloadedCategoryTreeIsMatchedByServerId() {
     TestEnv env;
     CategoryPosModel top;

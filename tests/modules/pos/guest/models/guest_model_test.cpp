@@ -51,8 +51,16 @@ class GuestModelTest : public QObject {
     QVERIFY(!read.customerRating);  // written as NULL, not the column default
     QCOMPARE(*read.nameSort, QStringLiteral("Á"));
     QCOMPARE(QString::fromStdString(g.toApiMap().begin().key()), QStringLiteral("id"));
-    QCOMPARE(g.toApiMap().size(), size_t(13));
-    QCOMPARE(g.toMap().size(), 16);
+    QStringList apiKeys;
+    const Json api = g.toApiMap();
+    for (auto it = api.begin(); it != api.end(); ++it) apiKeys << QString::fromStdString(it.key());
+    QCOMPARE(apiKeys, (QStringList{"id", "customer_rating", "name", "name_sort", "description", "phone", "email",
+                                   "address", "tax_code", "company_name", "bank_number", "bank_name", "updated_at"}));
+    QStringList keys = g.toMap().keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"address", "bank_name", "bank_number", "company_name", "customer_rating", "description",
+                                "email", "id", "id_backend", "name", "name_sort", "phone", "search_slug", "synced",
+                                "tax_code", "updated_at"}));
 
     Sql::exec("UPDATE pos_guests SET customer_rating = 'many'");
     QVERIFY_THROWS_EXCEPTION(DatabaseError, GuestModel::find(*saved.id));

@@ -121,6 +121,11 @@ class ProductModelTest : public QObject {
     QCOMPARE(*ProductModel::find(id)->synced, 0);
     QCOMPARE(Sql::scalar("SELECT search_slug FROM pos_products WHERE id = ?", {id}).toString(),
              QStringLiteral("dien thoai moi"));
+    QStringList keys = p.toMap().keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"category_id", "category_id_backend", "content", "created_at", "description", "id",
+                                "id_backend", "name", "name_long", "search_slug", "sku", "synced", "unit_id",
+                                "unit_id_backend", "updated_at"}));
   }
 
   void saveIntoBackendMatches_data() {

@@ -92,6 +92,46 @@ class VariantOrderModelTest : public QObject {
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants").toInt(), 0);
   }
 
+  // The stored and the server forms carry exactly their listed columns; NULL columns
+  // read as the documented defaults.
+  void mapsAndNullReadings() {
+    TestEnv env;
+    ProductVariantModel v;
+    v.productId = 3;
+    v.priceIn = 10;
+    QStringList keys = v.toMap().keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"alert_quantity", "id", "id_backend", "name", "price", "price_in", "product_id",
+                                "product_id_backend"}));
+    QCOMPARE(QString::fromStdString(v.toApiMap().dump()),
+             QStringLiteral(R"({"id":null,"name":null,"price_in":10.0,"price":0.0,"alert_quantity":null,)"
+                            R"("product_id":3,"product_id_backend":null})"));
+    Sql::exec("INSERT INTO pos_product_variants (price_in, price) VALUES (5, 6)");
+    const ProductVariantModel read = *ProductVariantModel::find(1);
+    QCOMPARE(*read.name, QString(""));
+    QCOMPARE(read.priceIn, 5.0);
+    QCOMPARE(read.productId, 0);
+    QCOMPARE(*read.productIdBackend, 0);
+    QVERIFY(!read.idBackend);
+    QVERIFY(!read.alertQuantity);
+    QVERIFY(!read.stockQuantity);
+
+    VariantOrderModel o = order(1, 2, 50);
+    keys = o.toMap().keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"id", "id_backend", "price", "product_id", "product_id_backend", "variant_id",
+                                "variant_id_backend"}));
+    QCOMPARE(QString::fromStdString(o.toApiMap().dump()),
+             QStringLiteral(R"({"id":null,"price":50.0,"product_id":1,"product_id_backend":null,"variant_id":2,)"
+                            R"("variant_id_backend":null})"));
+    Sql::exec("INSERT INTO pos_product_variant_orders (price, product_id, variant_id) VALUES (7, 4, 5)");
+    const VariantOrderModel stored = *VariantOrderModel::findByProductAndVariant(4, 5);
+    QCOMPARE(stored.price, 7.0);
+    QCOMPARE(*stored.productIdBackend, 0);
+    QCOMPARE(*stored.variantIdBackend, 0);
+    QVERIFY(!stored.idBackend);
+  }
+
   void deleteTouchesOnlyTheGivenProduct() {
     TestEnv env;
     ProductVariantModel v;
