@@ -73,10 +73,23 @@ UnitModel& UnitModel::save(UnitModel& unit) {
   return unit;
 }
 
+namespace {
+// An import knows a unit only by its name: what it leaves empty (the server id, the
+// default mark) keeps the stored value instead of wiping the shop's default unit and
+// the unit's link to the server.
+QVariantMap withoutEmptyKeptFields(const UnitModel& unit) {
+  QVariantMap values = unit.toMap();
+  values.remove(QStringLiteral("id"));
+  if (!unit.idBackend) values.remove(QStringLiteral("id_backend"));
+  if (!unit.isDefault) values.remove(QStringLiteral("is_default"));
+  return values;
+}
+}  // namespace
+
 UnitModel UnitModel::createOrUpdate(UnitModel& unit) {
   if (unit.id && *unit.id > 0 &&
       Sql::selectOne(QStringLiteral("SELECT id FROM pos_units WHERE id = ? LIMIT 1"), {*unit.id})) {
-    Sql::update(kTable, unit.toMap(), QStringLiteral("id = ?"), {*unit.id});
+    Sql::update(kTable, withoutEmptyKeptFields(unit), QStringLiteral("id = ?"), {*unit.id});
     return unit;
   }
   std::optional<QVariantMap> match;
@@ -89,11 +102,9 @@ UnitModel UnitModel::createOrUpdate(UnitModel& unit) {
     unit.id = Sql::insert(kTable, values, Sql::Conflict::None);
     return unit;
   }
-  QVariantMap values = unit.toMap();
   const QVariant matchedId = match->value(QStringLiteral("id"));
-  values.insert(QStringLiteral("id"), matchedId);
-  Sql::update(kTable, values, QStringLiteral("id = ?"), {matchedId});
-  return fromMap(values);
+  Sql::update(kTable, withoutEmptyKeptFields(unit), QStringLiteral("id = ?"), {matchedId});
+  return fromMap(*Sql::selectOne(QStringLiteral("SELECT * FROM pos_units WHERE id = ?"), {matchedId}));
 }
 
 UnitModel UnitModel::saveIntoBackend(UnitModel& unit) {

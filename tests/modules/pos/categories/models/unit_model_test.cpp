@@ -20,8 +20,11 @@ class UnitModelTest : public QObject {
     QCOMPARE(*stored.id, 1);
     const auto row = *Sql::selectOne("SELECT * FROM pos_units WHERE id = 1");
     QCOMPARE(row["name_short"].toString(), QStringLiteral("Cái"));
-    QVERIFY(row["is_default"].isNull());
-    QVERIFY(row["id_backend"].isNull());
+    // What the import leaves empty keeps the stored value: the shop's default unit and
+    // the unit's server id survive an imported invoice.
+    QCOMPARE(row["is_default"].toInt(), 1);
+    QCOMPARE(row["id_backend"].toInt(), 9);
+    QCOMPARE(*stored.idBackend, 9);
 
     UnitModel fresh(QStringLiteral("Hộp"), QStringLiteral("Hộp"));
     QCOMPARE(*UnitModel::createOrUpdate(fresh).id, 2);
