@@ -89,6 +89,14 @@ int remove(const QString& table, const QString& where, const QVariantList& where
   return exec(sql, whereArgs).numRowsAffected();
 }
 
+int removeByIds(const QString& table, const QList<qint64>& ids) {
+  if (ids.isEmpty()) return 0;
+  QVariantList args;
+  args.reserve(ids.size());
+  for (qint64 id : ids) args << id;
+  return remove(table, QStringLiteral("id IN (%1)").arg(placeholders(ids.size())), args);
+}
+
 QString placeholders(qsizetype count) {
   QStringList marks;
   marks.reserve(count);

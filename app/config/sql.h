@@ -30,6 +30,8 @@ qint64 insert(const QString& table, const QVariantMap& values, Conflict conflict
 // Updates the rows matching `where` (with its own `?` values); returns the changed count.
 int update(const QString& table, const QVariantMap& values, const QString& where, const QVariantList& whereArgs);
 int remove(const QString& table, const QString& where, const QVariantList& whereArgs);
+// Deletes the rows whose "id" is in `ids`; an empty list runs no statement and gives 0.
+int removeByIds(const QString& table, const QList<qint64>& ids);
 // "?, ?, ?" for an IN list of `count` values (count > 0).
 QString placeholders(qsizetype count);
 

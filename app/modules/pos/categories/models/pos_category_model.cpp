@@ -73,8 +73,5 @@ void PosCategoryModel::updateBackendId(qint64 id, const QVariant& idBackend, con
 }
 
 int PosCategoryModel::deleteMultipleByIds(const QList<qint64>& ids) {
-  if (ids.isEmpty()) return 0;
-  QVariantList args;
-  for (qint64 id : ids) args << id;
-  return Sql::remove(kTable, QStringLiteral("id IN (") + Sql::placeholders(ids.size()) + QLatin1Char(')'), args);
+  return Sql::removeByIds(kTable, ids);
 }

@@ -131,8 +131,5 @@ void UnitModel::resetAllDefault() {
 }
 
 int UnitModel::deleteMultipleByIds(const QList<qint64>& ids) {
-  if (ids.isEmpty()) return 0;
-  QVariantList args;
-  for (qint64 id : ids) args << id;
-  return Sql::remove(kTable, QStringLiteral("id IN (") + Sql::placeholders(ids.size()) + QLatin1Char(')'), args);
+  return Sql::removeByIds(kTable, ids);
 }

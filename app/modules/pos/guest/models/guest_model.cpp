@@ -152,8 +152,5 @@ void GuestModel::saveIntoBackend(const GuestModel& customer) {
 }
 
 int GuestModel::deleteMultipleByIds(const QList<qint64>& ids) {
-  if (ids.isEmpty()) return 0;
-  QVariantList args;
-  for (qint64 id : ids) args << id;
-  return Sql::remove(kTable, QStringLiteral("id IN (") + Sql::placeholders(ids.size()) + QLatin1Char(')'), args);
+  return Sql::removeByIds(kTable, ids);
 }

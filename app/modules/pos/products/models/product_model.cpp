@@ -178,10 +178,7 @@ void ProductModel::updateBackEndId(qint64 id, const QVariant& idBackend, const Q
 }
 
 int ProductModel::deleteMultipleByIds(const QList<qint64>& ids) {
-  if (ids.isEmpty()) return 0;
-  QVariantList args;
-  for (qint64 id : ids) args << id;
-  return Sql::remove(kTable, QStringLiteral("id IN (") + Sql::placeholders(ids.size()) + QLatin1Char(')'), args);
+  return Sql::removeByIds(kTable, ids);
 }
 
 bool isAllVariantsOutOfStock(const ProductModel& product) {

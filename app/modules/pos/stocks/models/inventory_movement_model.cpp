@@ -208,9 +208,5 @@ int InventoryMovementModel::deleteByProductId(qint64 productId) {
 }
 
 int InventoryMovementModel::deleteMultipleByIds(const QList<qint64>& ids) {
-  if (ids.isEmpty()) return 0;
-  QVariantList args;
-  args.reserve(ids.size());
-  for (qint64 id : ids) args << id;
-  return Sql::remove(kTable, QStringLiteral("id IN (%1)").arg(Sql::placeholders(ids.size())), args);
+  return Sql::removeByIds(kTable, ids);
 }
