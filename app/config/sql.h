@@ -35,6 +35,22 @@ int removeByIds(const QString& table, const QList<qint64>& ids);
 // "?, ?, ?" for an IN list of `count` values (count > 0).
 QString placeholders(qsizetype count);
 
+// Rows read as records through `Record::fromMap(row)`, which may throw for a bad row.
+template <typename Record>
+QList<Record> selectRecords(const QString& sql, const QVariantList& args = {}) {
+  const QList<QVariantMap> rows = select(sql, args);
+  QList<Record> records;
+  records.reserve(rows.size());
+  for (const QVariantMap& row : rows) records.append(Record::fromMap(row));
+  return records;
+}
+template <typename Record>
+std::optional<Record> selectRecord(const QString& sql, const QVariantList& args = {}) {
+  const std::optional<QVariantMap> row = selectOne(sql, args);
+  if (!row) return std::nullopt;
+  return Record::fromMap(*row);
+}
+
 }  // namespace Sql
 
 // One statement prepared once and run many times with fresh values (batches of lines).

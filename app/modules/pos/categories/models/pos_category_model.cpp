@@ -6,12 +6,6 @@ using namespace RecordValue;
 
 namespace {
 const QString kTable = QStringLiteral("pos_categories");
-
-QList<PosCategoryModel> readAll(const QString& sql) {
-  QList<PosCategoryModel> list;
-  for (const auto& row : Sql::select(sql)) list.append(PosCategoryModel::fromMap(row));
-  return list;
-}
 }  // namespace
 
 PosCategoryModel PosCategoryModel::fromMap(const QVariantMap& row) {
@@ -48,11 +42,11 @@ Json PosCategoryModel::toApiMap() const {
 }
 
 QList<PosCategoryModel> PosCategoryModel::getAll() {
-  return readAll(QStringLiteral("SELECT * FROM pos_categories ORDER BY id DESC"));
+  return Sql::selectRecords<PosCategoryModel>(QStringLiteral("SELECT * FROM pos_categories ORDER BY id DESC"));
 }
 
 QList<PosCategoryModel> PosCategoryModel::getPage() {
-  return readAll(QStringLiteral("SELECT * FROM pos_categories ORDER BY id DESC LIMIT 20 OFFSET 0"));
+  return Sql::selectRecords<PosCategoryModel>(QStringLiteral("SELECT * FROM pos_categories ORDER BY id DESC LIMIT 20 OFFSET 0"));
 }
 
 PosCategoryModel& PosCategoryModel::save(PosCategoryModel& category) {

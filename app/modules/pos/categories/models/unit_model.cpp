@@ -6,18 +6,6 @@ using namespace RecordValue;
 
 namespace {
 const QString kTable = QStringLiteral("pos_units");
-
-QList<UnitModel> readAll(const QString& sql) {
-  QList<UnitModel> list;
-  for (const auto& row : Sql::select(sql)) list.append(UnitModel::fromMap(row));
-  return list;
-}
-
-std::optional<UnitModel> readOne(const QString& sql, const QVariantList& args) {
-  const auto row = Sql::selectOne(sql, args);
-  if (!row) return std::nullopt;
-  return UnitModel::fromMap(*row);
-}
 }  // namespace
 
 UnitModel UnitModel::fromMap(const QVariantMap& row) {
@@ -51,17 +39,17 @@ Json UnitModel::toApiMap() const {
 }
 
 std::optional<UnitModel> UnitModel::find(qint64 id) {
-  return readOne(QStringLiteral("SELECT * FROM pos_units WHERE id = ? LIMIT 1"), {id});
+  return Sql::selectRecord<UnitModel>(QStringLiteral("SELECT * FROM pos_units WHERE id = ? LIMIT 1"), {id});
 }
 
 std::optional<UnitModel> UnitModel::findIsDefault() {
-  return readOne(QStringLiteral("SELECT * FROM pos_units WHERE is_default = ? LIMIT 1"), {1});
+  return Sql::selectRecord<UnitModel>(QStringLiteral("SELECT * FROM pos_units WHERE is_default = ? LIMIT 1"), {1});
 }
 
-QList<UnitModel> UnitModel::getAll() { return readAll(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC")); }
+QList<UnitModel> UnitModel::getAll() { return Sql::selectRecords<UnitModel>(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC")); }
 
 QList<UnitModel> UnitModel::getPage() {
-  return readAll(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC LIMIT 20 OFFSET 0"));
+  return Sql::selectRecords<UnitModel>(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC LIMIT 20 OFFSET 0"));
 }
 
 UnitModel& UnitModel::save(UnitModel& unit) {

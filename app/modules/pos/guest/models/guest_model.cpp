@@ -9,18 +9,6 @@ using namespace RecordValue;
 namespace {
 const QString kTable = QStringLiteral("pos_guests");
 
-QList<GuestModel> readAll(const QString& sql, const QVariantList& args) {
-  QList<GuestModel> list;
-  for (const auto& row : Sql::select(sql, args)) list.append(GuestModel::fromMap(row));
-  return list;
-}
-
-std::optional<GuestModel> readOne(const QString& sql, const QVariantList& args) {
-  const auto row = Sql::selectOne(sql, args);
-  if (!row) return std::nullopt;
-  return GuestModel::fromMap(*row);
-}
-
 QString textOrEmpty(const QVariantMap& row, const char* column) {
   return strictText(row.value(QLatin1String(column)), column).value_or(QString(""));
 }
@@ -86,11 +74,11 @@ Json GuestModel::toApiMap() const {
 }
 
 std::optional<GuestModel> GuestModel::find(qint64 id) {
-  return readOne(QStringLiteral("SELECT * FROM pos_guests WHERE id = ? LIMIT 1"), {id});
+  return Sql::selectRecord<GuestModel>(QStringLiteral("SELECT * FROM pos_guests WHERE id = ? LIMIT 1"), {id});
 }
 
 std::optional<GuestModel> GuestModel::getByIdBackEnd(qint64 idBackEnd) {
-  return readOne(QStringLiteral("SELECT * FROM pos_guests WHERE id_backend = ? LIMIT 1"), {idBackEnd});
+  return Sql::selectRecord<GuestModel>(QStringLiteral("SELECT * FROM pos_guests WHERE id_backend = ? LIMIT 1"), {idBackEnd});
 }
 
 QList<GuestModel> GuestModel::getPage(const QString& keyword, int page) {
@@ -104,7 +92,7 @@ QList<GuestModel> GuestModel::getPage(const QString& keyword, int page) {
   }
   sql += QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?");
   args << kPageSize << qMax(0, page - 1) * kPageSize;
-  return readAll(sql, args);
+  return Sql::selectRecords<GuestModel>(sql, args);
 }
 
 QList<GuestModel> GuestModel::searchByKeyword(const QString& keyword) {
@@ -115,7 +103,7 @@ QList<GuestModel> GuestModel::searchByKeyword(const QString& keyword) {
     const QString pattern = QLatin1Char('%') + keyword + QLatin1Char('%');
     for (int i = 0; i < 5; ++i) args << pattern;
   }
-  return readAll(sql + QStringLiteral(" ORDER BY id DESC"), args);
+  return Sql::selectRecords<GuestModel>(sql + QStringLiteral(" ORDER BY id DESC"), args);
 }
 
 GuestModel GuestModel::save(GuestModel customer) {
@@ -124,7 +112,7 @@ GuestModel GuestModel::save(GuestModel customer) {
     return customer;
   }
   if (customer.taxCode && !customer.taxCode->trimmed().isEmpty()) {
-    if (auto stored = readOne(QStringLiteral("SELECT * FROM pos_guests WHERE tax_code = ? LIMIT 1"), {*customer.taxCode}))
+    if (auto stored = Sql::selectRecord<GuestModel>(QStringLiteral("SELECT * FROM pos_guests WHERE tax_code = ? LIMIT 1"), {*customer.taxCode}))
       return *stored;
   }
   customer.id = Sql::insert(kTable, customer.toMap(), Sql::Conflict::Replace);

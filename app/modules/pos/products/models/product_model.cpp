@@ -17,18 +17,6 @@ const QString kSelect = QStringLiteral(
     "SELECT id, id_backend, name, name_long, sku, description, alert_quantity, category_id, category_id_backend, "
     "unit_id, unit_id_backend, price_in, created_at, updated_at, synced FROM pos_products");
 
-QList<ProductModel> readAll(const QString& sql, const QVariantList& args) {
-  QList<ProductModel> list;
-  for (const auto& row : Sql::select(sql, args)) list.append(ProductModel::fromMap(row));
-  return list;
-}
-
-std::optional<ProductModel> readOne(const QString& sql, const QVariantList& args) {
-  const auto row = Sql::selectOne(sql, args);
-  if (!row) return std::nullopt;
-  return ProductModel::fromMap(*row);
-}
-
 QString nowIso() { return QDateTime::currentDateTime().toString(Qt::ISODateWithMs); }
 }  // namespace
 
@@ -93,23 +81,23 @@ Json ProductModel::toApiMap(const QList<ProductVariantModel>& variantList) const
 }
 
 std::optional<ProductModel> ProductModel::find(qint64 id) {
-  return readOne(kSelect + QStringLiteral(" WHERE id = ? LIMIT 1"), {id});
+  return Sql::selectRecord<ProductModel>(kSelect + QStringLiteral(" WHERE id = ? LIMIT 1"), {id});
 }
 
 std::optional<ProductModel> ProductModel::getByIdBackEnd(qint64 idBackend) {
-  return readOne(kSelect + QStringLiteral(" WHERE id_backend = ? LIMIT 1"), {idBackend});
+  return Sql::selectRecord<ProductModel>(kSelect + QStringLiteral(" WHERE id_backend = ? LIMIT 1"), {idBackend});
 }
 
 std::optional<ProductModel> ProductModel::findBySku(const QString& sku) {
   if (sku.isEmpty()) return std::nullopt;
   // A plain equality on the column, so that an index on sku serves it.
-  return readOne(kSelect + QStringLiteral(" WHERE sku = ? LIMIT 1"), {sku});
+  return Sql::selectRecord<ProductModel>(kSelect + QStringLiteral(" WHERE sku = ? LIMIT 1"), {sku});
 }
 
 QList<ProductModel> ProductModel::searchByKeyword(const QString& keyword) {
   const KeywordClause clause = productKeywordClause(keyword);
   if (clause.isEmpty()) return {};
-  return readAll(kSelect + QStringLiteral(" WHERE ") + clause.where, clause.args);
+  return Sql::selectRecords<ProductModel>(kSelect + QStringLiteral(" WHERE ") + clause.where, clause.args);
 }
 
 QList<ProductModel> ProductModel::getPage(const QString& keyword, int page) {
@@ -123,7 +111,7 @@ QList<ProductModel> ProductModel::getPage(const QString& keyword, int page) {
   }
   sql += QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?");
   args << kPageSize << qMax(0, page - 1) * kPageSize;
-  return readAll(sql, args);
+  return Sql::selectRecords<ProductModel>(sql, args);
 }
 
 bool ProductModel::existsBySku(const QString& sku, std::optional<qint64> excludeId) {

@@ -57,16 +57,13 @@ Json ProductVariantModel::toApiMap() const {
 }
 
 std::optional<ProductVariantModel> ProductVariantModel::find(qint64 id) {
-  const auto row = Sql::selectOne(QStringLiteral("SELECT * FROM pos_product_variants WHERE id = ? LIMIT 1"), {id});
-  if (!row) return std::nullopt;
-  return fromMap(*row);
+  return Sql::selectRecord<ProductVariantModel>(QStringLiteral("SELECT * FROM pos_product_variants WHERE id = ? LIMIT 1"),
+                                                {id});
 }
 
 QList<ProductVariantModel> ProductVariantModel::findByProductId(qint64 productId) {
-  QList<ProductVariantModel> list;
-  for (const auto& row : Sql::select(QStringLiteral("SELECT * FROM pos_product_variants WHERE product_id = ?"), {productId}))
-    list.append(fromMap(row));
-  return list;
+  return Sql::selectRecords<ProductVariantModel>(
+      QStringLiteral("SELECT * FROM pos_product_variants WHERE product_id = ?"), {productId});
 }
 
 ProductVariantModel& ProductVariantModel::save(ProductVariantModel& variant) {

@@ -44,11 +44,9 @@ Json VariantOrderModel::toApiMap() const {
 }
 
 std::optional<VariantOrderModel> VariantOrderModel::findByProductAndVariant(qint64 productId, qint64 variantId) {
-  const auto row = Sql::selectOne(
+  return Sql::selectRecord<VariantOrderModel>(
       QStringLiteral("SELECT * FROM pos_product_variant_orders WHERE product_id = ? AND variant_id = ? LIMIT 1"),
       {productId, variantId});
-  if (!row) return std::nullopt;
-  return fromMap(*row);
 }
 
 VariantOrderModel& VariantOrderModel::save(VariantOrderModel& order) {

@@ -104,10 +104,7 @@ QList<InventoryLogModel> InventoryLogModel::getPage(int page, const Filter& filt
     if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?");
     args << kPageSize << qint64(qMax(page - 1, 0)) * kPageSize;
-
-    QList<InventoryLogModel> list;
-    for (const QVariantMap& row : Sql::select(sql, args)) list.append(fromMap(row));
-    return list;
+    return Sql::selectRecords<InventoryLogModel>(sql, args);
   } catch (const std::exception& error) {
     qWarning().noquote() << "❌ InventoryLogModel.getPage error:" << error.what();
     return {};

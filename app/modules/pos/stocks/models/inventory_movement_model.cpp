@@ -26,11 +26,6 @@ QList<InventoryMovementModel> rowsOf(const QList<QVariantMap>& rows) {
 
 QString textOrEmpty(const QVariant& value) { return value.isNull() ? QStringLiteral("") : value.toString(); }
 
-std::optional<InventoryMovementModel> firstOf(const std::optional<QVariantMap>& row) {
-  if (!row) return std::nullopt;
-  return InventoryMovementModel::fromMap(*row);
-}
-
 }  // namespace
 
 InventoryMovementModel InventoryMovementModel::fromMap(const QVariantMap& row) {
@@ -76,7 +71,8 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
       "LEFT JOIN pos_products p ON im.product_id = p.id");
 
   if (keyword.trimmed().isEmpty()) {
-    return rowsOf(Sql::select(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(select, order), paging));
+    return Sql::selectRecords<InventoryMovementModel>(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(select, order),
+                                                      paging);
   }
   // The stock list searches its products with the product list's own keyword rule.
   const KeywordClause filter = productKeywordClause(keyword, QStringLiteral("p."));
@@ -99,7 +95,7 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
                                "%1 WHERE im.product_id IN (SELECT p.id FROM pos_products p WHERE %2) "
                                "ORDER BY %3 LIMIT ? OFFSET ?")
                                .arg(select, filter.where, order);
-  return rowsOf(Sql::select(matching, filter.args + paging));
+  return Sql::selectRecords<InventoryMovementModel>(matching, filter.args + paging);
 }
 
 QList<InventoryMovementModel> InventoryMovementModel::getAlertStocks() {
@@ -188,19 +184,20 @@ void InventoryMovementModel::insertOrUpdate(const InventoryMovementModel& row, b
 }
 
 QList<InventoryMovementModel> InventoryMovementModel::getListByProductId(qint64 productId) {
-  return rowsOf(Sql::select(QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id = ?"), {productId}));
+  return Sql::selectRecords<InventoryMovementModel>(QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id = ?"),
+                                                    {productId});
 }
 
 std::optional<InventoryMovementModel> InventoryMovementModel::findByVariantId(qint64 variantId) {
-  return firstOf(
-      Sql::selectOne(QStringLiteral("SELECT * FROM pos_inventory_movements WHERE variant_id = ? LIMIT 1"), {variantId}));
+  return Sql::selectRecord<InventoryMovementModel>(
+      QStringLiteral("SELECT * FROM pos_inventory_movements WHERE variant_id = ? LIMIT 1"), {variantId});
 }
 
 std::optional<InventoryMovementModel> InventoryMovementModel::findByProductAndVariantId(qint64 productId,
                                                                                         qint64 variantId) {
-  return firstOf(Sql::selectOne(QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id = ? AND "
-                                               "variant_id = ? ORDER BY id DESC LIMIT 1"),
-                                {productId, variantId}));
+  return Sql::selectRecord<InventoryMovementModel>(QStringLiteral("SELECT * FROM pos_inventory_movements WHERE "
+                                                                  "product_id = ? AND variant_id = ? ORDER BY id DESC LIMIT 1"),
+                                                   {productId, variantId});
 }
 
 int InventoryMovementModel::deleteByProductId(qint64 productId) {
