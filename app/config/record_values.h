@@ -31,6 +31,7 @@ OptText strictText(const QVariant& value, const char* column);
 
 // Field -> row value (nullopt -> NULL).
 inline QVariant var(const OptInt& value) { return value ? QVariant::fromValue<qlonglong>(*value) : QVariant(); }
+inline QVariant var(const std::optional<int>& value) { return value ? QVariant(*value) : QVariant(); }
 inline QVariant var(const OptText& value) { return value ? QVariant(*value) : QVariant(); }
 inline QVariant var(const std::optional<double>& value) { return value ? QVariant(*value) : QVariant(); }
 

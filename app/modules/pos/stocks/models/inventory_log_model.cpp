@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "config/format_helpers.h"
+#include "config/record_values.h"
 #include "config/sql.h"
 #include "modules/pos/stocks/models/stock_row_reader.h"
 
@@ -49,15 +50,15 @@ InventoryLogModel InventoryLogModel::fromMap(const QVariantMap& row) {
 
 QVariantMap InventoryLogModel::toMap() const {
   return {
-      {QStringLiteral("id"), orNull(id)},
-      {QStringLiteral("id_backend"), orNull(idBackend)},
+      {QStringLiteral("id"), RecordValue::var(id)},
+      {QStringLiteral("id_backend"), RecordValue::var(idBackend)},
       {QStringLiteral("product_id"), productId},
-      {QStringLiteral("product_id_backend"), orNull(productIdBackend)},
+      {QStringLiteral("product_id_backend"), RecordValue::var(productIdBackend)},
       {QStringLiteral("variant_id"), variantId},
-      {QStringLiteral("variant_id_backend"), orNull(variantIdBackend)},
+      {QStringLiteral("variant_id_backend"), RecordValue::var(variantIdBackend)},
       {QStringLiteral("quantity"), quantity},
-      {QStringLiteral("quantity_old"), orNull(quantityOld)},
-      {QStringLiteral("quantity_new"), orNull(quantityNew)},
+      {QStringLiteral("quantity_old"), RecordValue::var(quantityOld)},
+      {QStringLiteral("quantity_new"), RecordValue::var(quantityNew)},
       {QStringLiteral("type"), type},
       {QStringLiteral("synced"), synced.value_or(0)},
       {QStringLiteral("created_at"), createdAt.isEmpty() ? formatNow() : createdAt},

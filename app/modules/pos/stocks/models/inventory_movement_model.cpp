@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "config/app_setting_helper.h"
+#include "config/record_values.h"
 #include "config/sql.h"
 #include "modules/pos/products/models/keyword_search_clause.h"
 #include "modules/pos/stocks/models/stock_row_reader.h"
@@ -23,8 +24,6 @@ QList<InventoryMovementModel> rowsOf(const QList<QVariantMap>& rows) {
   for (const QVariantMap& row : rows) list.append(InventoryMovementModel::fromMap(row));
   return list;
 }
-
-QString textOrEmpty(const QVariant& value) { return value.isNull() ? QStringLiteral("") : value.toString(); }
 
 }  // namespace
 
@@ -45,12 +44,12 @@ InventoryMovementModel InventoryMovementModel::fromMap(const QVariantMap& row) {
 
 QVariantMap InventoryMovementModel::toMap() const {
   return {
-      {QStringLiteral("id"), orNull(id)},
-      {QStringLiteral("id_backend"), orNull(idBackend)},
+      {QStringLiteral("id"), RecordValue::var(id)},
+      {QStringLiteral("id_backend"), RecordValue::var(idBackend)},
       {QStringLiteral("product_id"), productId},
-      {QStringLiteral("product_id_backend"), orNull(productIdBackend)},
-      {QStringLiteral("variant_id"), orNull(variantId)},
-      {QStringLiteral("variant_id_backend"), orNull(variantIdBackend)},
+      {QStringLiteral("product_id_backend"), RecordValue::var(productIdBackend)},
+      {QStringLiteral("variant_id"), RecordValue::var(variantId)},
+      {QStringLiteral("variant_id_backend"), RecordValue::var(variantIdBackend)},
       {QStringLiteral("quantity"), quantity},
   };
 }
@@ -119,8 +118,8 @@ QList<InventoryMovementModel> InventoryMovementModel::getAlertStocks() {
     model.variantId = query.value(2).toLongLong();
     model.quantity = int(std::trunc(query.value(5).toDouble()));
     // A product or variant without a name must not hide the whole low-stock list.
-    model.productName = textOrEmpty(query.value(1));
-    model.variantName = textOrEmpty(query.value(3));
+    model.productName = RecordValue::textOr(query.value(1), QStringLiteral(""));
+    model.variantName = RecordValue::textOr(query.value(3), QStringLiteral(""));
     model.name = model.productName + QLatin1Char(' ') + model.variantName;
     list.append(model);
   }
@@ -149,7 +148,7 @@ QVariantMap InventoryMovementModel::getTotalStats() {
 
 InventoryMovementModel InventoryMovementModel::saveIntoBackend(InventoryMovementModel row) {
   std::optional<QVariant> match;
-  if (row.idBackend && *row.idBackend != 0) {
+  if (RecordValue::hasId(row.idBackend)) {
     match = Sql::scalar(QStringLiteral("SELECT id FROM pos_inventory_movements WHERE id_backend = ? LIMIT 1"),
                         {*row.idBackend});
   } else if (row.id) {
@@ -171,12 +170,12 @@ void InventoryMovementModel::insertOrUpdate(const InventoryMovementModel& row, b
   SqlTransaction transaction;
   const auto found = Sql::selectOne(
       QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id = ? AND variant_id = ? LIMIT 1"),
-      {row.productId, orNull(row.variantId)});
+      {row.productId, RecordValue::var(row.variantId)});
   if (found) {
     const InventoryMovementModel current = fromMap(*found);
     const int quantity = edit ? row.quantity : current.quantity + row.quantity;
     Sql::exec(QStringLiteral("UPDATE pos_inventory_movements SET quantity = ? WHERE id = ?"),
-              {quantity, orNull(current.id)});
+              {quantity, RecordValue::var(current.id)});
   } else {
     Sql::insert(kTable, row.toMap(), Sql::Conflict::Replace);
   }

@@ -45,7 +45,4 @@ inline int truncatedQuantity(const QVariantMap& row, const QString& key) {
   return int(std::trunc(number));
 }
 
-inline QVariant orNull(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant(); }
-inline QVariant orNull(const std::optional<int>& value) { return value ? QVariant(*value) : QVariant(); }
-
 }  // namespace StockRowReader

@@ -4,12 +4,12 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-#include "config/database_helper.h"
+#include "config/record_values.h"
 #include "config/sql.h"
 
-namespace {
+using RecordValue::var;
 
-QVariant orNull(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant(); }
+namespace {
 
 QString textOf(const std::optional<qint64>& value) { return value ? QString::number(*value) : QStringLiteral("null"); }
 
@@ -18,10 +18,10 @@ QString textOf(const std::optional<qint64>& value) { return value ? QString::num
 QVariantMap StockCheckResult::toMap() const {
   return {
       {QStringLiteral("success"), success},
-      {QStringLiteral("productId"), orNull(productId)},
-      {QStringLiteral("variantId"), orNull(variantId)},
-      {QStringLiteral("quantity"), quantity ? QVariant(*quantity) : QVariant()},
-      {QStringLiteral("required"), required ? QVariant(*required) : QVariant()},
+      {QStringLiteral("productId"), var(productId)},
+      {QStringLiteral("variantId"), var(variantId)},
+      {QStringLiteral("quantity"), var(quantity)},
+      {QStringLiteral("required"), var(required)},
   };
 }
 
@@ -35,7 +35,7 @@ StockCheckResult InventoryService::checkStock(const QList<InventoryLine>& lines)
       stockOf.emplace(QStringLiteral(
           "SELECT quantity FROM pos_inventory_movements WHERE product_id = ? AND variant_id IS ? LIMIT 1"));
     }
-    QSqlQuery& query = stockOf->run({*line.productId, orNull(line.variantId)});
+    QSqlQuery& query = stockOf->run({*line.productId, var(line.variantId)});
     const bool found = query.next();
     const int stock = found ? query.value(0).toInt() : 0;
     query.finish();
@@ -71,8 +71,8 @@ void InventoryService::applyToStock(const QList<InventoryLine>& lines, qint64 ca
   const int deducted = direction < 0 ? 1 : 0;
   for (const InventoryLine& line : lines) {
     if (line.isQuick()) continue;
-    const QVariant productId = orNull(line.productId);
-    const QVariant variantId = orNull(line.variantId);
+    const QVariant productId = var(line.productId);
+    const QVariant variantId = var(line.variantId);
     stock.run({direction * line.quantity, productId, variantId});
     flag.run({deducted, cartId, productId, variantId});
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "config/record_values.h"
 #include "config/sql.h"
 #include "modules/pos/products/models/product_model.h"
 #include "modules/pos/products/models/product_variant_model.h"
@@ -18,9 +19,7 @@ namespace stocks {
 namespace {
 
 std::optional<qint64> optId(const Json& row, const char* key) {
-  const QVariant value = JsonUtil::intOrNull(row, key);
-  if (value.isNull()) return std::nullopt;
-  return value.toLongLong();
+  return RecordValue::optInt(JsonUtil::intOrNull(row, key));
 }
 
 QString shown(const Json& row, const char* key) {
