@@ -61,14 +61,11 @@ NotifyBack StockViewModel::getAlertStocks() {
 NotifyBack StockViewModel::loadSummary() {
   NotifyBack result = NotifyBack::ok(QStringLiteral("success"));
   try {
+    // A null (or missing) value reads as 0.
     const QVariantMap stats = InventoryMovementModel::getTotalStats();
-    const QVariant value = stats.value(QStringLiteral("total_value"));
-    const QVariant quantity = stats.value(QStringLiteral("total_quantity"));
-    const QVariant low = stats.value(QStringLiteral("low_stock_count"));
-    totalValue = value.isNull() ? 0.0 : value.toDouble();
-    totalQuantity = quantity.isNull() ? 0 : quantity.toInt();
-    lowStockCount = low.isNull() ? 0 : low.toInt();
-    safeNotify();
+    totalValue = stats.value(QStringLiteral("total_value")).toDouble();
+    totalQuantity = stats.value(QStringLiteral("total_quantity")).toInt();
+    lowStockCount = stats.value(QStringLiteral("low_stock_count")).toInt();
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());
     qDebug().noquote() << "❌ Lỗi tính tổng kho: " + error;
