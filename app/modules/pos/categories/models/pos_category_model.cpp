@@ -46,7 +46,8 @@ QList<PosCategoryModel> PosCategoryModel::getAll() {
 }
 
 QList<PosCategoryModel> PosCategoryModel::getPage() {
-  return Sql::selectRecords<PosCategoryModel>(QStringLiteral("SELECT * FROM pos_categories ORDER BY id DESC LIMIT 20 OFFSET 0"));
+  return Sql::selectRecords<PosCategoryModel>(QStringLiteral("SELECT * FROM pos_categories ORDER BY id DESC LIMIT ?"),
+                                              {kPageSize});
 }
 
 PosCategoryModel& PosCategoryModel::save(PosCategoryModel& category) {

@@ -31,8 +31,9 @@ class PosCategoryModel {
   Json toApiMap() const;
 
   static QList<PosCategoryModel> getAll();
-  // The 20 newest categories.
+  // The kPageSize newest categories.
   static QList<PosCategoryModel> getPage();
+  static constexpr int kPageSize = 20;
   static PosCategoryModel& save(PosCategoryModel& category);
   static void updateBackendId(qint64 id, const QVariant& idBackend, const QVariant& updatedAt);
   // An empty list runs no statement and gives 0.

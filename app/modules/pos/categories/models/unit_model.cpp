@@ -49,7 +49,7 @@ std::optional<UnitModel> UnitModel::findIsDefault() {
 QList<UnitModel> UnitModel::getAll() { return Sql::selectRecords<UnitModel>(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC")); }
 
 QList<UnitModel> UnitModel::getPage() {
-  return Sql::selectRecords<UnitModel>(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC LIMIT 20 OFFSET 0"));
+  return Sql::selectRecords<UnitModel>(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC LIMIT ?"), {kPageSize});
 }
 
 UnitModel& UnitModel::save(UnitModel& unit) {

@@ -33,8 +33,9 @@ class UnitModel {
   static std::optional<UnitModel> find(qint64 id);
   static std::optional<UnitModel> findIsDefault();
   static QList<UnitModel> getAll();
-  // The 20 newest units.
+  // The kPageSize newest units.
   static QList<UnitModel> getPage();
+  static constexpr int kPageSize = 20;
   static UnitModel& save(UnitModel& unit);
   // A unit from a purchase-line import: by id, else server id, else name; a matched row
   // is overwritten with every column of the record.

@@ -12,7 +12,7 @@ NotifyBack CategoryViewModel::loadDatas(const std::optional<QString>& newKeyword
   NotifyBack result = NotifyBack::ok(QStringLiteral("success"));
   try {
     items = PosCategoryModel::getPage();
-    hasMore = items.size() == 20;
+    hasMore = items.size() == PosCategoryModel::kPageSize;
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());
     qDebug().noquote() << "❌ Lỗi load category: " + error;
