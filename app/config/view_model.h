@@ -7,7 +7,7 @@
 //
 //   class ListProductViewModel : public ViewModel {
 //     NotifyBack loadDatas() {
-//       auto busy = busyGuard();          // isLoading() true now, false on every way out
+//       BusyGuard busy(this);             // isLoading() true now, false on every way out
 //       ...                               // work; call safeNotify() after changing state
 //       return NotifyBack::ok("success");
 //     }
