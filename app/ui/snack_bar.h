@@ -3,7 +3,6 @@
 #include <QFrame>
 
 class QLabel;
-class QTimer;
 
 // A message strip at the bottom of a window: an icon and a wrapping text, green with a
 // check mark for success, deep orange with an error mark otherwise. Shown through

@@ -158,10 +158,7 @@ NotifyFuture AddProductViewModel::saveData(ProductModel product, const QList<QVa
     return readyNotify(failSave(QStringLiteral("save_error"), QString::fromUtf8(e.what())));
   }
 
-  if (!isOnline) {
-    isSaved = true;
-    return readyNotify(NotifyBack::ok(QStringLiteral("save_success"), QVariant::fromValue(product)));
-  }
+  if (!isOnline) return readyNotify(NotifyBack::ok(QStringLiteral("save_success"), QVariant::fromValue(product)));
   return apiGo(product, product.variants).then(this, [this, busy, product](const NotifyBack& upload) mutable {
     isSaved = true;
     if (upload.status) {

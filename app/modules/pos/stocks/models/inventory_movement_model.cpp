@@ -1,10 +1,8 @@
 #include "modules/pos/stocks/models/inventory_movement_model.h"
 
 #include <QSqlQuery>
-#include <QStringList>
 #include <cmath>
 
-#include "config/app_setting_helper.h"
 #include "config/record_values.h"
 #include "config/sql.h"
 #include "modules/pos/products/models/keyword_search_clause.h"
