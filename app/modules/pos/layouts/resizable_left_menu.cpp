@@ -53,7 +53,7 @@ ResizableLeftMenu::ResizableLeftMenu(qreal minWidth, qreal maxWidth, std::functi
       {AppIcon::Gear, translate(QStringLiteral("setting")), QStringLiteral("/settings")},
   };
   for (const Entry& e : entries) {
-    QToolButton* button = addButton(int(e.icon), e.tooltip);
+    QToolButton* button = addButton(e.icon, e.tooltip);
     const QString route = e.route;
     connect(button, &QToolButton::clicked, this, [this, route] {
       if (Navigator* nav = Navigator::of(this)) nav->pushNamed(route);
@@ -79,9 +79,9 @@ ResizableLeftMenu::ResizableLeftMenu(qreal minWidth, qreal maxWidth, std::functi
   installEventFilter(this);
 }
 
-QToolButton* ResizableLeftMenu::addButton(int icon, const QString& tooltip) {
+QToolButton* ResizableLeftMenu::addButton(AppIcon icon, const QString& tooltip) {
   auto* button = new QToolButton(this);
-  button->setIcon(AppIcons::icon(AppIcon(icon)));
+  button->setIcon(AppIcons::icon(icon));
   button->setIconSize(QSize(26, 26));
   button->setToolTip(tooltip);
   button->setAutoRaise(true);

@@ -5,6 +5,7 @@
 
 class QToolButton;
 class QVariantAnimation;
+enum class AppIcon;
 
 // The narrow icon bar at the left edge of the POS screens. Its buttons push the main
 // POS routes on the navigator of the screen that holds it; a horizontal drag anywhere
@@ -28,7 +29,7 @@ class ResizableLeftMenu : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QToolButton* addButton(int icon, const QString& tooltip);
+  QToolButton* addButton(AppIcon icon, const QString& tooltip);
   void setBarWidth(qreal width);
 
   qreal min_;
