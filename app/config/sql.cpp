@@ -89,6 +89,13 @@ int remove(const QString& table, const QString& where, const QVariantList& where
   return exec(sql, whereArgs).numRowsAffected();
 }
 
+void saveById(const QString& table, const QVariantMap& values, std::optional<qint64>& id) {
+  if (!id)
+    id = insert(table, values, Conflict::Replace);
+  else
+    update(table, values, QStringLiteral("id = ?"), {*id});
+}
+
 int removeByIds(const QString& table, const QList<qint64>& ids) {
   if (ids.isEmpty()) return 0;
   QVariantList args;

@@ -30,6 +30,10 @@ qint64 insert(const QString& table, const QVariantMap& values, Conflict conflict
 // Updates the rows matching `where` (with its own `?` values); returns the changed count.
 int update(const QString& table, const QVariantMap& values, const QString& where, const QVariantList& whereArgs);
 int remove(const QString& table, const QString& where, const QVariantList& whereArgs);
+// The save of a record by its local id: without `id` the row is inserted (replacing a row
+// of the same key) and `id` becomes the new row's id; with one, the row of that id is
+// updated.
+void saveById(const QString& table, const QVariantMap& values, std::optional<qint64>& id);
 // Deletes the rows whose "id" is in `ids`; an empty list runs no statement and gives 0.
 int removeByIds(const QString& table, const QList<qint64>& ids);
 // "?, ?, ?" for an IN list of `count` values (count > 0).

@@ -51,11 +51,7 @@ QList<PosCategoryModel> PosCategoryModel::getPage() {
 }
 
 PosCategoryModel& PosCategoryModel::save(PosCategoryModel& category) {
-  if (!category.id) {
-    category.id = Sql::insert(kTable, category.toMap(), Sql::Conflict::Replace);
-  } else {
-    Sql::update(kTable, category.toMap(), QStringLiteral("id = ?"), {*category.id});
-  }
+  Sql::saveById(kTable, category.toMap(), category.id);
   return category;
 }
 

@@ -53,11 +53,7 @@ QList<UnitModel> UnitModel::getPage() {
 }
 
 UnitModel& UnitModel::save(UnitModel& unit) {
-  if (!unit.id) {
-    unit.id = Sql::insert(kTable, unit.toMap(), Sql::Conflict::Replace);
-  } else {
-    Sql::update(kTable, unit.toMap(), QStringLiteral("id = ?"), {*unit.id});
-  }
+  Sql::saveById(kTable, unit.toMap(), unit.id);
   return unit;
 }
 

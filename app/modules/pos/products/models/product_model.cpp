@@ -131,11 +131,7 @@ bool ProductModel::existsByName(const QString& name) {
 }
 
 ProductModel& ProductModel::save(ProductModel& product) {
-  if (!product.id) {
-    product.id = Sql::insert(kTable, product.toMap(), Sql::Conflict::Replace);
-  } else {
-    Sql::update(kTable, product.toMap(), QStringLiteral("id = ?"), {*product.id});
-  }
+  Sql::saveById(kTable, product.toMap(), product.id);
   return product;
 }
 

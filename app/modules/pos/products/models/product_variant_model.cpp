@@ -67,11 +67,7 @@ QList<ProductVariantModel> ProductVariantModel::findByProductId(qint64 productId
 }
 
 ProductVariantModel& ProductVariantModel::save(ProductVariantModel& variant) {
-  if (!variant.id) {
-    variant.id = Sql::insert(kTable, variant.toMap(), Sql::Conflict::Replace);
-  } else {
-    Sql::update(kTable, variant.toMap(), QStringLiteral("id = ?"), {*variant.id});
-  }
+  Sql::saveById(kTable, variant.toMap(), variant.id);
   return variant;
 }
 
