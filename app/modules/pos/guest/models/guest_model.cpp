@@ -1,5 +1,7 @@
 #include "modules/pos/guest/models/guest_model.h"
 
+#include <QStringList>
+
 #include "config/app_setting_helper.h"
 #include "config/format_helpers.h"
 #include "config/sql.h"
@@ -11,6 +13,19 @@ const QString kTable = QStringLiteral("pos_guests");
 
 QString textOrEmpty(const QVariantMap& row, const char* column) {
   return strictText(row.value(QLatin1String(column)), column).value_or(QString(""));
+}
+
+// " WHERE c1 LIKE ? OR c2 LIKE ? ..." with "%keyword%" for each column; nothing for an
+// empty keyword.
+void addKeywordFilter(QString& sql, QVariantList& args, const QString& keyword, const QStringList& columns) {
+  if (keyword.isEmpty()) return;
+  QStringList tests;
+  const QString pattern = QLatin1Char('%') + keyword + QLatin1Char('%');
+  for (const QString& column : columns) {
+    tests << column + QStringLiteral(" LIKE ?");
+    args << pattern;
+  }
+  sql += QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" OR "));
 }
 }  // namespace
 
@@ -84,12 +99,9 @@ std::optional<GuestModel> GuestModel::getByIdBackEnd(qint64 idBackEnd) {
 QList<GuestModel> GuestModel::getPage(const QString& keyword, int page) {
   QString sql = QStringLiteral("SELECT * FROM pos_guests");
   QVariantList args;
-  if (!keyword.isEmpty()) {
-    sql += QStringLiteral(
-        " WHERE name LIKE ? OR name_sort LIKE ? OR phone LIKE ? OR tax_code LIKE ? OR search_slug LIKE ? OR address LIKE ?");
-    const QString pattern = QLatin1Char('%') + keyword + QLatin1Char('%');
-    for (int i = 0; i < 6; ++i) args << pattern;
-  }
+  addKeywordFilter(sql, args, keyword,
+                   {QStringLiteral("name"), QStringLiteral("name_sort"), QStringLiteral("phone"),
+                    QStringLiteral("tax_code"), QStringLiteral("search_slug"), QStringLiteral("address")});
   sql += QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?");
   args << kPageSize << qMax(0, page - 1) * kPageSize;
   return Sql::selectRecords<GuestModel>(sql, args);
@@ -98,11 +110,10 @@ QList<GuestModel> GuestModel::getPage(const QString& keyword, int page) {
 QList<GuestModel> GuestModel::searchByKeyword(const QString& keyword) {
   QString sql = QStringLiteral("SELECT * FROM pos_guests");
   QVariantList args;
-  if (!keyword.isEmpty()) {
-    sql += QStringLiteral(" WHERE name LIKE ? OR name_sort LIKE ? OR phone LIKE ? OR tax_code LIKE ? OR search_slug LIKE ?");
-    const QString pattern = QLatin1Char('%') + keyword + QLatin1Char('%');
-    for (int i = 0; i < 5; ++i) args << pattern;
-  }
+  // Unlike the list's pages, the search does not look at the address.
+  addKeywordFilter(sql, args, keyword,
+                   {QStringLiteral("name"), QStringLiteral("name_sort"), QStringLiteral("phone"),
+                    QStringLiteral("tax_code"), QStringLiteral("search_slug")});
   return Sql::selectRecords<GuestModel>(sql + QStringLiteral(" ORDER BY id DESC"), args);
 }
 
