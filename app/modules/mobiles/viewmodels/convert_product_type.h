@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace mobiles {
+
+// The marketing name of a device model code; a code not in the table comes back as it is.
+QString convertProductType(const QString& code);
+
+}  // namespace mobiles
