@@ -132,6 +132,21 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawRect(QRectF(7, 14, 10, 7));
       return;
     case AppIcon::Back: return drawText(p, QStringLiteral("←"), c, 20, true);
+    case AppIcon::AddBox:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+      p.drawLine(QPointF(12, 7), QPointF(12, 17));
+      p.drawLine(QPointF(7, 12), QPointF(17, 12));
+      return;
+    case AppIcon::Save:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+      p.drawRect(QRectF(7, 3, 9, 6));
+      p.setBrush(c);
+      p.drawEllipse(QPointF(12, 15), 2.5, 2.5);
+      return;
   }
 }
 

@@ -1,0 +1,179 @@
+#include "modules/pos/settings/views/add_screen.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "config/translations.h"
+#include "modules/pos/settings/models/setting_model.h"
+#include "modules/pos/settings/viewmodels/add_view_model.h"
+#include "ui/app_bar.h"
+#include "ui/app_icons.h"
+#include "ui/busy_indicator.h"
+#include "ui/navigator.h"
+#include "ui/ui_helpers.h"
+
+namespace pos_settings {
+
+namespace {
+QLabel* fieldLabel(const QString& key, QWidget* parent) {
+  auto* label = new QLabel(translate(key), parent);
+  label->setStyleSheet(QStringLiteral("color: #616161;"));
+  return label;
+}
+
+QLabel* errorLabel(const QString& objectName, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(objectName);
+  label->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+  label->hide();
+  return label;
+}
+
+void showError(QLabel* label, const QString& key) {
+  label->setText(key.isEmpty() ? QString() : translate(key));
+  label->setVisible(!key.isEmpty());
+}
+}  // namespace
+
+AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(ctx.read<AddViewModel>()) {
+  setObjectName(QStringLiteral("posSettingAddScreen"));
+  const QVariant record = ctx.argument(QStringLiteral("record"));
+  std::optional<SettingModel> editing;
+  if (record.metaType() == QMetaType::fromType<SettingModel>()) editing = record.value<SettingModel>();
+  editMode_ = editing.has_value();
+  if (editing && editing->id) editingId_ = *editing->id;
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(new AppBar(translate(editMode_ ? QStringLiteral("edit") : QStringLiteral("create_config")), this));
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* form = new QWidget(scroll);
+  auto* column = new QVBoxLayout(form);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(4);
+
+  column->addWidget(fieldLabel(QStringLiteral("title"), form));
+  title_ = new QLineEdit(form);
+  title_->setObjectName(QStringLiteral("titleLineEdit"));
+  column->addWidget(title_);
+  titleError_ = errorLabel(QStringLiteral("titleErrorLabel"), form);
+  column->addWidget(titleError_);
+  column->addSpacing(12);
+
+  column->addWidget(fieldLabel(QStringLiteral("value"), form));
+  value_ = new QLineEdit(form);
+  value_->setObjectName(QStringLiteral("valueLineEdit"));
+  column->addWidget(value_);
+  valueError_ = errorLabel(QStringLiteral("valueErrorLabel"), form);
+  column->addWidget(valueError_);
+  column->addSpacing(12);
+
+  column->addWidget(fieldLabel(QStringLiteral("config_type"), form));
+  type_ = new QComboBox(form);
+  type_->setObjectName(QStringLiteral("typeComboBox"));
+  // Shown as they are in every language: these are the kinds' own names.
+  type_->addItem(QStringLiteral("String"), QStringLiteral("string"));
+  type_->addItem(QStringLiteral("Number"), QStringLiteral("number"));
+  type_->addItem(QStringLiteral("Boolean"), QStringLiteral("boolean"));
+  type_->addItem(QStringLiteral("JSON"), QStringLiteral("json"));
+  column->addWidget(type_);
+  column->addSpacing(12);
+
+  column->addWidget(fieldLabel(QStringLiteral("description"), form));
+  description_ = new QPlainTextEdit(form);
+  description_->setObjectName(QStringLiteral("descriptionTextEdit"));
+  description_->setTabChangesFocus(true);
+  const int lineHeight = QFontMetrics(description_->font()).lineSpacing();
+  description_->setFixedHeight(2 * lineHeight + 2 * int(description_->document()->documentMargin()) + 4);
+  column->addWidget(description_);
+  column->addSpacing(20);
+
+  save_ = new QPushButton(AppIcons::icon(AppIcon::Save, Qt::white), QString(), form);
+  save_->setObjectName(QStringLiteral("saveButton"));
+  save_->setIconSize(QSize(20, 20));
+  save_->setMinimumHeight(40);
+  save_->setStyleSheet(QStringLiteral("QPushButton { background: #673ab7; color: white; border-radius: 6px; padding: 0 16px; }"
+                                      "QPushButton:disabled { background: #b39ddb; }"));
+  auto* saveRow = new QHBoxLayout(save_);
+  saveRow->setContentsMargins(12, 0, 0, 0);
+  saving_ = new BusyIndicator(16, 2, Qt::white, save_);
+  saving_->setObjectName(QStringLiteral("savingIndicator"));
+  saveRow->addWidget(saving_, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  saveRow->addStretch();
+  column->addWidget(save_);
+  column->addStretch();
+  scroll->setWidget(form);
+  layout->addWidget(scroll, 1);
+
+  if (editing) {
+    title_->setText(editing->name);
+    value_->setText(editing->value);
+    description_->setPlainText(editing->description.value_or(QString()));
+    int index = type_->findData(editing->type);
+    if (index < 0) {
+      // A kind written by another program stays as it is rather than being replaced.
+      type_->addItem(editing->type, editing->type);
+      index = type_->count() - 1;
+    }
+    type_->setCurrentIndex(index);
+  }
+  title_->setEnabled(!editMode_);
+
+  // Enter moves on: title to value, value to description.
+  connect(title_, &QLineEdit::returnPressed, value_, [this] { value_->setFocus(); });
+  connect(value_, &QLineEdit::returnPressed, description_, [this] { description_->setFocus(); });
+  connect(title_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!editMode_) vm_->checkNameRealtime(text.trimmed());
+  });
+  connect(save_, &QPushButton::clicked, this, &AddScreen::saveData);
+  connect(vm_, &ViewModel::changed, this, &AddScreen::redraw);
+  setFocusProxy(editMode_ ? static_cast<QWidget*>(value_) : title_);
+  redraw();
+}
+
+void AddScreen::redraw() {
+  const bool busy = vm_->isLoading();
+  save_->setEnabled(!busy);
+  saving_->setVisible(busy);
+  save_->setText(busy ? translate(QStringLiteral("saving"))
+                      : translate(editMode_ ? QStringLiteral("update") : QStringLiteral("save")));
+  save_->setIcon(busy ? QIcon() : AppIcons::icon(AppIcon::Save, Qt::white));
+  if (!editMode_) showError(titleError_, vm_->isNameExists() ? QStringLiteral("name_exists") : QString());
+}
+
+bool AddScreen::validate() {
+  QString titleError;
+  if (title_->text().trimmed().isEmpty())
+    titleError = QStringLiteral("required");
+  else if (!editMode_ && vm_->isNameExists())
+    titleError = QStringLiteral("name_exists");
+  showError(titleError_, titleError);
+  const QString valueError = value_->text().isEmpty() ? QStringLiteral("required") : QString();
+  showError(valueError_, valueError);
+  return titleError.isEmpty() && valueError.isEmpty();
+}
+
+void AddScreen::saveData() {
+  if (!validate()) return;
+  const NotifyBack result = vm_->saveData(description_->toPlainText().trimmed(), title_->text().trimmed(),
+                                          type_->currentData().toString(), value_->text().trimmed(), editingId_);
+  if (!Navigator::isMounted(this)) return;
+  if (!result.status) {
+    UIHelpers::showSnackBar(this, result);
+    return;
+  }
+  Navigator::of(this)->pop();
+}
+
+}  // namespace pos_settings
