@@ -133,7 +133,7 @@ class ToolWindowViewModelTest : public QObject {
     QVERIFY(r.status);
     QCOMPARE(r.message, QStringLiteral("usb_token_done"));
     QCOMPARE(r.data.toString(), QStringLiteral("c2lnbmF0dXJl"));
-    QVERIFY(vm.logs.startsWith({"a", "b"}));
+    QCOMPARE(vm.logs.mid(0, 2), (QStringList{"a", "b"}));
     QVERIFY(vm.logs.contains(QStringLiteral("đ ok")) || vm.logs.contains(QStringLiteral("Chđ ok")));
     QCOMPARE(vm.logs.last(), QStringLiteral("c2lnbmF0dXJl"));
     QVERIFY(!vm.logs.join('\n').contains(QChar::ReplacementCharacter));
