@@ -28,12 +28,20 @@ QLabel* fieldLabel(const QString& key, QWidget* parent) {
   return label;
 }
 
-QLabel* errorLabel(const QString& objectName, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(objectName);
-  label->setStyleSheet(QStringLiteral("color: #d32f2f;"));
-  label->hide();
-  return label;
+// A labelled text field with its error line below ("<name>LineEdit", "<name>ErrorLabel").
+QLineEdit* addLineField(QVBoxLayout* column, const QString& labelKey, const QString& name, QLabel** error) {
+  QWidget* form = column->parentWidget();
+  column->addWidget(fieldLabel(labelKey, form));
+  auto* edit = new QLineEdit(form);
+  edit->setObjectName(name + QStringLiteral("LineEdit"));
+  column->addWidget(edit);
+  *error = new QLabel(form);
+  (*error)->setObjectName(name + QStringLiteral("ErrorLabel"));
+  (*error)->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+  (*error)->hide();
+  column->addWidget(*error);
+  column->addSpacing(12);
+  return edit;
 }
 
 void showError(QLabel* label, const QString& key) {
@@ -63,21 +71,8 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(4);
 
-  column->addWidget(fieldLabel(QStringLiteral("title"), form));
-  title_ = new QLineEdit(form);
-  title_->setObjectName(QStringLiteral("titleLineEdit"));
-  column->addWidget(title_);
-  titleError_ = errorLabel(QStringLiteral("titleErrorLabel"), form);
-  column->addWidget(titleError_);
-  column->addSpacing(12);
-
-  column->addWidget(fieldLabel(QStringLiteral("value"), form));
-  value_ = new QLineEdit(form);
-  value_->setObjectName(QStringLiteral("valueLineEdit"));
-  column->addWidget(value_);
-  valueError_ = errorLabel(QStringLiteral("valueErrorLabel"), form);
-  column->addWidget(valueError_);
-  column->addSpacing(12);
+  title_ = addLineField(column, QStringLiteral("title"), QStringLiteral("title"), &titleError_);
+  value_ = addLineField(column, QStringLiteral("value"), QStringLiteral("value"), &valueError_);
 
   column->addWidget(fieldLabel(QStringLiteral("config_type"), form));
   type_ = new QComboBox(form);
