@@ -9,6 +9,7 @@
 #include "config/sql.h"
 #include "config/translations.h"
 #include "modules/pos/settings/pos_setting_routes.h"
+#include "modules/pos/settings/viewmodels/add_view_model.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 #include "ui/navigator.h"
@@ -50,8 +51,26 @@ class PosSettingRoutesTest : public QObject {
     QCOMPARE(nav.depth(), 2);
     QCOMPARE(find<QPushButton>(nav, "saveButton")->text(), translate("save"));
     QVERIFY(find<QLineEdit>(nav, "titleLineEdit")->isEnabled());
-    QTest::keyClicks(find<QLineEdit>(nav, "titleLineEdit"), "tax_rate");
-    QTest::keyClicks(find<QLineEdit>(nav, "valueLineEdit"), " 8 ");
+    // Enter walks the fields: title, value, description.
+    nav.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&nav));
+    auto* title = find<QLineEdit>(nav, "titleLineEdit");
+    auto* value = find<QLineEdit>(nav, "valueLineEdit");
+    title->setFocus();
+    QTest::keyClicks(title, "tax_rate");
+    QTest::keyClick(title, Qt::Key_Return);
+    QVERIFY(value->hasFocus());
+    QTest::keyClicks(value, " 8 ");
+    QTest::keyClick(value, Qt::Key_Return);
+    QVERIFY(find<QPlainTextEdit>(nav, "descriptionTextEdit")->hasFocus());
+
+    // While the view model saves, the button is disabled and says so.
+    auto* vm = ViewModelScope::lookup<pos_settings::AddViewModel>(nav.topPage()->screen());
+    vm->setLoading(true);
+    QVERIFY(!find<QPushButton>(nav, "saveButton")->isEnabled());
+    QCOMPARE(find<QPushButton>(nav, "saveButton")->text(), translate("saving"));
+    QVERIFY(find<QWidget>(nav, "savingIndicator")->isVisible());
+    vm->setLoading(false);
     find<QComboBox>(nav, "typeComboBox")->setCurrentIndex(1);
     find<QPushButton>(nav, "saveButton")->click();
 
