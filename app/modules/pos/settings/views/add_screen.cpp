@@ -61,7 +61,9 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(new AppBar(translate(editMode_ ? QStringLiteral("edit") : QStringLiteral("create_config")), this));
+  auto* bar = new AppBar(translate(editMode_ ? QStringLiteral("edit") : QStringLiteral("create_config")), this);
+  bar->setTitleCentered(true);
+  layout->addWidget(bar);
 
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);

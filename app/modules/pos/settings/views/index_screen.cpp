@@ -25,6 +25,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   auto* bar = new AppBar(translate(QStringLiteral("pos_config")), this);
+  bar->setTitleCentered(true);
   layout->addWidget(bar);
 
   auto* createRow = new QHBoxLayout;
