@@ -47,6 +47,12 @@ QString Preferences::text(const QString& key, const QString& fallback) const {
   return v.isValid() ? v.toString() : fallback;
 }
 void Preferences::setValue(const QString& key, const QVariant& value) { store().setValue(key, value); store().sync(); }
+bool Preferences::setValueChecked(const QString& key, const QVariant& value) {
+  QSettings& settings = store();
+  settings.setValue(key, value);
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
 void Preferences::remove(const QString& key) { store().remove(key); store().sync(); }
 QStringList Preferences::keys() const { return store().allKeys(); }
 void Preferences::clear() { store().clear(); store().sync(); }
