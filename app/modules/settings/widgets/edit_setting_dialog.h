@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "modules/settings/models/setting_model.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace settings {
+
+// Edits the value of a "string", "number" or "option" entry. "save" writes the value
+// into the entry and calls `onSaved` with it; "cancel" changes nothing. A secret entry
+// is edited in a password field.
+class EditSettingDialog : public QDialog {
+  Q_OBJECT
+ public:
+  EditSettingDialog(SettingModel& entry, std::function<void(SettingModel&)> onSaved, QWidget* parent = nullptr);
+
+  // The value the editor holds now.
+  QString editedValue() const;
+
+ private:
+  void save();
+
+  SettingModel& entry_;
+  std::function<void(SettingModel&)> onSaved_;
+  QString description_;
+  QComboBox* combo_ = nullptr;
+  QPlainTextEdit* text_ = nullptr;
+  QLineEdit* secret_ = nullptr;
+};
+
+}  // namespace settings
