@@ -11,6 +11,7 @@
 #include "modules/settings/widgets/restart_widget.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
+#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/route.h"
 #include "ui/ui_helpers.h"
@@ -37,7 +38,7 @@ InitialSetupScreen::InitialSetupScreen(RouteContext& ctx, QWidget* parent)
   forum_ = box(QStringLiteral("forum"));
   pos_ = box(QStringLiteral("pos"));
   body->addSpacing(12);
-  saveButton_ = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, Qt::white), translate(QStringLiteral("save")), this);
+  saveButton_ = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, AppTheme::kSeed), translate(QStringLiteral("save")), this);
   saveButton_->setObjectName(QStringLiteral("saveButton"));
   saveButton_->setMinimumHeight(40);
   body->addWidget(saveButton_);

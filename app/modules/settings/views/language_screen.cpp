@@ -13,6 +13,7 @@
 #include "modules/settings/viewmodels/language_view_model.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
+#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/route.h"
 #include "ui/ui_helpers.h"
@@ -67,7 +68,7 @@ LanguageScreen::LanguageScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
   body->addWidget(localeCombo_);
   body->addSpacing(16);
 
-  saveButton_ = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, Qt::white), translate(QStringLiteral("save")), this);
+  saveButton_ = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, AppTheme::kSeed), translate(QStringLiteral("save")), this);
   saveButton_->setObjectName(QStringLiteral("saveButton"));
   saveButton_->setMinimumHeight(40);
   body->addWidget(saveButton_);

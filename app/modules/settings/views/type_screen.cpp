@@ -11,6 +11,7 @@
 #include "modules/settings/widgets/table_setting.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
+#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/route.h"
 #include "ui/ui_helpers.h"
@@ -26,7 +27,7 @@ TypeScreen::TypeScreen(RouteContext& ctx, QWidget* parent)
   layout->addWidget(new AppBar(translate(QStringLiteral("setting")), this));
   table_ = new TableSetting(&vm_->settings, this);
   layout->addWidget(table_, 1);
-  saveButton_ = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, Qt::white), translate(QStringLiteral("save")), this);
+  saveButton_ = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, AppTheme::kSeed), translate(QStringLiteral("save")), this);
   saveButton_->setObjectName(QStringLiteral("saveButton"));
   saveButton_->setMinimumHeight(40);
   auto* bottom = new QVBoxLayout;

@@ -12,6 +12,7 @@
 #include "config/translations.h"
 #include "modules/settings/models/default_configs.h"
 #include "ui/app_icons.h"
+#include "ui/app_theme.h"
 
 namespace settings {
 
@@ -80,7 +81,7 @@ EditSettingDialog::EditSettingDialog(SettingModel& entry, std::function<void(Set
   cancel->setObjectName(QStringLiteral("cancelButton"));
   cancel->setFlat(true);
   cancel->setAutoDefault(false);
-  auto* saveButton = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, Qt::white), translate(QStringLiteral("save")), this);
+  auto* saveButton = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, AppTheme::kSeed), translate(QStringLiteral("save")), this);
   saveButton->setObjectName(QStringLiteral("saveButton"));
   saveButton->setAutoDefault(false);
   buttons->addWidget(cancel);

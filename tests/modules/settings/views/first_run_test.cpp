@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -85,6 +86,25 @@ class FirstRunTest : public QObject {
     QTest::mouseClick(index->findChild<QPushButton*>("connect_serveTile"), Qt::LeftButton);
     QCOMPARE(nav.topPage()->routeName(), QStringLiteral("/settings_type"));
     QCOMPARE(nav.topPage()->arguments().value("groupName").toString(), QStringLiteral("pos_online"));
+  }
+
+  void initialSetupScreenStoresItsFlags() {
+    TestEnv env;
+    Navigator nav(AppRoutes::routes());
+    nav.resize(600, 400);
+    nav.show();
+    nav.pushNamed("/initial-setup");
+    QWidget* screen = nav.topPage()->screen();
+    screen->findChild<QCheckBox*>("posCheckBox")->setChecked(true);
+    QTest::mouseClick(screen->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    QTRY_COMPARE(snackText(&nav), translate("save_success_but_sys_error"));
+    Preferences& prefs = Preferences::instance();
+    QCOMPARE(prefs.value("sales").toBool(), true);
+    QCOMPARE(prefs.value("forum").toBool(), false);
+    QCOMPARE(prefs.value("tab_default").toInt(), 1);
+    QCOMPARE(prefs.value("setup_done").toBool(), true);
+    // The start check reads the setting, which this screen does not write.
+    QVERIFY(!prefs.contains("setting_setup_done"));
   }
 
   void resetKeepsTheSettingAndWipeStartsOver() {
