@@ -51,7 +51,11 @@ bool Preferences::setValueChecked(const QString& key, const QVariant& value) {
   QSettings& settings = store();
   settings.setValue(key, value);
   settings.sync();
-  return settings.status() == QSettings::NoError;
+  if (settings.status() == QSettings::NoError) return true;
+  // QSettings keeps its first error for good and would still show the value that did not
+  // reach the file: the next access reopens the file as it is on disk.
+  settings_.reset();
+  return false;
 }
 void Preferences::remove(const QString& key) { store().remove(key); store().sync(); }
 QStringList Preferences::keys() const { return store().allKeys(); }

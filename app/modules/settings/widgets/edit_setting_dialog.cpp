@@ -16,7 +16,8 @@
 
 namespace settings {
 
-EditSettingDialog::EditSettingDialog(SettingModel& entry, std::function<void(SettingModel&)> onSaved, QWidget* parent)
+EditSettingDialog::EditSettingDialog(const SettingModel& entry, std::function<void(const SettingModel&)> onSaved,
+                                     QWidget* parent)
     : QDialog(parent), entry_(entry), onSaved_(std::move(onSaved)), description_(entry.description.value_or(QString())) {
   setObjectName(QStringLiteral("editSettingDialog"));
   setAttribute(Qt::WA_DeleteOnClose);

@@ -11,13 +11,14 @@ class QPlainTextEdit;
 
 namespace settings {
 
-// Edits the value of a "string", "number" or "option" entry. "save" writes the value
-// into the entry and calls `onSaved` with it; "cancel" changes nothing. A secret entry
+// Edits the value of a "string", "number" or "option" entry. "save" calls `onSaved` with
+// a copy of the entry holding the edited value; "cancel" changes nothing. A secret entry
 // is edited in a password field.
 class EditSettingDialog : public QDialog {
   Q_OBJECT
  public:
-  EditSettingDialog(SettingModel& entry, std::function<void(SettingModel&)> onSaved, QWidget* parent = nullptr);
+  EditSettingDialog(const SettingModel& entry, std::function<void(const SettingModel&)> onSaved,
+                    QWidget* parent = nullptr);
 
   // The value the editor holds now.
   QString editedValue() const;
@@ -25,8 +26,8 @@ class EditSettingDialog : public QDialog {
  private:
   void save();
 
-  SettingModel& entry_;
-  std::function<void(SettingModel&)> onSaved_;
+  SettingModel entry_;
+  std::function<void(const SettingModel&)> onSaved_;
   QString description_;
   QComboBox* combo_ = nullptr;
   QPlainTextEdit* text_ = nullptr;

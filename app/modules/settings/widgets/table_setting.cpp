@@ -67,13 +67,20 @@ QStringList TableSetting::startTabChoices(const QList<SettingModel>& settings) {
 }
 
 void TableSetting::refresh() {
-  // Rows may be rebuilt from inside one of their own handlers: the old body goes later.
+  // The scrolled body stays, so the scroll position survives a rebuild; its rows may be
+  // rebuilt from inside one of their own handlers, so the old ones go later.
+  if (!body_) {
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("tableSettingBody"));
+    auto* holder = new QVBoxLayout(body);
+    holder->setContentsMargins(0, 0, 0, 0);
+    setWidget(body);
+  }
   if (body_) {
     body_->hide();
     body_->deleteLater();
   }
-  body_ = new QWidget;
-  body_->setObjectName(QStringLiteral("tableSettingBody"));
+  body_ = new QWidget(widget());
   auto* column = new QVBoxLayout(body_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -94,7 +101,7 @@ void TableSetting::refresh() {
     }
     column->addStretch(1);
   }
-  setWidget(body_);
+  widget()->layout()->addWidget(body_);
 }
 
 QWidget* TableSetting::labelWithHelp(const SettingModel& entry, bool bold) {
@@ -216,8 +223,14 @@ void TableSetting::toggle(int index) {
 
 void TableSetting::openEditor(int index) {
   if (index >= settings_->size()) return;
-  auto* dialog = new EditSettingDialog((*settings_)[index], [this](SettingModel& entry) { Q_EMIT changed(entry.code); },
-                                       window());
+  // The dialog edits a copy: the list may change while it is open.
+  auto* dialog = new EditSettingDialog((*settings_)[index], [this](const SettingModel& edited) {
+    if (SettingModel* entry = entryOf(edited.code)) {
+      entry->value = edited.value;
+      entry->description = edited.description;
+      Q_EMIT changed(entry->code);
+    }
+  }, window());
   dialog->open();
 }
 

@@ -40,7 +40,7 @@ class TableSetting : public QScrollArea {
   SettingModel* entryOf(const QString& code);
 
   QList<SettingModel>* settings_;
-  QWidget* body_ = nullptr;
+  QWidget* body_ = nullptr;  // the current rows, inside the scrolled widget
 };
 
 }  // namespace settings

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -37,12 +39,12 @@ class TypeScreenTest : public QObject {
   static QWidget* row(Screen& s, const QString& code) {
     // The table rebuilds its rows on every change; the old ones are hidden until deleted.
     QWidget* r = nullptr;
-    QTest::qWaitFor([&] {
+    const bool found = QTest::qWaitFor([&] {
       for (QWidget* w : s.screen->findChildren<QWidget*>(code + "Row"))
         if (w->isVisible()) r = w;
       return r != nullptr;
     });
-    return r;
+    return found ? r : nullptr;
   }
   static QString value(Screen& s, const QString& code) {
     for (const SettingModel& m : s.vm->settings)
@@ -76,6 +78,17 @@ class TypeScreenTest : public QObject {
     s.vm->safeNotify();
     QTest::mouseClick(row(s, "focus_pos")->findChild<QPushButton*>("valueButton"), Qt::LeftButton);
     QCOMPARE(value(s, "focus_pos"), QStringLiteral("1"));
+
+    // A tap far down the list keeps the list where it was.
+    auto* table = s.screen->findChild<QScrollArea*>("tableSetting");
+    QScrollBar* bar = table->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    QTest::mouseClick(row(s, "enable_variant_order")->findChild<QPushButton*>("valueButton"), Qt::LeftButton);
+    QTRY_COMPARE(row(s, "enable_variant_order")->findChild<QPushButton*>("valueButton")->text(), translate("enable"));
+    QTest::qWait(20);
+    QCOMPARE(bar->value(), scrolled);
   }
 
   void optionEditDialogOffersTheLabelTable() {
