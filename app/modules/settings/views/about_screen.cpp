@@ -1,8 +1,6 @@
 #include "modules/settings/views/about_screen.h"
 
 #include <QDesktopServices>
-#include <QDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +12,7 @@
 #include "config/app_paths.h"
 #include "config/install_settings.h"
 #include "config/translations.h"
+#include "modules/settings/widgets/form_parts.h"
 #include "modules/settings/widgets/setting_tile.h"
 #include "ui/app_bar.h"
 #include "ui/navigator.h"
@@ -38,12 +37,6 @@ QPixmap roundedLogo(int size) {
   return rounded;
 }
 
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
-  return line;
-}
 }  // namespace
 
 QString AboutScreen::communityBase() {
@@ -95,10 +88,10 @@ AboutScreen::AboutScreen(RouteContext&, QWidget* parent) : QWidget(parent) {
   };
   addLink(QStringLiteral("privacy_policy"), AppIcon::Lock, postPageUrl(QStringLiteral("/privacy-policy-korbi-community/2601")),
           QString());
-  column->addWidget(divider(content));
+  column->addWidget(makeDivider(content));
   addLink(QStringLiteral("terms_of_use"), AppIcon::List, postPageUrl(QStringLiteral("/terms-of-use-korbi-community/1411")),
           QString());
-  column->addWidget(divider(content));
+  column->addWidget(makeDivider(content));
   addLink(QStringLiteral("website"), AppIcon::Send, base, base);
   column->addSpacing(16);
 
@@ -120,36 +113,10 @@ void AboutScreen::openLink(const QString& url) {
 }
 
 void AboutScreen::confirmDeleteAccount() {
-  auto* dialog = new QDialog(window());
-  dialog->setObjectName(QStringLiteral("deleteAccountDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setModal(true);
-  dialog->setWindowTitle(translate(QStringLiteral("delete_account_title")));
-  auto* layout = new QVBoxLayout(dialog);
-  layout->setContentsMargins(24, 20, 24, 16);
-  auto* title = new QLabel(translate(QStringLiteral("delete_account_title")), dialog);
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  layout->addWidget(title);
-  auto* text = new QLabel(translate(QStringLiteral("delete_account_confirm_msg")), dialog);
-  text->setWordWrap(true);
-  layout->addWidget(text);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* cancel = new QPushButton(translate(QStringLiteral("cancel")), dialog);
-  cancel->setObjectName(QStringLiteral("cancelButton"));
-  cancel->setFlat(true);
-  auto* confirm = new QPushButton(translate(QStringLiteral("confirm")), dialog);
-  confirm->setObjectName(QStringLiteral("confirmButton"));
-  confirm->setStyleSheet(QStringLiteral("QPushButton { color: #d32f2f; }"));
-  buttons->addWidget(cancel);
-  buttons->addWidget(confirm);
-  layout->addLayout(buttons);
-  // Both only close: no account or data is changed from here.
-  connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
-  dialog->open();
+  // Both buttons only close: no account or data is changed from here.
+  openChoiceDialog(this, QStringLiteral("deleteAccountDialog"), QStringLiteral("delete_account_title"),
+                   QStringLiteral("delete_account_confirm_msg"), QStringLiteral("cancel"), QStringLiteral("confirm"),
+                   QColor(0xd3, 0x2f, 0x2f));
 }
 
 }  // namespace settings

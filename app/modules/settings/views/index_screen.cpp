@@ -6,6 +6,7 @@
 
 #include "config/settings_cache.h"
 #include "config/translations.h"
+#include "modules/settings/widgets/form_parts.h"
 #include "modules/settings/widgets/setting_tile.h"
 #include "modules/settings/widgets/settings_actions.h"
 #include "ui/app_bar.h"
@@ -29,9 +30,7 @@ IndexScreen::IndexScreen(RouteContext&, QWidget* parent) : QWidget(parent) {
   column->setSpacing(0);
   auto add = [&](QWidget* tile) {
     if (column->count() > 0) {
-      auto* divider = new QFrame(list);
-      divider->setFrameShape(QFrame::HLine);
-      divider->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+      QFrame* divider = makeDivider(list);
       column->addWidget(divider);
       // A hidden tile hides its divider too.
       tile->setProperty("divider", QVariant::fromValue<QObject*>(divider));

@@ -9,9 +9,8 @@
 #include "config/translations.h"
 #include "modules/settings/viewmodels/add_view_model.h"
 #include "modules/settings/widgets/restart_widget.h"
+#include "modules/settings/widgets/form_parts.h"
 #include "ui/app_bar.h"
-#include "ui/app_icons.h"
-#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/route.h"
 #include "ui/ui_helpers.h"
@@ -38,9 +37,7 @@ InitialSetupScreen::InitialSetupScreen(RouteContext& ctx, QWidget* parent)
   forum_ = box(QStringLiteral("forum"));
   pos_ = box(QStringLiteral("pos"));
   body->addSpacing(12);
-  saveButton_ = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, AppTheme::kSeed), translate(QStringLiteral("save")), this);
-  saveButton_->setObjectName(QStringLiteral("saveButton"));
-  saveButton_->setMinimumHeight(40);
+  saveButton_ = makeSaveButton(this);
   body->addWidget(saveButton_);
   body->addStretch(1);
   layout->addLayout(body, 1);

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -11,9 +10,8 @@
 
 #include "config/translations.h"
 #include "modules/settings/viewmodels/language_view_model.h"
+#include "modules/settings/widgets/form_parts.h"
 #include "ui/app_bar.h"
-#include "ui/app_icons.h"
-#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/route.h"
 #include "ui/ui_helpers.h"
@@ -68,9 +66,7 @@ LanguageScreen::LanguageScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
   body->addWidget(localeCombo_);
   body->addSpacing(16);
 
-  saveButton_ = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, AppTheme::kSeed), translate(QStringLiteral("save")), this);
-  saveButton_->setObjectName(QStringLiteral("saveButton"));
-  saveButton_->setMinimumHeight(40);
+  saveButton_ = makeSaveButton(this);
   body->addWidget(saveButton_);
   body->addStretch(1);
   layout->addLayout(body, 1);
@@ -124,37 +120,10 @@ void LanguageScreen::save() {
 }
 
 void LanguageScreen::showRebootDialog() {
-  auto* dialog = new QDialog(window());
-  dialog->setObjectName(QStringLiteral("rebootDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setModal(true);
-  dialog->setWindowTitle(translate(QStringLiteral("reboot_app")));
-  auto* layout = new QVBoxLayout(dialog);
-  layout->setContentsMargins(24, 20, 24, 16);
-  layout->setSpacing(16);
-  auto* title = boldLabel(translate(QStringLiteral("reboot_app")), dialog);
-  layout->addWidget(title);
-  auto* text = new QLabel(translate(QStringLiteral("reboot_app_now")), dialog);
-  text->setWordWrap(true);
-  layout->addWidget(text);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* cancel = new QPushButton(translate(QStringLiteral("cancel")), dialog);
-  cancel->setObjectName(QStringLiteral("cancelButton"));
-  cancel->setFlat(true);
-  cancel->setAutoDefault(false);
-  auto* agree = new QPushButton(translate(QStringLiteral("agree")), dialog);
-  agree->setObjectName(QStringLiteral("agreeButton"));
-  agree->setAutoDefault(false);
-  buttons->addWidget(cancel);
-  buttons->addWidget(agree);
-  layout->addLayout(buttons);
-  connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  connect(agree, &QPushButton::clicked, dialog, [dialog] {
-    dialog->accept();
-    QTimer::singleShot(300, qApp, [] { exitHandler()(0); });
-  });
-  dialog->open();
+  QDialog* dialog = openChoiceDialog(this, QStringLiteral("rebootDialog"), QStringLiteral("reboot_app"),
+                                     QStringLiteral("reboot_app_now"), QStringLiteral("cancel"), QStringLiteral("agree"));
+  // "cancel" keeps the stored choice for the next start; "agree" ends the process now.
+  connect(dialog, &QDialog::accepted, qApp, [] { QTimer::singleShot(300, qApp, [] { exitHandler()(0); }); });
 }
 
 }  // namespace settings

@@ -9,9 +9,8 @@
 #include "modules/settings/viewmodels/add_view_model.h"
 #include "modules/settings/widgets/restart_widget.h"
 #include "modules/settings/widgets/table_setting.h"
+#include "modules/settings/widgets/form_parts.h"
 #include "ui/app_bar.h"
-#include "ui/app_icons.h"
-#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/route.h"
 #include "ui/ui_helpers.h"
@@ -27,9 +26,7 @@ TypeScreen::TypeScreen(RouteContext& ctx, QWidget* parent)
   layout->addWidget(new AppBar(translate(QStringLiteral("setting")), this));
   table_ = new TableSetting(&vm_->settings, this);
   layout->addWidget(table_, 1);
-  saveButton_ = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, AppTheme::kSeed), translate(QStringLiteral("save")), this);
-  saveButton_->setObjectName(QStringLiteral("saveButton"));
-  saveButton_->setMinimumHeight(40);
+  saveButton_ = makeSaveButton(this);
   auto* bottom = new QVBoxLayout;
   bottom->setContentsMargins(12, 8, 12, 12);
   bottom->addWidget(saveButton_);

@@ -11,6 +11,7 @@
 #include "config/translations.h"
 #include "modules/settings/models/default_configs.h"
 #include "modules/settings/widgets/edit_setting_dialog.h"
+#include "modules/settings/widgets/form_parts.h"
 #include "ui/app_icons.h"
 #include "ui/app_theme.h"
 
@@ -92,10 +93,7 @@ void TableSetting::refresh() {
   } else {
     for (int i = 0; i < settings_->size(); ++i) {
       if (i > 0) {
-        auto* divider = new QFrame(body_);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
-        column->addWidget(divider);
+        column->addWidget(makeDivider(body_));
       }
       column->addWidget(buildRow((*settings_)[i], i));
     }
