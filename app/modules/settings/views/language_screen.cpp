@@ -113,6 +113,8 @@ void LanguageScreen::save() {
   if (!Navigator::isMounted(this)) return;
   // A choice that did not reach the disk would be lost at the restart the dialog offers.
   if (!languageStored || !localeStored) {
+    // Show what the disk holds, so the selection still counts as a change to save.
+    vm_->loadFromDisk();
     UIHelpers::showSnackBar(this, false, QStringLiteral("language_save_error"));
     return;
   }

@@ -85,6 +85,8 @@ class LanguageScreenTest : public QObject {
     QCOMPARE(bars.first()->text(), translate("language_save_error"));
     QTest::qWait(20);
     QVERIFY(!rebootDialog());
+    // Nothing was stored: the choice can be saved again.
+    QVERIFY(screen->findChild<QPushButton*>("saveButton")->isEnabled());
   }
 };
 
