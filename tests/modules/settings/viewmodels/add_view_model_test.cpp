@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QTest>
 
 #include "config/async.h"
@@ -111,6 +112,21 @@ class AddViewModelTest : public QObject {
     QVERIFY(!Preferences::instance().contains("setting_currency"));
     QVERIFY(!Preferences::instance().contains("setting_tax_rate"));
     QVERIFY(!vm.isLoading());
+  }
+
+  void unwritablePreferencesFailTheSave() {
+    TestEnv env;
+    QFile blocker(env.path("blocked"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Preferences::setFilePath(env.path("blocked/preferences.ini"));
+    AddViewModel vm;
+    vm.loadData("general");
+    const NotifyBack r = awaitFuture(vm.saveAll(true));
+    QVERIFY(!r.status);
+    QCOMPARE(r.message, QStringLiteral("save_error"));
+    QVERIFY(r.catchError.contains("general_setting"));
+    QVERIFY(!Preferences::instance().contains("setting_general_setting"));
   }
 
   void saveIntoBackendWritesTheTableOnly() {
