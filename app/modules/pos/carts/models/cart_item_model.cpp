@@ -6,6 +6,7 @@
 #include "config/app_setting_helper.h"
 #include "config/format_helpers.h"
 #include "config/sql.h"
+#include "modules/pos/carts/models/cart_sql.h"
 #include "modules/pos/products/models/keyword_search_clause.h"
 
 using namespace RecordValue;
@@ -168,13 +169,11 @@ QList<CartItemModel> CartItemModel::searchByKeyword(const QString& keyword) {
 }
 
 QList<CartItemModel> CartItemModel::getPage(const QString& keyword, int page) {
-  QString sql = QStringLiteral("SELECT * FROM pos_cart_items");
+  QStringList conditions;
   QVariantList args;
-  if (!keyword.trimmed().isEmpty()) {
-    sql += QStringLiteral(" WHERE (name LIKE ? OR search_slug LIKE ?)");
-    args << QLatin1Char('%') + keyword + QLatin1Char('%')
-         << QLatin1Char('%') + AppSettingHelper::createSearchSlug(keyword) + QLatin1Char('%');
-  }
+  CartSql::addNameKeywordCondition(keyword, conditions, args);
+  QString sql = QStringLiteral("SELECT * FROM pos_cart_items");
+  if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.first();
   sql += QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?");
   args << kPageSize << qint64(qMax(page - 1, 0)) * kPageSize;
   return Sql::selectRecords<CartItemModel>(sql, args);
@@ -192,17 +191,9 @@ qint64 CartItemModel::save(qint64 cartId, bool copy, const CartItemModel& line) 
 }
 
 CartItemModel& CartItemModel::saveIntoBackend(CartItemModel& line) {
-  QVariantMap values = line.toMap();
-  const QVariant existing = Sql::scalar(QStringLiteral("SELECT id FROM pos_cart_items WHERE name = ? AND cart_id = ? LIMIT 1"),
-                                        {line.name, line.cartId});
-  if (!existing.isNull()) {
-    values.remove(QStringLiteral("id"));
-    Sql::update(kTable, values, QStringLiteral("id = ?"), {existing});
-    line.id = existing.toLongLong();
-    return line;
-  }
-  const qint64 inserted = Sql::insert(kTable, values, Sql::Conflict::Ignore);
-  if (inserted > 0) line.id = inserted;
+  const QVariant matched = Sql::scalar(
+      QStringLiteral("SELECT id FROM pos_cart_items WHERE name = ? AND cart_id = ? LIMIT 1"), {line.name, line.cartId});
+  CartSql::updateMatchedOrInsert(kTable, line.toMap(), matched, line.id);
   return line;
 }
 

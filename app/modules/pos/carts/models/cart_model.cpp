@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <cmath>
 
-#include "config/app_setting_helper.h"
 #include "config/format_helpers.h"
 #include "config/sql.h"
+#include "modules/pos/carts/models/cart_sql.h"
 
 using namespace RecordValue;
 
@@ -41,11 +41,7 @@ QString whereOf(const CartFilter& filter, bool forStats, QVariantList& args) {
     conditions << QStringLiteral("guest_id = ?");
     args << *filter.guestId;
   }
-  if (!forStats && !filter.keyword.trimmed().isEmpty()) {
-    conditions << QStringLiteral("(name LIKE ? OR search_slug LIKE ?)");
-    args << QLatin1Char('%') + filter.keyword + QLatin1Char('%')
-         << QLatin1Char('%') + AppSettingHelper::createSearchSlug(filter.keyword) + QLatin1Char('%');
-  }
+  if (!forStats) CartSql::addNameKeywordCondition(filter.keyword, conditions, args);
   addPeriodCondition(filter.period, conditions, args);
   return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
@@ -230,15 +226,7 @@ CartModel& CartModel::saveIntoBackend(CartModel& cart) {
     existing = Sql::scalar(QStringLiteral("SELECT id FROM pos_carts WHERE total = ? AND type = ? AND name = ? LIMIT 1"),
                            {cart.total, var(cart.type), var(cart.name)});
   }
-  QVariantMap values = cart.toMap();
-  if (!existing.isNull()) {
-    values.remove(QStringLiteral("id"));
-    Sql::update(kTable, values, QStringLiteral("id = ?"), {existing});
-    cart.id = existing.toLongLong();
-    return cart;
-  }
-  const qint64 inserted = Sql::insert(kTable, values, Sql::Conflict::Ignore);
-  if (inserted > 0) cart.id = inserted;
+  CartSql::updateMatchedOrInsert(kTable, cart.toMap(), existing, cart.id);
   return cart;
 }
 
