@@ -13,12 +13,9 @@ QStringDecoder makeDecoder(ProcessDecoding decoding) {
                                                  : QStringDecoder(QStringDecoder::System);
 }
 
-// Whole bytes decoded without state: an invalid or cut-off sequence is an error.
-bool validUtf8(const QByteArray& bytes) {
-  QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  (void)check.decode(bytes);
-  return !check.hasError();
-}
+// The whole output is valid UTF-8 when it survives the round trip: an invalid or
+// cut-off sequence turns into U+FFFD, which encodes to other bytes.
+bool validUtf8(const QByteArray& bytes) { return QString::fromUtf8(bytes).toUtf8() == bytes; }
 
 // The state of one run, shared by the process's signal handlers; it goes with the
 // process (the handlers hold the only references).
@@ -113,8 +110,14 @@ QFuture<ProcessResult> stream(const QString& program, const QStringList& argumen
   return start(program, arguments, options, context, std::move(onPiece), true);
 }
 
-bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDir) {
-  return QProcess::startDetached(program, arguments, workingDir);
+bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDir, QString* error) {
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(arguments);
+  if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
+  if (process.startDetached()) return true;
+  if (error) *error = process.errorString();
+  return false;
 }
 
 }  // namespace ProcessRunner

@@ -60,8 +60,9 @@ QFuture<ProcessResult> run(const QString& program, const QStringList& arguments,
 QFuture<ProcessResult> stream(const QString& program, const QStringList& arguments, const ProcessOptions& options,
                               QObject* context, PieceHandler onPiece);
 
-// Starts the program without waiting for it (an opener, a terminal window). False when
-// it cannot be started.
-bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDir = {});
+// Starts the program without waiting for it (an opener, a terminal window). False with
+// `error` when it cannot be started.
+bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDir = {},
+                   QString* error = nullptr);
 
 }  // namespace ProcessRunner
