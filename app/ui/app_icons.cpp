@@ -132,6 +132,53 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawRect(QRectF(7, 14, 10, 7));
       return;
     case AppIcon::Back: return drawText(p, QStringLiteral("←"), c, 20, true);
+    case AppIcon::Usb: return drawText(p, QStringLiteral("⭍"), c, 18, true);
+    case AppIcon::ReadMore: return drawText(p, QStringLiteral("☷"), c, 18);
+    case AppIcon::Bolt: return drawText(p, QStringLiteral("⚡"), c, 18);
+    case AppIcon::PhoneSetup: return drawText(p, QStringLiteral("☎"), c, 18);
+    case AppIcon::Smartphone:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(7, 3, 10, 18), 2, 2);
+      return p.drawPoint(QPointF(12, 18));
+    case AppIcon::DeviceBadge:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(5, 4, 10, 17), 2, 2);
+      p.setBrush(c);
+      return p.drawEllipse(QRectF(15, 2, 6, 6));
+    case AppIcon::RemoteSettings: return drawText(p, QStringLiteral("⚙"), c, 19);
+    case AppIcon::Warning: return drawText(p, QStringLiteral("⚠"), c, 18);
+    case AppIcon::PlayStore: {
+      QPainterPath play;
+      play.moveTo(6, 3);
+      play.lineTo(20, 12);
+      play.lineTo(6, 21);
+      play.closeSubpath();
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      return p.drawPath(play);
+    }
+    case AppIcon::Info: return drawCircled(p, QStringLiteral("i"), c);
+    case AppIcon::Copy:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(4, 4, 11, 12));
+      return p.drawRect(QRectF(9, 9, 11, 12));
+    case AppIcon::Restart: return drawText(p, QStringLiteral("↻"), c, 19, true);
+    case AppIcon::Code: return drawText(p, QStringLiteral("</>"), c, 10, true);
+    case AppIcon::Apps: return drawText(p, QStringLiteral("▦"), c, 19);
+    case AppIcon::Reviews: return drawText(p, QStringLiteral("★"), c, 18);
+    case AppIcon::LetterG: return drawText(p, QStringLiteral("G"), c, 17, true);
+    case AppIcon::DeleteForever:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawLine(QPointF(4, 6), QPointF(20, 6));
+      p.drawLine(QPointF(9, 3), QPointF(15, 3));
+      p.drawRect(QRectF(6, 6, 12, 15));
+      p.drawLine(QPointF(9, 10), QPointF(15, 17));
+      p.drawLine(QPointF(15, 10), QPointF(9, 17));
+      return;
   }
 }
 

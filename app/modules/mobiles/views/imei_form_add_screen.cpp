@@ -1,0 +1,98 @@
+#include "modules/mobiles/views/imei_form_add_screen.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+
+#include "config/translations.h"
+#include "ui/app_icons.h"
+#include "ui/form_validators.h"
+#include "ui/ui_helpers.h"
+
+namespace mobiles {
+
+ImeiFormAddScreen::ImeiFormAddScreen(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("imeiForm"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 8, 16, 16);
+  column->setSpacing(10);
+
+  auto* titleRow = new QHBoxLayout;
+  auto* title = new QLabel(translate(QStringLiteral("check_imei_info")), this);
+  QFont bold = title->font();
+  bold.setBold(true);
+  bold.setPixelSize(16);
+  title->setFont(bold);
+  titleRow->addWidget(title);
+  auto* helpButton = new QToolButton(this);
+  helpButton->setObjectName(QStringLiteral("imeiHelpButton"));
+  helpButton->setIcon(AppIcons::icon(AppIcon::Question, QColor(0x21, 0x96, 0xf3)));
+  helpButton->setAutoRaise(true);
+  titleRow->addWidget(helpButton);
+  titleRow->addStretch();
+  column->addLayout(titleRow);
+  help_ = new QLabel(translate(QStringLiteral("check_imei_helper")), this);
+  help_->setObjectName(QStringLiteral("imeiHelpText"));
+  help_->setWordWrap(true);
+  help_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  help_->hide();
+  column->addWidget(help_);
+  connect(helpButton, &QToolButton::clicked, this, [this] {
+    showHelp_ = !showHelp_;
+    help_->setVisible(showHelp_);
+  });
+
+  form_ = new QWidget(this);
+  formRow_ = new QBoxLayout(QBoxLayout::LeftToRight, form_);
+  formRow_->setContentsMargins(0, 0, 0, 0);
+  auto* fieldColumn = new QVBoxLayout;
+  fieldColumn->setSpacing(4);
+  field_ = new QLineEdit(form_);
+  field_->setObjectName(QStringLiteral("imeiLineEdit"));
+  field_->setPlaceholderText(QStringLiteral("Seri/ imei"));
+  field_->setMinimumHeight(40);
+  field_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #9e9e9e; border-radius: 4px; padding: 0 10px; }"));
+  error_ = new QLabel(form_);
+  error_->setObjectName(QStringLiteral("imeiError"));
+  error_->setStyleSheet(QStringLiteral("color: #d32f2f; font-size: 12px;"));
+  error_->hide();
+  fieldColumn->addWidget(field_);
+  fieldColumn->addWidget(error_);
+  submit_ = new QPushButton(QStringLiteral("Submit"), form_);
+  submit_->setObjectName(QStringLiteral("submitButton"));
+  submit_->setMinimumHeight(40);
+  formRow_->addLayout(fieldColumn, 1);
+  formRow_->addWidget(submit_, 0, Qt::AlignTop);
+  column->addWidget(form_);
+  connect(submit_, &QPushButton::clicked, this, &ImeiFormAddScreen::submit);
+  connect(field_, &QLineEdit::returnPressed, this, &ImeiFormAddScreen::submit);
+  arrange(width());
+}
+
+bool ImeiFormAddScreen::isStacked() const { return formRow_->direction() == QBoxLayout::TopToBottom; }
+
+void ImeiFormAddScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The form's own width: the screen less its side margins.
+  const QMargins m = layout()->contentsMargins();
+  arrange(event->size().width() - m.left() - m.right());
+}
+
+void ImeiFormAddScreen::arrange(int width) {
+  const bool wide = width >= kWideFrom;
+  formRow_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  formRow_->setSpacing(wide ? 16 : 12);
+  formRow_->setAlignment(submit_, wide ? Qt::AlignTop : Qt::Alignment());
+}
+
+void ImeiFormAddScreen::submit() {
+  const QString message = requiredValidator(field_->text());
+  error_->setText(message);
+  error_->setVisible(!message.isEmpty());
+  if (message.isEmpty()) UIHelpers::showSnackBar(this, true, QStringLiteral("Đã submit form!"));
+}
+
+}  // namespace mobiles
