@@ -132,7 +132,16 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawRect(QRectF(7, 14, 10, 7));
       return;
     case AppIcon::Back: return drawText(p, QStringLiteral("←"), c, 20, true);
-    case AppIcon::Usb: return drawText(p, QStringLiteral("⭍"), c, 18, true);
+    case AppIcon::Usb:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawLine(QPointF(12, 3), QPointF(12, 19));
+      p.drawLine(QPointF(12, 15), QPointF(7, 11));
+      p.drawLine(QPointF(7, 11), QPointF(7, 8));
+      p.drawLine(QPointF(12, 13), QPointF(17, 9));
+      p.drawRect(QRectF(15.5, 6, 3, 3));
+      p.setBrush(c);
+      return p.drawEllipse(QRectF(9.5, 18, 5, 5));
     case AppIcon::ReadMore: return drawText(p, QStringLiteral("☷"), c, 18);
     case AppIcon::Bolt: return drawText(p, QStringLiteral("⚡"), c, 18);
     case AppIcon::PhoneSetup: return drawText(p, QStringLiteral("☎"), c, 18);

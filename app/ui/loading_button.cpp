@@ -15,6 +15,7 @@ BtnLoading::BtnLoading(QWidget* parent) : QWidget(parent) {
 }
 
 LoadingButton::LoadingButton(AppIcon icon, const QString& label, QWidget* parent) : QPushButton(parent), icon_(icon) {
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   row_ = new QHBoxLayout(this);
   row_->setContentsMargins(14, 6, 14, 6);
   row_->setSpacing(6);
@@ -91,7 +92,8 @@ void LoadingButton::restyle() {
   textLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(foreground_.name()));
   if (background_.isValid())
     setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px; }"
-                                 "QPushButton:disabled { background: %2; }")
+                                 "QPushButton:disabled { background: %2; }"
+                                 "QPushButton::menu-indicator { image: none; width: 0; }")
                       .arg(background_.name(), background_.lighter(130).name()));
   else
     setStyleSheet({});

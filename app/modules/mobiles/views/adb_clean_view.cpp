@@ -16,6 +16,7 @@
 #include "modules/mobiles/viewmodels/fastboot_viewmodel.h"
 #include "modules/mobiles/viewmodels/read_info_viewmodel.h"
 #include "modules/mobiles/views/phone_tool_reports.h"
+#include "ui/flow_layout.h"
 #include "ui/loading_button.h"
 #include "ui/navigator.h"
 #include "ui/ui_helpers.h"
@@ -149,8 +150,7 @@ AdbCleanView::AdbCleanView(const Models& models, QWidget* parent) : QWidget(pare
   });
 
   // First row: app cleaning.
-  auto* row1 = new QHBoxLayout;
-  row1->setSpacing(12);
+  auto* row1 = new FlowLayout;
   appsButton_ = toolButton(AppIcon::Usb, translate(QStringLiteral("get_apps_clean")), QStringLiteral("appsButton"), this);
   deleteRemainingButton_ = toolButton(AppIcon::Delete, translate(QStringLiteral("delete_app")),
                                       QStringLiteral("deleteRemainingButton"), this, kBlue);
@@ -160,7 +160,6 @@ AdbCleanView::AdbCleanView(const Models& models, QWidget* parent) : QWidget(pare
   deleteAllButton_ = toolButton(AppIcon::Delete, translate(QStringLiteral("delete_all_app")),
                                 QStringLiteral("deleteAllButton"), this, kRed);
   for (QWidget* w : {appsButton_, deleteRemainingButton_, googleButton_, deleteAllButton_}) row1->addWidget(w);
-  row1->addStretch();
   column->addLayout(row1);
 
   connect(appsButton_, &QPushButton::clicked, this, [this] {
@@ -193,8 +192,7 @@ AdbCleanView::AdbCleanView(const Models& models, QWidget* parent) : QWidget(pare
   });
 
   // Second row: the phone's properties and the device actions.
-  auto* row2 = new QHBoxLayout;
-  row2->setSpacing(12);
+  auto* row2 = new FlowLayout;
   readInfoButton_ = toolButton(AppIcon::ReadMore, translate(QStringLiteral("read_info")), QStringLiteral("readInfoButton"), this);
   actionButton_ = toolButton(AppIcon::Bolt, translate(QStringLiteral("selectAction")).toUpper(),
                              QStringLiteral("actionButton"), this, QColor(0x37, 0x47, 0x4f));
@@ -209,7 +207,6 @@ AdbCleanView::AdbCleanView(const Models& models, QWidget* parent) : QWidget(pare
   actionButton_->setMenu(menu);
   row2->addWidget(readInfoButton_);
   row2->addWidget(actionButton_);
-  row2->addStretch();
   column->addLayout(row2);
 
   connect(readInfoButton_, &QPushButton::clicked, this, [this] {
@@ -220,8 +217,7 @@ AdbCleanView::AdbCleanView(const Models& models, QWidget* parent) : QWidget(pare
 
   // Third row: the phone in bootloader mode.
   column->addWidget(boldTitle(translate(QStringLiteral("fastboot_android")), this));
-  auto* row3 = new QHBoxLayout;
-  row3->setSpacing(12);
+  auto* row3 = new FlowLayout;
   fastbootInfoButton_ = toolButton(AppIcon::ReadMore, translate(QStringLiteral("read_info")),
                                    QStringLiteral("fastbootInfoButton"), this);
   wipeButton_ = toolButton(AppIcon::DeleteForever, translate(QStringLiteral("fastboot_factory")),
@@ -230,7 +226,6 @@ AdbCleanView::AdbCleanView(const Models& models, QWidget* parent) : QWidget(pare
   recoveryButton_ = toolButton(AppIcon::Restart, translate(QStringLiteral("fastboot_recovery")),
                                QStringLiteral("recoveryButton"), this);
   for (QWidget* w : {fastbootInfoButton_, wipeButton_, recoveryButton_}) row3->addWidget(w);
-  row3->addStretch();
   column->addLayout(row3);
 
   connect(fastbootInfoButton_, &QPushButton::clicked, this, [this] {

@@ -63,7 +63,8 @@ ImeiFormAddScreen::ImeiFormAddScreen(QWidget* parent) : QWidget(parent) {
   fieldColumn->addWidget(error_);
   submit_ = new QPushButton(QStringLiteral("Submit"), form_);
   submit_->setObjectName(QStringLiteral("submitButton"));
-  submit_->setMinimumHeight(40);
+  submit_->setFixedHeight(40);
+  submit_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   formRow_->addLayout(fieldColumn, 1);
   formRow_->addWidget(submit_, 0, Qt::AlignTop);
   column->addWidget(form_);
