@@ -52,6 +52,22 @@ void drawPlusBadge(QPainter& p) {
   p.drawText(QRectF(12, 10, 12, 14), Qt::AlignCenter, QStringLiteral("+"));
 }
 
+// A waste bin; `crossed` crosses it out instead of the two slats.
+void drawBin(QPainter& p, const QColor& color, bool crossed) {
+  p.setPen(QPen(color, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawLine(QPointF(4, 6), QPointF(20, 6));
+  p.drawLine(QPointF(9, 3), QPointF(15, 3));
+  p.drawRect(QRectF(6, 6, 12, 15));
+  if (crossed) {
+    p.drawLine(QPointF(9, 10), QPointF(15, 17));
+    p.drawLine(QPointF(15, 10), QPointF(9, 17));
+  } else {
+    p.drawLine(QPointF(10, 10), QPointF(10, 17));
+    p.drawLine(QPointF(14, 10), QPointF(14, 17));
+  }
+}
+
 void draw(QPainter& p, AppIcon which, const QColor& c) {
   switch (which) {
     case AppIcon::CheckCircle: return drawCircled(p, QStringLiteral("✓"), c);
@@ -92,15 +108,7 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawRect(QRectF(3, 3, 14, 14));
       p.drawRect(QRectF(7, 7, 14, 14));
       return drawText(p, QStringLiteral("✓"), c, 11, true);
-    case AppIcon::Delete:
-      p.setPen(QPen(c, 2));
-      p.setBrush(Qt::NoBrush);
-      p.drawLine(QPointF(4, 6), QPointF(20, 6));
-      p.drawLine(QPointF(9, 3), QPointF(15, 3));
-      p.drawRect(QRectF(6, 6, 12, 15));
-      p.drawLine(QPointF(10, 10), QPointF(10, 17));
-      p.drawLine(QPointF(14, 10), QPointF(14, 17));
-      return;
+    case AppIcon::Delete: return drawBin(p, c, false);
     case AppIcon::Till:
       p.setPen(QPen(c, 2));
       p.setBrush(Qt::NoBrush);
@@ -179,15 +187,7 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
     case AppIcon::Apps: return drawText(p, QStringLiteral("▦"), c, 19);
     case AppIcon::Reviews: return drawText(p, QStringLiteral("★"), c, 18);
     case AppIcon::LetterG: return drawText(p, QStringLiteral("G"), c, 17, true);
-    case AppIcon::DeleteForever:
-      p.setPen(QPen(c, 2));
-      p.setBrush(Qt::NoBrush);
-      p.drawLine(QPointF(4, 6), QPointF(20, 6));
-      p.drawLine(QPointF(9, 3), QPointF(15, 3));
-      p.drawRect(QRectF(6, 6, 12, 15));
-      p.drawLine(QPointF(9, 10), QPointF(15, 17));
-      p.drawLine(QPointF(15, 10), QPointF(9, 17));
-      return;
+    case AppIcon::DeleteForever: return drawBin(p, c, true);
   }
 }
 

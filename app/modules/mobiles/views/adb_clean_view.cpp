@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "config/translations.h"
@@ -16,6 +15,7 @@
 #include "modules/mobiles/viewmodels/fastboot_viewmodel.h"
 #include "modules/mobiles/viewmodels/read_info_viewmodel.h"
 #include "modules/mobiles/views/phone_tool_reports.h"
+#include "modules/mobiles/widgets/help_title.h"
 #include "ui/flow_layout.h"
 #include "ui/loading_button.h"
 #include "ui/navigator.h"
@@ -44,15 +44,6 @@ QColor iconColorForAction(const QString& key) {
   if (key == QLatin1String("googlePlayOff")) return QColor(0x9e, 0x9e, 0x9e);
   if (key == QLatin1String("googlePlayOn")) return QColor(0xe5, 0x39, 0x35);
   return QColor(0x42, 0x42, 0x42);
-}
-
-QLabel* boldTitle(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setBold(true);
-  f.setPixelSize(16);
-  label->setFont(f);
-  return label;
 }
 
 LoadingButton* toolButton(AppIcon icon, const QString& label, const QString& name, QWidget* parent,
@@ -129,25 +120,8 @@ AdbCleanView::AdbCleanView(const Models& models, QWidget* parent) : QWidget(pare
   column->setContentsMargins(16, 12, 16, 12);
   column->setSpacing(12);
 
-  auto* titleRow = new QHBoxLayout;
-  titleRow->addWidget(boldTitle(translate(QStringLiteral("adb_android")), this));
-  auto* helpButton = new QToolButton(this);
-  helpButton->setObjectName(QStringLiteral("adbHelpButton"));
-  helpButton->setIcon(AppIcons::icon(AppIcon::Question, QColor(0x21, 0x96, 0xf3)));
-  helpButton->setAutoRaise(true);
-  titleRow->addWidget(helpButton);
-  titleRow->addStretch();
-  column->addLayout(titleRow);
-  help_ = new QLabel(translate(QStringLiteral("adb_android_helper")), this);
-  help_->setObjectName(QStringLiteral("adbHelpText"));
-  help_->setWordWrap(true);
-  help_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  help_->hide();
-  column->addWidget(help_);
-  connect(helpButton, &QToolButton::clicked, this, [this] {
-    showHelp_ = !showHelp_;
-    help_->setVisible(showHelp_);
-  });
+  column->addWidget(new HelpTitle(translate(QStringLiteral("adb_android")),
+                                  translate(QStringLiteral("adb_android_helper")), this));
 
   // First row: app cleaning.
   auto* row1 = new FlowLayout;

@@ -44,10 +44,8 @@ class AdbCleanView : public QWidget {
   bool shown() const;
 
   Models vm_;
-  bool showHelp_ = false;
   bool showAppsLog_ = false;
   bool showDeleteLog_ = false;
-  QLabel* help_;
   LoadingButton* appsButton_;
   LoadingButton* deleteRemainingButton_;
   LoadingButton* googleButton_;

@@ -5,10 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QToolButton>
 
 #include "config/translations.h"
-#include "ui/app_icons.h"
+#include "modules/mobiles/widgets/help_title.h"
 #include "ui/form_validators.h"
 #include "ui/ui_helpers.h"
 
@@ -20,30 +19,8 @@ ImeiFormAddScreen::ImeiFormAddScreen(QWidget* parent) : QWidget(parent) {
   column->setContentsMargins(16, 8, 16, 16);
   column->setSpacing(10);
 
-  auto* titleRow = new QHBoxLayout;
-  auto* title = new QLabel(translate(QStringLiteral("check_imei_info")), this);
-  QFont bold = title->font();
-  bold.setBold(true);
-  bold.setPixelSize(16);
-  title->setFont(bold);
-  titleRow->addWidget(title);
-  auto* helpButton = new QToolButton(this);
-  helpButton->setObjectName(QStringLiteral("imeiHelpButton"));
-  helpButton->setIcon(AppIcons::icon(AppIcon::Question, QColor(0x21, 0x96, 0xf3)));
-  helpButton->setAutoRaise(true);
-  titleRow->addWidget(helpButton);
-  titleRow->addStretch();
-  column->addLayout(titleRow);
-  help_ = new QLabel(translate(QStringLiteral("check_imei_helper")), this);
-  help_->setObjectName(QStringLiteral("imeiHelpText"));
-  help_->setWordWrap(true);
-  help_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  help_->hide();
-  column->addWidget(help_);
-  connect(helpButton, &QToolButton::clicked, this, [this] {
-    showHelp_ = !showHelp_;
-    help_->setVisible(showHelp_);
-  });
+  column->addWidget(new HelpTitle(translate(QStringLiteral("check_imei_info")),
+                                  translate(QStringLiteral("check_imei_helper")), this));
 
   form_ = new QWidget(this);
   formRow_ = new QBoxLayout(QBoxLayout::LeftToRight, form_);

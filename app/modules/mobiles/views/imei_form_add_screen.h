@@ -28,8 +28,6 @@ class ImeiFormAddScreen : public QWidget {
   void submit();
   void arrange(int width);
 
-  bool showHelp_ = false;
-  QLabel* help_;
   QWidget* form_;
   QBoxLayout* formRow_;
   QLineEdit* field_;

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "config/async.h"
 #include "modules/mobiles/mobiles_routes.h"
@@ -20,6 +21,7 @@
 #include "modules/mobiles/views/adb_clean_view.h"
 #include "modules/mobiles/views/imei_form_add_screen.h"
 #include "modules/mobiles/views/phone_tool_reports.h"
+#include "modules/mobiles/widgets/help_title.h"
 #include "support/stand_in_script.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
@@ -187,6 +189,18 @@ class PhoneToolsScreenTest : public QObject {
     QTest::mouseClick(form.findChild<QPushButton*>("submitButton"), Qt::LeftButton);
     QVERIFY(!form.findChild<QLabel*>("imeiError")->isVisible());
     QCOMPARE(SnackBar::visibleIn(form.window()).first()->text(), QString("Đã submit form!"));
+  }
+
+  void helpIconTogglesItsText() {
+    TestEnv env;
+    HelpTitle title("Title", "Help");
+    title.show();
+    auto* text = title.findChild<QLabel*>("helpText");
+    QVERIFY(!text->isVisible());
+    title.helpButton()->click();
+    QVERIFY(text->isVisible());
+    title.helpButton()->click();
+    QVERIFY(!text->isVisible());
   }
 
   void routes() {
