@@ -52,6 +52,16 @@ void drawPlusBadge(QPainter& p) {
   p.drawText(QRectF(12, 10, 12, 14), Qt::AlignCenter, QStringLiteral("+"));
 }
 
+// A filled outline through the given points.
+void drawFilled(QPainter& p, std::initializer_list<QPointF> points, const QColor& color) {
+  QPainterPath path;
+  for (const QPointF& point : points) path.isEmpty() ? path.moveTo(point) : path.lineTo(point);
+  path.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawPath(path);
+}
+
 // A waste bin; `crossed` crosses it out instead of the two slats.
 void drawBin(QPainter& p, const QColor& color, bool crossed) {
   p.setPen(QPen(color, 2));
@@ -118,17 +128,7 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       return;
     case AppIcon::Category: return drawText(p, QStringLiteral("▦"), c, 19);
     case AppIcon::Filter: {
-      QPainterPath funnel;
-      funnel.moveTo(3, 4);
-      funnel.lineTo(21, 4);
-      funnel.lineTo(14, 12);
-      funnel.lineTo(14, 20);
-      funnel.lineTo(10, 18);
-      funnel.lineTo(10, 12);
-      funnel.closeSubpath();
-      p.setPen(Qt::NoPen);
-      p.setBrush(c);
-      p.drawPath(funnel);
+      drawFilled(p, {{3, 4}, {21, 4}, {14, 12}, {14, 20}, {10, 18}, {10, 12}}, c);
       return;
     }
     case AppIcon::Printer:
@@ -166,16 +166,7 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       return p.drawEllipse(QRectF(15, 2, 6, 6));
     case AppIcon::RemoteSettings: return drawText(p, QStringLiteral("⚙"), c, 19);
     case AppIcon::Warning: return drawText(p, QStringLiteral("⚠"), c, 18);
-    case AppIcon::PlayStore: {
-      QPainterPath play;
-      play.moveTo(6, 3);
-      play.lineTo(20, 12);
-      play.lineTo(6, 21);
-      play.closeSubpath();
-      p.setPen(Qt::NoPen);
-      p.setBrush(c);
-      return p.drawPath(play);
-    }
+    case AppIcon::PlayStore: return drawFilled(p, {{6, 3}, {20, 12}, {6, 21}}, c);
     case AppIcon::Info: return drawCircled(p, QStringLiteral("i"), c);
     case AppIcon::Copy:
       p.setPen(QPen(c, 2));
