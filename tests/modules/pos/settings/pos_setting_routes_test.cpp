@@ -12,6 +12,7 @@
 #include "modules/pos/settings/viewmodels/add_view_model.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
+#include "ui/loading_button.h"
 #include "ui/navigator.h"
 #include "ui/snack_bar.h"
 
@@ -49,7 +50,7 @@ class PosSettingRoutesTest : public QObject {
 
     find<QPushButton>(nav, "createButton")->click();
     QCOMPARE(nav.depth(), 2);
-    QCOMPARE(find<QPushButton>(nav, "saveButton")->text(), translate("save"));
+    QCOMPARE(find<LoadingButton>(nav, "saveButton")->label(), translate("save"));
     QVERIFY(find<QLineEdit>(nav, "titleLineEdit")->isEnabled());
     // Enter walks the fields: title, value, description.
     nav.activateWindow();
@@ -68,8 +69,8 @@ class PosSettingRoutesTest : public QObject {
     auto* vm = ViewModelScope::lookup<pos_settings::AddViewModel>(nav.topPage()->screen());
     vm->setLoading(true);
     QVERIFY(!find<QPushButton>(nav, "saveButton")->isEnabled());
-    QCOMPARE(find<QPushButton>(nav, "saveButton")->text(), translate("saving"));
-    QVERIFY(find<QWidget>(nav, "savingIndicator")->isVisible());
+    QCOMPARE(find<LoadingButton>(nav, "saveButton")->label(), translate("saving"));
+    QVERIFY(find<QWidget>(nav, "btnLoading")->isVisible());
     vm->setLoading(false);
     find<QComboBox>(nav, "typeComboBox")->setCurrentIndex(1);
     find<QPushButton>(nav, "saveButton")->click();
@@ -93,7 +94,7 @@ class PosSettingRoutesTest : public QObject {
     QVERIFY(!title->isEnabled());
     QCOMPARE(title->text(), QStringLiteral("currency"));
     QCOMPARE(find<QPlainTextEdit>(nav, "descriptionTextEdit")->toPlainText(), QStringLiteral("Tiền"));
-    QCOMPARE(find<QPushButton>(nav, "saveButton")->text(), translate("update"));
+    QCOMPARE(find<LoadingButton>(nav, "saveButton")->label(), translate("update"));
     auto* value = find<QLineEdit>(nav, "valueLineEdit");
     value->setText("USD");
     find<QPushButton>(nav, "saveButton")->click();

@@ -15,7 +15,9 @@
 #include "modules/pos/settings/viewmodels/add_view_model.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
-#include "ui/busy_indicator.h"
+#include "ui/app_theme.h"
+#include "ui/form_validators.h"
+#include "ui/loading_button.h"
 #include "ui/navigator.h"
 #include "ui/ui_helpers.h"
 
@@ -44,9 +46,9 @@ QLineEdit* addLineField(QVBoxLayout* column, const QString& labelKey, const QStr
   return edit;
 }
 
-void showError(QLabel* label, const QString& key) {
-  label->setText(key.isEmpty() ? QString() : translate(key));
-  label->setVisible(!key.isEmpty());
+void showError(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->setVisible(!text.isEmpty());
 }
 }  // namespace
 
@@ -96,18 +98,12 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   column->addWidget(description_);
   column->addSpacing(20);
 
-  save_ = new QPushButton(AppIcons::icon(AppIcon::Save, Qt::white), QString(), form);
+  save_ = new LoadingButton(AppIcon::Save, translate(editMode_ ? QStringLiteral("update") : QStringLiteral("save")), form);
   save_->setObjectName(QStringLiteral("saveButton"));
-  save_->setIconSize(QSize(20, 20));
+  save_->setColors(AppTheme::kSeed, Qt::white);
+  save_->setBusyText(translate(QStringLiteral("saving")));
+  save_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   save_->setMinimumHeight(40);
-  save_->setStyleSheet(QStringLiteral("QPushButton { background: #673ab7; color: white; border-radius: 6px; padding: 0 16px; }"
-                                      "QPushButton:disabled { background: #b39ddb; }"));
-  auto* saveRow = new QHBoxLayout(save_);
-  saveRow->setContentsMargins(12, 0, 0, 0);
-  saving_ = new BusyIndicator(16, 2, Qt::white, save_);
-  saving_->setObjectName(QStringLiteral("savingIndicator"));
-  saveRow->addWidget(saving_, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  saveRow->addStretch();
   column->addWidget(save_);
   column->addStretch();
   scroll->setWidget(form);
@@ -140,23 +136,17 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
 }
 
 void AddScreen::redraw() {
-  const bool busy = vm_->isLoading();
-  save_->setEnabled(!busy);
-  saving_->setVisible(busy);
-  save_->setText(busy ? translate(QStringLiteral("saving"))
-                      : translate(editMode_ ? QStringLiteral("update") : QStringLiteral("save")));
-  save_->setIcon(busy ? QIcon() : AppIcons::icon(AppIcon::Save, Qt::white));
-  if (!editMode_) showError(titleError_, vm_->isNameExists() ? QStringLiteral("name_exists") : QString());
+  save_->setBusy(vm_->isLoading());
+  if (!editMode_) showError(titleError_, vm_->isNameExists() ? translate(QStringLiteral("name_exists")) : QString());
 }
 
 bool AddScreen::validate() {
-  QString titleError;
-  if (title_->text().trimmed().isEmpty())
-    titleError = QStringLiteral("required");
-  else if (!editMode_ && vm_->isNameExists())
-    titleError = QStringLiteral("name_exists");
+  // The title is trimmed first: a name of blanks would store nothing.
+  QString titleError = requiredValidator(title_->text().trimmed());
+  if (titleError.isEmpty() && !editMode_ && vm_->isNameExists()) titleError = translate(QStringLiteral("name_exists"));
   showError(titleError_, titleError);
-  const QString valueError = value_->text().isEmpty() ? QStringLiteral("required") : QString();
+  // A value of blanks passes and is saved as empty text.
+  const QString valueError = requiredValidator(value_->text());
   showError(valueError_, valueError);
   return titleError.isEmpty() && valueError.isEmpty();
 }

@@ -9,8 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class BusyIndicator;
+class LoadingButton;
 
 namespace pos_settings {
 
@@ -39,8 +38,7 @@ class AddScreen : public QWidget {
   QLabel* valueError_;
   QComboBox* type_;
   QPlainTextEdit* description_;
-  QPushButton* save_;
-  BusyIndicator* saving_;
+  LoadingButton* save_;
 };
 
 }  // namespace pos_settings

@@ -16,16 +16,14 @@ namespace {
 const QString kAppKey = QStringLiteral("K3y-0f-15-chars");
 const QString kSigner = QStringLiteral("signhash/usbtoken1.exe");
 
-// The helpers' assets in the test's own data folder, and the user's temporary folder
-// inside the test's folder too, so nothing is shared with other tests or the user.
+// The helpers' assets in the test's own data folder (TestEnv keeps the temporary folder
+// private to the test as well).
 class LauncherWorld {
  public:
-  LauncherWorld() : oldCache_(qgetenv("XDG_CACHE_HOME")) {
-    qputenv("XDG_CACHE_HOME", env.path("cache").toUtf8());
+  LauncherWorld() {
     AppPaths::setDataDir(env.path("data"));
     env.setInstallSettings({{InstallSettings::kHelperAppKey, kAppKey}});
   }
-  ~LauncherWorld() { qputenv("XDG_CACHE_HOME", oldCache_); }
 
   void writeAsset(const QString& relative, const QByteArray& content) const {
     const QString path = env.path("data/assets/" + relative);
@@ -39,9 +37,6 @@ class LauncherWorld {
   QString signerCopy() const { return AppPaths::tempDir() + "/signhash/usbtoken1.exe"; }
 
   TestEnv env;
-
- private:
-  QByteArray oldCache_;
 };
 
 ino_t inodeOf(const QString& path) {
