@@ -1,12 +1,11 @@
 #include "config/format_helpers.h"
 
 #include <QLocale>
-#include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPromise>
 #include <algorithm>
 #include <cmath>
 
+#include "config/async.h"
 #include "config/install_settings.h"
 #include "config/network.h"
 #include "config/settings_cache.h"
@@ -142,27 +141,16 @@ double toDouble(const QVariant& value) {
   }
 }
 
-QFuture<bool> hasInternet() {
-  auto promise = std::make_shared<QPromise<bool>>();
-  QFuture<bool> future = promise->future();
-  promise->start();
+QFuture<bool> hasInternet(int connectTimeoutMs, int answerTimeoutMs) {
   const auto root = InstallSettings::value(InstallSettings::kCommunityServerUrl);
-  if (!root) {
-    promise->addResult(false);
-    promise->finish();
-    return future;
-  }
+  if (!root) return readyFuture(false);
   // The root address, whether or not the setting ends with "/".
   QUrl url(*root);
   if (!url.path().endsWith(QLatin1Char('/'))) url.setPath(url.path() + QLatin1Char('/'));
-  QNetworkRequest request(url);
-  request.setTransferTimeout(3000);
-  QNetworkReply* reply = networkManager().get(request);
-  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise] {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    promise->addResult(reply->error() == QNetworkReply::NoError && status == 200);
-    promise->finish();
-    reply->deleteLater();
+  Network::Options limits;
+  limits.connectTimeoutMs = connectTimeoutMs;
+  limits.answerTimeoutMs = answerTimeoutMs;
+  return Network::send("GET", QNetworkRequest(url), {}, limits).then([](const Network::Reply& reply) {
+    return reply.answered && reply.status == 200;
   });
-  return future;
 }

@@ -34,5 +34,7 @@ QDateTime parseDateTime(const QString& text);
 // A lenient number: numbers as they are, texts parsed with "." as decimal point, else 0.
 double toDouble(const QVariant& value);
 
-// True exactly when a GET of the community server's root answers 200 (3-second limit).
-QFuture<bool> hasInternet();
+// True exactly when a GET of the community server's root answers 200. The server has
+// 3 s to be reached; once reached it has 10 s to answer, so a slow mobile link is not
+// taken for "offline". Tests pass shorter limits.
+QFuture<bool> hasInternet(int connectTimeoutMs = 3000, int answerTimeoutMs = 10000);

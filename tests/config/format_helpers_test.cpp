@@ -129,6 +129,7 @@ class FormatHelpersTest : public QObject {
     QTest::newRow("root with slash") << "open/" << 200 << true;
     QTest::newRow("closed port") << "closed" << 0 << false;
     QTest::newRow("connection never answered") << "silent" << 0 << false;
+    QTest::newRow("slow answer once connected") << "slow" << 200 << true;
     QTest::newRow("no installation setting") << "missing" << 0 << false;
   }
   void hasInternet() {
@@ -138,17 +139,21 @@ class FormatHelpersTest : public QObject {
     TestEnv env;
     FakeServer fake;
     fake.reply("/", status, {});
-    QTcpServer silent;  // takes the connection, never answers: the 3-second limit ends it
+    QTcpServer silent;  // takes the connection, never answers: the answer limit ends it
+    // Answers after longer than the connection limit: once connected, that is no failure.
+    RawServer slow({{600, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}});
     if (server.startsWith("open"))
       env.setInstallSettings({{"community_server_url", fake.baseUrl() + server.mid(4)}});
     else if (server == "silent") {
       QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
       env.setInstallSettings({{"community_server_url", QString("http://127.0.0.1:%1").arg(silent.serverPort())}});
+    } else if (server == "slow") {
+      env.setInstallSettings({{"community_server_url", slow.baseUrl()}});
     } else if (server == "closed")
       env.setInstallSettings({{"community_server_url", QString("http://127.0.0.1:%1").arg(FakeServer::closedPort())}});
     else
       env.setInstallSettings({});
-    QFuture<bool> future = ::hasInternet();
+    QFuture<bool> future = ::hasInternet(200, 1500);
     QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 10000);
     QCOMPARE(future.result(), expected);
     if (server.startsWith("open")) {
