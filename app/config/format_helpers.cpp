@@ -1,6 +1,7 @@
 #include "config/format_helpers.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QNetworkRequest>
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,14 @@ QString formatCurrency(double number) { return formatVietnameseNumberTrimmed(num
 QDateTime parseDateTime(const QString& input) {
   QString text = input.trimmed();
   if (text.isEmpty()) return {};
+  // ISO's basic forms ("20250307", "20250307T090500Z") written out in the extended form.
+  static const QRegularExpression basic(QStringLiteral(
+      "^(\\d{4})(\\d{2})(\\d{2})(?:T(\\d{2})(\\d{2})(\\d{2})?)?(Z|[+-]\\d{2}(?::?\\d{2})?)?$"));
+  if (const auto m = basic.match(text); m.hasMatch()) {
+    text = m.captured(1) + u'-' + m.captured(2) + u'-' + m.captured(3);
+    if (m.capturedLength(4)) text += u'T' + m.captured(4) + u':' + m.captured(5) + u':' + (m.capturedLength(6) ? m.captured(6) : QStringLiteral("00"));
+    if (m.capturedLength(7)) text += m.captured(7);
+  }
   // "2025-03-07 09:05:00" and friends: ISO with a blank instead of "T".
   if (text.size() > 10 && text[10] == QLatin1Char(' ')) text[10] = QLatin1Char('T');
   QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -88,6 +97,8 @@ QDateTime parseDateTime(const QString& input) {
     const QDate d = QDate::fromString(text, Qt::ISODate);
     if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
   }
+  // A text with a zone ("Z", "+07:00") names a moment: shown as the shop's local time.
+  if (dt.isValid() && dt.timeSpec() != Qt::LocalTime) dt = dt.toLocalTime();
   return dt;
 }
 

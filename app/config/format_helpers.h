@@ -29,7 +29,9 @@ QString formatDate(const QVariant& value, bool showYear = true);
 // The stored time form: local "yyyy-MM-dd HH:mm:ss".
 QString formatNow();
 QString formatDateTimeSave(const QDateTime& time = QDateTime());
-// Parses the usual ISO forms (also the stored time form); invalid when it does not parse.
+// Parses the usual ISO forms, extended and basic ("20250307T090500"), and the stored time
+// form; a text with a zone offset gives that moment in local time. Invalid when it does
+// not parse.
 QDateTime parseDateTime(const QString& text);
 // A lenient number: numbers as they are, texts parsed with "." as decimal point, else 0.
 double toDouble(const QVariant& value);

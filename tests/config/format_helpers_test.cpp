@@ -62,6 +62,16 @@ class FormatHelpersTest : public QObject {
     QTest::newRow("ISO with T") << QVariant("2025-03-07T23:59:59") << true << "07/03/2025";
     QTest::newRow("date only") << QVariant("2025-12-31") << true << "31/12/2025";
     QTest::newRow("date-time value") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(8, 0))) << true << "29/02/2024";
+    QTest::newRow("basic date") << QVariant("20250307") << true << "07/03/2025";
+    QTest::newRow("basic date-time") << QVariant("20250307T090500") << true << "07/03/2025";
+    // A zone offset names a moment, shown in local time (whatever zone the test runs in).
+    const auto local = [](const QDateTime& utc) { return utc.toLocalTime().toString("dd/MM/yyyy"); };
+    QTest::newRow("offset") << QVariant("2025-03-07T03:00:00+07:00") << true
+                            << local(QDateTime(QDate(2025, 3, 6), QTime(20, 0), Qt::UTC));
+    QTest::newRow("offset across midnight") << QVariant("2025-03-07T23:30:00-12:00") << true
+                                            << local(QDateTime(QDate(2025, 3, 8), QTime(11, 30), Qt::UTC));
+    QTest::newRow("basic with zone") << QVariant("20250307T090500Z") << true
+                                     << local(QDateTime(QDate(2025, 3, 7), QTime(9, 5), Qt::UTC));
     QTest::newRow("unparsable text is today") << QVariant("not a date") << true << today;
     QTest::newRow("number") << QVariant(20250307) << true << "";
     QTest::newRow("absent") << QVariant() << true << "";
