@@ -42,6 +42,7 @@ QSqlDatabase DatabaseHelper::database() {
 
 void DatabaseHelper::close() {
   if (!open_) return;
+  statements_.clear();
   {
     QSqlDatabase db = QSqlDatabase::database(kConnection, false);
     db.close();

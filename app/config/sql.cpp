@@ -4,11 +4,21 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "config/sql_statement_cache.h"
+
 namespace {
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 [[noreturn]] void raise(const QSqlQuery& q, const QString& sql) {
   throw DatabaseError(q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+}
+
+// A statement that creates, drops or alters a table, index or trigger.
+bool changesSchema(const QString& sql) {
+  const QStringView text = QStringView(sql).trimmed();
+  for (const char* verb : {"CREATE", "DROP", "ALTER"})
+    if (text.startsWith(QLatin1String(verb), Qt::CaseInsensitive)) return true;
+  return false;
 }
 
 QVariantMap rowOf(const QSqlQuery& q) {
@@ -19,34 +29,56 @@ QVariantMap rowOf(const QSqlQuery& q) {
 }
 }  // namespace
 
+SqlQuery::SqlQuery(const QString& sql) : sql_(sql) {
+  DatabaseHelper& helper = DatabaseHelper::instance();
+  if (!helper.isOpen()) helper.database();  // the cache belongs to the open connection
+  SqlStatementCache& cache = helper.statements();
+  generation_ = cache.generation();
+  query_ = cache.take(sql);
+  if (!query_) query_ = SqlStatementCache::prepare(sql, helper.database());
+}
+
+SqlQuery::~SqlQuery() {
+  if (!query_ || failed_) return;
+  DatabaseHelper::instance().statements().giveBack(sql_, std::move(query_), generation_);
+}
+
+void SqlQuery::run(const QVariantList& args) {
+  for (qsizetype i = 0; i < args.size(); ++i) query_->bindValue(int(i), args[i]);
+  if (!query_->exec()) {
+    failed_ = true;
+    raise(*query_, sql_);
+  }
+}
+
 namespace Sql {
 
-QSqlQuery exec(const QString& sql, const QVariantList& args) {
-  QSqlQuery q(DatabaseHelper::instance().database());
-  q.setForwardOnly(true);
-  if (!q.prepare(sql)) raise(q, sql);
-  for (qsizetype i = 0; i < args.size(); ++i) q.bindValue(int(i), args[i]);
-  if (!q.exec()) raise(q, sql);
-  return q;
+SqlQuery exec(const QString& sql, const QVariantList& args) {
+  SqlQuery query(sql);
+  query.run(args);
+  // SQLite prepares its statements again after a schema change by itself; the cache is
+  // cleared as well so that no statement outlives the tables it was made for.
+  if (changesSchema(sql)) DatabaseHelper::instance().statements().clear();
+  return query;
 }
 
 QList<QVariantMap> select(const QString& sql, const QVariantList& args) {
-  QSqlQuery q = exec(sql, args);
+  SqlQuery query = exec(sql, args);
   QList<QVariantMap> rows;
-  while (q.next()) rows.append(rowOf(q));
+  while (query.next()) rows.append(rowOf(query.query()));
   return rows;
 }
 
 std::optional<QVariantMap> selectOne(const QString& sql, const QVariantList& args) {
-  QSqlQuery q = exec(sql, args);
-  if (!q.next()) return std::nullopt;
-  return rowOf(q);
+  SqlQuery query = exec(sql, args);
+  if (!query.next()) return std::nullopt;
+  return rowOf(query.query());
 }
 
 QVariant scalar(const QString& sql, const QVariantList& args) {
-  QSqlQuery q = exec(sql, args);
-  if (!q.next()) return {};
-  return q.value(0);
+  SqlQuery query = exec(sql, args);
+  if (!query.next()) return {};
+  return query.value(0);
 }
 
 qint64 insert(const QString& table, const QVariantMap& values, Conflict conflict) {
@@ -64,7 +96,7 @@ qint64 insert(const QString& table, const QVariantMap& values, Conflict conflict
                           : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
                                 .arg(QLatin1String(verb), quoted(table), columns.join(QStringLiteral(", ")),
                                      placeholders(columns.size()));
-  QSqlQuery q = exec(sql, args);
+  SqlQuery q = exec(sql, args);
   if (conflict == Conflict::Ignore && q.numRowsAffected() == 0) return 0;
   return q.lastInsertId().toLongLong();
 }
@@ -113,18 +145,12 @@ QString placeholders(qsizetype count) {
 
 }  // namespace Sql
 
-SqlStatement::SqlStatement(const QString& sql) : sql_(sql), query_(DatabaseHelper::instance().database()) {
-  query_.setForwardOnly(true);
-  if (!query_.prepare(sql_)) fail();
-}
+SqlStatement::SqlStatement(const QString& sql) : query_(sql) {}
 
 QSqlQuery& SqlStatement::run(const QVariantList& args) {
-  for (qsizetype i = 0; i < args.size(); ++i) query_.bindValue(int(i), args[i]);
-  if (!query_.exec()) fail();
-  return query_;
+  query_.run(args);
+  return query_.query();
 }
-
-void SqlStatement::fail() { raise(query_, sql_); }
 
 SqlTransaction::SqlTransaction() {
   DatabaseHelper& helper = DatabaseHelper::instance();

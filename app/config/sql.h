@@ -10,16 +10,50 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 
 #include "config/database_helper.h"
+
+class SqlQuery;
+namespace Sql {
+// Binds the positional values and runs one statement, prepared once per SQL text.
+SqlQuery exec(const QString& sql, const QVariantList& args = {});
+}  // namespace Sql
+
+// One statement of the shared connection's statement cache, lent to one caller: bound
+// and run by `Sql::exec` or `SqlStatement`, read here, and given back to the cache when
+// it goes out of scope (a statement that failed is dropped instead).
+class SqlQuery {
+ public:
+  SqlQuery(SqlQuery&& other) noexcept = default;
+  SqlQuery& operator=(SqlQuery&&) = delete;
+  ~SqlQuery();
+
+  bool next() { return query_->next(); }
+  QVariant value(int index) const { return query_->value(index); }
+  QVariant value(const QString& name) const { return query_->value(name); }
+  int numRowsAffected() const { return query_->numRowsAffected(); }
+  QVariant lastInsertId() const { return query_->lastInsertId(); }
+  QSqlQuery& query() { return *query_; }
+
+ private:
+  friend class SqlStatement;
+  friend SqlQuery Sql::exec(const QString& sql, const QVariantList& args);
+  explicit SqlQuery(const QString& sql);
+  // Binds the positional values and runs; throws DatabaseError on failure.
+  void run(const QVariantList& args);
+
+  QString sql_;
+  std::unique_ptr<QSqlQuery> query_;
+  quint64 generation_ = 0;
+  bool failed_ = false;
+};
 
 namespace Sql {
 
 enum class Conflict { None, Replace, Ignore };
 
-// Prepares, binds the positional values and runs one statement.
-QSqlQuery exec(const QString& sql, const QVariantList& args = {});
 // All rows as column -> value maps.
 QList<QVariantMap> select(const QString& sql, const QVariantList& args = {});
 std::optional<QVariantMap> selectOne(const QString& sql, const QVariantList& args = {});
@@ -57,7 +91,7 @@ std::optional<Record> selectRecord(const QString& sql, const QVariantList& args 
 
 }  // namespace Sql
 
-// One statement prepared once and run many times with fresh values (batches of lines).
+// One statement held for a batch and run many times with fresh values (lines of a sale).
 class SqlStatement {
  public:
   explicit SqlStatement(const QString& sql);
@@ -65,9 +99,7 @@ class SqlStatement {
   QSqlQuery& run(const QVariantList& args);
 
  private:
-  [[noreturn]] void fail();
-  QString sql_;
-  QSqlQuery query_;
+  SqlQuery query_;
 };
 
 // A transaction on the shared connection that joins the caller's transaction when one is

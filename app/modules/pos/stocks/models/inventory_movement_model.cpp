@@ -108,7 +108,7 @@ QList<InventoryMovementModel> InventoryMovementModel::getAlertStocks() {
       "GROUP BY v.id, v.alert_quantity "
       "HAVING stock_qty <= v.alert_quantity");
   // The list can be long: read the columns by position rather than through row maps.
-  QSqlQuery query = Sql::exec(sql);
+  SqlQuery query = Sql::exec(sql);
   QList<InventoryMovementModel> list;
   while (query.next()) {
     InventoryMovementModel model;
