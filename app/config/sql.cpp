@@ -20,13 +20,6 @@ bool changesSchema(const QString& sql) {
     if (text.startsWith(QLatin1String(verb), Qt::CaseInsensitive)) return true;
   return false;
 }
-
-QVariantMap rowOf(const QSqlQuery& q) {
-  QVariantMap row;
-  const QSqlRecord rec = q.record();
-  for (int i = 0; i < rec.count(); ++i) row.insert(rec.fieldName(i), q.value(i));
-  return row;
-}
 }  // namespace
 
 SqlQuery::SqlQuery(const QString& sql) : sql_(sql) {
@@ -51,6 +44,23 @@ void SqlQuery::run(const QVariantList& args) {
   }
 }
 
+bool Sql::RowReader::next() {
+  if (!query_.next()) return false;
+  if (!started_) {
+    started_ = true;
+    // A name given twice keeps its last column, as a map built column by column does.
+    const QSqlRecord record = query_.query().record();
+    QHash<QString, int> last;
+    for (int i = 0; i < record.count(); ++i) last.insert(record.fieldName(i), i);
+    for (auto it = last.cbegin(); it != last.cend(); ++it) row_.insert(it.key(), QVariant());
+    sources_.reserve(row_.size());
+    for (auto it = row_.cbegin(); it != row_.cend(); ++it) sources_.append(last.value(it.key()));
+  }
+  qsizetype column = 0;
+  for (auto it = row_.begin(); it != row_.end(); ++it) *it = query_.value(sources_[column++]);
+  return true;
+}
+
 namespace Sql {
 
 SqlQuery exec(const QString& sql, const QVariantList& args) {
@@ -64,15 +74,17 @@ SqlQuery exec(const QString& sql, const QVariantList& args) {
 
 QList<QVariantMap> select(const QString& sql, const QVariantList& args) {
   SqlQuery query = exec(sql, args);
-  QList<QVariantMap> rows;
-  while (query.next()) rows.append(rowOf(query.query()));
-  return rows;
+  RowReader rows(query);
+  QList<QVariantMap> list;
+  while (rows.next()) list.append(rows.row());
+  return list;
 }
 
 std::optional<QVariantMap> selectOne(const QString& sql, const QVariantList& args) {
   SqlQuery query = exec(sql, args);
-  if (!query.next()) return std::nullopt;
-  return rowOf(query.query());
+  RowReader rows(query);
+  if (!rows.next()) return std::nullopt;
+  return rows.row();
 }
 
 QVariant scalar(const QString& sql, const QVariantList& args) {

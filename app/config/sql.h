@@ -73,20 +73,38 @@ int removeByIds(const QString& table, const QList<qint64>& ids);
 // "?, ?, ?" for an IN list of `count` values (count > 0).
 QString placeholders(qsizetype count);
 
+// The rows of a statement as one column -> value map, refreshed in place for each row:
+// the column names are read once per result and the values by position, so reading many
+// rows allocates nothing per row beyond the values themselves.
+class RowReader {
+ public:
+  explicit RowReader(SqlQuery& query) : query_(query) {}
+  bool next();
+  // The current row; valid until the next call of `next()`.
+  const QVariantMap& row() const { return row_; }
+
+ private:
+  SqlQuery& query_;
+  QVariantMap row_;
+  QList<int> sources_;  // the column read into each entry of `row_`, in the map's order
+  bool started_ = false;
+};
+
 // Rows read as records through `Record::fromMap(row)`, which may throw for a bad row.
 template <typename Record>
 QList<Record> selectRecords(const QString& sql, const QVariantList& args = {}) {
-  const QList<QVariantMap> rows = select(sql, args);
+  SqlQuery query = exec(sql, args);
+  RowReader rows(query);
   QList<Record> records;
-  records.reserve(rows.size());
-  for (const QVariantMap& row : rows) records.append(Record::fromMap(row));
+  while (rows.next()) records.append(Record::fromMap(rows.row()));
   return records;
 }
 template <typename Record>
 std::optional<Record> selectRecord(const QString& sql, const QVariantList& args = {}) {
-  const std::optional<QVariantMap> row = selectOne(sql, args);
-  if (!row) return std::nullopt;
-  return Record::fromMap(*row);
+  SqlQuery query = exec(sql, args);
+  RowReader rows(query);
+  if (!rows.next()) return std::nullopt;
+  return Record::fromMap(rows.row());
 }
 
 }  // namespace Sql
