@@ -16,13 +16,6 @@ const QString kTable = QStringLiteral("pos_inventory_movements");
 // How many of the newest stock rows a keyword page looks at before it searches them all.
 constexpr int kRecentWindow = 3000;
 
-QList<InventoryMovementModel> rowsOf(const QList<QVariantMap>& rows) {
-  QList<InventoryMovementModel> list;
-  list.reserve(rows.size());
-  for (const QVariantMap& row : rows) list.append(InventoryMovementModel::fromMap(row));
-  return list;
-}
-
 }  // namespace
 
 InventoryMovementModel InventoryMovementModel::fromMap(const QVariantMap& row) {
@@ -72,22 +65,25 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
                                                       paging);
   }
   // The stock list searches its products with the product list's own keyword rule.
-  const KeywordClause filter = productKeywordClause(keyword, QStringLiteral("p."));
-  if (filter.isEmpty()) return {};
-
   if (order == QLatin1String("im.id DESC")) {
     // A keyword that many products share fills the page from the newest rows at once:
     // look at the newest rows first. Those rows are newer than every row outside them, so
-    // a full page found there is the same page the whole table gives.
+    // a full page found there is the same page the whole table gives. The window is tested
+    // with the plain rule row by row: the trigram index would first collect every product
+    // of the catalogue that holds the word, however few of them the window has.
+    const KeywordClause plain = keywordSearchClause(keyword, QStringLiteral("p."));
+    if (plain.isEmpty()) return {};
     const QString recent = QStringLiteral(
                                "%1 WHERE im.id > (SELECT max(id) FROM pos_inventory_movements) - ? AND %2 "
                                "ORDER BY im.id DESC LIMIT ? OFFSET ?")
-                               .arg(select, filter.where);
-    const auto rows = Sql::select(recent, QVariantList{kRecentWindow} + filter.args + paging);
-    if (rows.size() == kPageSize) return rowsOf(rows);
+                               .arg(select, plain.where);
+    auto rows = Sql::selectRecords<InventoryMovementModel>(recent, QVariantList{kRecentWindow} + plain.args + paging);
+    if (rows.size() == kPageSize) return rows;
   }
-  // Rarer keywords: find the matching products once, then their stock rows, instead of
-  // testing the keyword again for every stock row of a product.
+  const KeywordClause filter = productKeywordClause(keyword, QStringLiteral("p."));
+  if (filter.isEmpty()) return {};
+  // Rarer keywords: find the matching products once (narrowed by the trigram index), then
+  // their stock rows, instead of testing the keyword again for every stock row.
   const QString matching = QStringLiteral(
                                "%1 WHERE im.product_id IN (SELECT p.id FROM pos_products p WHERE %2) "
                                "ORDER BY %3 LIMIT ? OFFSET ?")

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "config/sql.h"
+#include "modules/pos/products/models/keyword_search_clause.h"
 #include "modules/pos/stocks/models/inventory_movement_model.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
@@ -148,6 +149,41 @@ class InventoryMovementModelTest : public QObject {
     QCOMPARE(bySize.size(), 20);
     QCOMPARE(bySize.first().quantity, 35);
     QCOMPARE(bySize.first().productName, QStringLiteral("Tai nghe Bluetooth"));
+  }
+
+  void keywordPagesFollowThePlainRule_data() {
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("common") << "ốp samsung";
+    QTest::newRow("common, one word") << "sạc";
+    QTest::newRow("rare, only in old rows") << "loa nokia";
+    QTest::newRow("rare, few new rows") << "pin";
+    QTest::newRow("absent") << "zzz";
+  }
+  void keywordPagesFollowThePlainRule() {
+    QFETCH(QString, keyword);
+    TestEnv env;
+    const qint64 loa = product("Loa Nokia", "LN1", "loa nokia");
+    const qint64 pin = product("Pin dự phòng", "PD1", "pin du phong");
+    const QList<qint64> common{product("Ốp lưng Samsung", "OL1", "op lung samsung"),
+                               product("Cáp sạc iPhone", "CS1", "cap sac iphone"),
+                               product("Tai nghe Oppo", "TN1", "tai nghe oppo")};
+    {
+      SqlTransaction bulk;
+      for (int i = 1; i <= 30; ++i) stock(loa, i, i);  // older than the newest 3,000 rows
+      for (int i = 1; i <= 3300; ++i) stock(i % 500 == 0 ? pin : common[i % 3], 100 + i, i % 7);
+      bulk.commit();
+    }
+    // The plain keyword rule over the whole table, newest first.
+    const KeywordClause plain = keywordSearchClause(keyword, "p.");
+    const QString sql = "SELECT im.id FROM pos_inventory_movements im LEFT JOIN pos_products p ON im.product_id = p.id "
+                        "WHERE " + plain.where + " ORDER BY im.id DESC LIMIT 20 OFFSET ?";
+    for (int page = 1; page <= 3; ++page) {
+      QList<qint64> expected;
+      for (const auto& row : Sql::select(sql, plain.args + QVariantList{(page - 1) * 20})) expected << row["id"].toLongLong();
+      QList<qint64> got;
+      for (const auto& row : InventoryMovementModel::getPage(page, keyword)) got << *row.id;
+      QCOMPARE(got, expected);
+    }
   }
 
   void alertStocks() {
