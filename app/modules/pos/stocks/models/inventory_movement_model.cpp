@@ -1,8 +1,10 @@
 #include "modules/pos/stocks/models/inventory_movement_model.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
+#include "config/database_reader.h"
 #include "config/record_values.h"
 #include "config/sql.h"
 #include "modules/pos/products/models/keyword_search_clause.h"
@@ -15,6 +17,45 @@ namespace {
 const QString kTable = QStringLiteral("pos_inventory_movements");
 // How many of the newest stock rows a keyword page looks at before it searches them all.
 constexpr int kRecentWindow = 3000;
+
+const QString kTotalStatsSql = QStringLiteral(
+    "SELECT SUM(m.quantity) AS total_qty, SUM(m.quantity * p.price_in) AS total_value, "
+    "COUNT(CASE WHEN m.quantity <= p.alert_quantity THEN 1 END) AS alert_count "
+    "FROM pos_inventory_movements m JOIN pos_product_variants p ON m.variant_id = p.id");
+
+// The stock figures from the one row of kTotalStatsSql; no stock row at all reads as zeros.
+QVariantMap totalStatsOf(QSqlQuery& query) {
+  if (query.lastError().isValid()) throw DatabaseError(query.lastError().text());
+  if (query.next() && !query.value(0).isNull()) {
+    return {
+        {QStringLiteral("total_quantity"), query.value(0).toLongLong()},
+        {QStringLiteral("total_value"), query.value(1).toDouble()},
+        {QStringLiteral("low_stock_count"), query.value(2).toLongLong()},
+    };
+  }
+  return {
+      {QStringLiteral("total_quantity"), qint64(0)},
+      {QStringLiteral("total_value"), 0.0},
+      {QStringLiteral("low_stock_count"), qint64(0)},
+  };
+}
+
+QList<InventoryMovementModel> alertRowsOf(SqlQuery& query) {
+  // The list can be long: read the columns by position rather than through row maps.
+  QList<InventoryMovementModel> list;
+  while (query.next()) {
+    InventoryMovementModel model;
+    model.productId = query.value(0).toLongLong();
+    model.variantId = query.value(2).toLongLong();
+    model.quantity = int(std::trunc(query.value(5).toDouble()));
+    // A product or variant without a name must not hide the whole low-stock list.
+    model.productName = RecordValue::textOr(query.value(1), QStringLiteral(""));
+    model.variantName = RecordValue::textOr(query.value(3), QStringLiteral(""));
+    model.name = model.productName + QLatin1Char(' ') + model.variantName;
+    list.append(model);
+  }
+  return list;
+}
 
 }  // namespace
 
@@ -103,41 +144,35 @@ QList<InventoryMovementModel> InventoryMovementModel::getAlertStocks() {
       "WHERE v.alert_quantity > 0 "
       "GROUP BY v.id, v.alert_quantity "
       "HAVING stock_qty <= v.alert_quantity");
-  // The list can be long: read the columns by position rather than through row maps.
   SqlQuery query = Sql::exec(sql);
-  QList<InventoryMovementModel> list;
-  while (query.next()) {
-    InventoryMovementModel model;
-    model.productId = query.value(0).toLongLong();
-    model.variantId = query.value(2).toLongLong();
-    model.quantity = int(std::trunc(query.value(5).toDouble()));
-    // A product or variant without a name must not hide the whole low-stock list.
-    model.productName = RecordValue::textOr(query.value(1), QStringLiteral(""));
-    model.variantName = RecordValue::textOr(query.value(3), QStringLiteral(""));
-    model.name = model.productName + QLatin1Char(' ') + model.variantName;
-    list.append(model);
-  }
-  return list;
+  return alertRowsOf(query);
+}
+
+QList<InventoryMovementModel> InventoryMovementModel::getAlertStocksPage(int page) {
+  // The rows of getAlertStocks in variant order. Each variant's stock is summed on its own
+  // through the stock index, so a page stops as soon as it is full instead of grouping
+  // the whole stock table first.
+  static const QString sql = QStringLiteral(
+      "SELECT v.product_id AS product_id, p.name AS product_name, v.id AS variant_id, v.name AS variant_name, "
+      "v.alert_quantity AS alert_quantity, "
+      "(SELECT COALESCE(SUM(m.quantity), 0) FROM pos_inventory_movements m WHERE m.variant_id = v.id) AS stock_qty "
+      "FROM pos_product_variants v JOIN pos_products p ON p.id = v.product_id "
+      "WHERE v.alert_quantity > 0 AND stock_qty <= v.alert_quantity "
+      "ORDER BY v.id LIMIT ? OFFSET ?");
+  SqlQuery query = Sql::exec(sql, {kPageSize, qint64(qMax(page - 1, 0)) * kPageSize});
+  return alertRowsOf(query);
 }
 
 QVariantMap InventoryMovementModel::getTotalStats() {
-  static const QString sql = QStringLiteral(
-      "SELECT SUM(m.quantity) AS total_qty, SUM(m.quantity * p.price_in) AS total_value, "
-      "COUNT(CASE WHEN m.quantity <= p.alert_quantity THEN 1 END) AS alert_count "
-      "FROM pos_inventory_movements m JOIN pos_product_variants p ON m.variant_id = p.id");
-  const auto row = Sql::selectOne(sql);
-  if (row && !row->value(QStringLiteral("total_qty")).isNull()) {
-    return {
-        {QStringLiteral("total_quantity"), row->value(QStringLiteral("total_qty")).toLongLong()},
-        {QStringLiteral("total_value"), row->value(QStringLiteral("total_value")).toDouble()},
-        {QStringLiteral("low_stock_count"), row->value(QStringLiteral("alert_count")).toLongLong()},
-    };
-  }
-  return {
-      {QStringLiteral("total_quantity"), qint64(0)},
-      {QStringLiteral("total_value"), 0.0},
-      {QStringLiteral("low_stock_count"), qint64(0)},
-  };
+  SqlQuery query = Sql::exec(kTotalStatsSql);
+  return totalStatsOf(query.query());
+}
+
+NotifyFuture InventoryMovementModel::loadTotalStats() {
+  return DatabaseReader::run([](QSqlDatabase& db) -> QVariant {
+    QSqlQuery query = db.exec(kTotalStatsSql);
+    return totalStatsOf(query);
+  });
 }
 
 InventoryMovementModel InventoryMovementModel::saveIntoBackend(InventoryMovementModel row) {

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <algorithm>
 
 #include "config/sql.h"
 #include "modules/pos/products/models/keyword_search_clause.h"
@@ -184,6 +185,30 @@ class InventoryMovementModelTest : public QObject {
       for (const auto& row : InventoryMovementModel::getPage(page, keyword)) got << *row.id;
       QCOMPARE(got, expected);
     }
+  }
+
+  void alertPagesGiveTheWholeList() {
+    TestEnv env;
+    const qint64 p = product("Cáp");
+    for (int i = 0; i < 50; ++i) {
+      const qint64 v = variant(p, QString::number(i), i % 4 == 0 ? QVariant() : QVariant(3));
+      stock(p, v, i % 5);  // at or below 3 unless 4 or without an alert level
+      if (i % 5 < 3 && i % 4 != 0) stock(p, v, 1);  // a second row counts towards the sum
+    }
+    QList<qint64> whole;
+    for (const auto& row : InventoryMovementModel::getAlertStocks()) whole << *row.variantId;
+    std::sort(whole.begin(), whole.end());
+    QVERIFY(whole.size() > 20);
+    QList<qint64> paged;
+    for (int page = 1; page <= 3; ++page) {
+      const auto rows = InventoryMovementModel::getAlertStocksPage(page);
+      QVERIFY(rows.size() <= 20);
+      for (const auto& row : rows) {
+        paged << *row.variantId;
+        QCOMPARE(row.name, QStringLiteral("Cáp ") + row.variantName);
+      }
+    }
+    QCOMPARE(paged, whole);
   }
 
   void alertStocks() {
