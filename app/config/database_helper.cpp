@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -43,6 +44,7 @@ QSqlDatabase DatabaseHelper::database() {
 void DatabaseHelper::close() {
   if (!open_) return;
   statements_.clear();
+  handle_ = nullptr;
   {
     QSqlDatabase db = QSqlDatabase::database(kConnection, false);
     db.close();
@@ -78,6 +80,9 @@ void DatabaseHelper::initDb() {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
   db.setDatabaseName(path);
   if (!db.open()) fail(db.lastError().text());
+  const QVariant handle = db.driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.constData()))
+    fail(QStringLiteral("the SQLite driver gives no connection handle"));
 
   QSqlQuery q(db);
   // Enforced per connection, and only outside a transaction, so it comes first.
@@ -115,6 +120,7 @@ void DatabaseHelper::initDb() {
     db.rollback();
     fail(e.text());
   }
+  handle_ = *static_cast<sqlite3* const*>(handle.constData());
   open_ = true;
 }
 

@@ -53,6 +53,9 @@ class DatabaseHelper {
 
   // The prepared statements of the open connection (see sql.h); emptied when it closes.
   SqlStatementCache& statements() { return statements_; }
+  // The SQLite handle of the open connection, on which the SQL layer runs its statements
+  // (null while closed).
+  sqlite3* handle() const { return handle_; }
 
   // Nesting depth of `SqlTransaction`s on the connection (see sql.h).
   int transactionDepth = 0;
@@ -70,4 +73,5 @@ class DatabaseHelper {
   bool productSearchIndex_ = false;
   QString directory_;
   SqlStatementCache statements_;
+  sqlite3* handle_ = nullptr;
 };

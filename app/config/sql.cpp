@@ -1,17 +1,16 @@
 #include "config/sql.h"
 
+#include <sqlite3.h>
+
+#include <QDateTime>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QStringList>
+#include <utility>
 
 #include "config/sql_statement_cache.h"
 
 namespace {
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-
-[[noreturn]] void raise(const QSqlQuery& q, const QString& sql) {
-  throw DatabaseError(q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
-}
 
 // A statement that creates, drops or alters a table, index or trigger.
 bool changesSchema(const QString& sql) {
@@ -20,6 +19,78 @@ bool changesSchema(const QString& sql) {
     if (text.startsWith(QLatin1String(verb), Qt::CaseInsensitive)) return true;
   return false;
 }
+
+sqlite3* connection() { return DatabaseHelper::instance().handle(); }
+
+// A null value or a null of a type that has one (a null QString is stored as NULL).
+bool isNullValue(const QVariant& value) {
+  if (value.isNull()) return true;
+  switch (value.userType()) {
+    case QMetaType::QString:
+      return static_cast<const QString*>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+      return static_cast<const QByteArray*>(value.constData())->isNull();
+    case QMetaType::QDateTime:
+      return static_cast<const QDateTime*>(value.constData())->isNull();
+    case QMetaType::QDate:
+      return static_cast<const QDate*>(value.constData())->isNull();
+    case QMetaType::QTime:
+      return static_cast<const QTime*>(value.constData())->isNull();
+    default:
+      return false;
+  }
+}
+
+// Binds one value as the Qt driver does, so stored values do not change with the layer.
+int bind(sqlite3_stmt* statement, int position, const QVariant& value) {
+  if (isNullValue(value)) return sqlite3_bind_null(statement, position);
+  switch (value.userType()) {
+    case QMetaType::QByteArray: {
+      const auto* bytes = static_cast<const QByteArray*>(value.constData());
+      return sqlite3_bind_blob(statement, position, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+      return sqlite3_bind_int(statement, position, value.toInt());
+    case QMetaType::Double:
+      return sqlite3_bind_double(statement, position, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+      return sqlite3_bind_int64(statement, position, value.toLongLong());
+    case QMetaType::QString: {
+      const auto* text = static_cast<const QString*>(value.constData());
+      return sqlite3_bind_text16(statement, position, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+    default: {
+      const QString text = value.userType() == QMetaType::QDateTime ? value.toDateTime().toString(Qt::ISODateWithMs)
+                           : value.userType() == QMetaType::QTime   ? value.toTime().toString(u"hh:mm:ss.zzz")
+                                                                    : value.toString();
+      return sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(QChar)),
+                                 SQLITE_TRANSIENT);
+    }
+  }
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+      return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL:
+      return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+      return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                 sqlite3_column_bytes(statement, column)));
+    default: {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+  }
+}
 }  // namespace
 
 SqlQuery::SqlQuery(const QString& sql) : sql_(sql) {
@@ -27,37 +98,96 @@ SqlQuery::SqlQuery(const QString& sql) : sql_(sql) {
   if (!helper.isOpen()) helper.database();  // the cache belongs to the open connection
   SqlStatementCache& cache = helper.statements();
   generation_ = cache.generation();
-  query_ = cache.take(sql);
-  if (!query_) query_ = SqlStatementCache::prepare(sql, helper.database());
+  prepared_ = cache.take(sql);
+  if (!prepared_.statement) prepared_ = SqlStatementCache::prepare(sql, helper.handle());
 }
 
+SqlQuery::SqlQuery(SqlQuery&& other) noexcept
+    : sql_(std::move(other.sql_)),
+      prepared_(std::exchange(other.prepared_, {})),
+      args_(std::move(other.args_)),
+      generation_(other.generation_),
+      failed_(other.failed_),
+      pending_(other.pending_),
+      onRow_(other.onRow_) {}
+
 SqlQuery::~SqlQuery() {
-  if (!query_ || failed_) return;
-  DatabaseHelper::instance().statements().giveBack(sql_, std::move(query_), generation_);
+  if (!prepared_.statement) return;
+  if (failed_) {
+    sqlite3_finalize(prepared_.statement);
+    return;
+  }
+  DatabaseHelper::instance().statements().giveBack(sql_, std::move(prepared_), generation_);
+}
+
+void SqlQuery::fail(const QString& why) {
+  failed_ = true;
+  pending_ = onRow_ = false;
+  sqlite3_reset(prepared_.statement);
+  throw DatabaseError(why + QStringLiteral(" [") + sql_ + QLatin1Char(']'));
 }
 
 void SqlQuery::run(const QVariantList& args) {
-  for (qsizetype i = 0; i < args.size(); ++i) query_->bindValue(int(i), args[i]);
-  if (!query_->exec()) {
-    failed_ = true;
-    raise(*query_, sql_);
+  sqlite3_stmt* statement = prepared_.statement;
+  sqlite3_reset(statement);
+  pending_ = onRow_ = false;
+  if (sqlite3_bind_parameter_count(statement) != args.size()) fail(QStringLiteral("Parameter count mismatch"));
+  args_ = args;
+  for (int i = 0; i < int(args_.size()); ++i)
+    if (bind(statement, i + 1, args_[i]) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(connection())));
+  // The first step runs the statement, so that a failing change fails here.
+  const int step = sqlite3_step(statement);
+  // SQLite prepares a statement again by itself after a schema change made elsewhere.
+  if (sqlite3_column_count(statement) != prepared_.shape->columns.size())
+    prepared_.shape = SqlStatementCache::shapeOf(statement);
+  if (step == SQLITE_ROW) {
+    pending_ = true;
+  } else if (step == SQLITE_DONE) {
+    sqlite3_reset(statement);
+  } else {
+    fail(QString::fromUtf8(sqlite3_errmsg(connection())));
   }
+}
+
+bool SqlQuery::next() {
+  if (pending_) {
+    pending_ = false;
+    onRow_ = true;
+    return true;
+  }
+  if (!onRow_) return false;
+  const int step = sqlite3_step(prepared_.statement);
+  if (step == SQLITE_ROW) return true;
+  onRow_ = false;
+  sqlite3_reset(prepared_.statement);
+  if (step != SQLITE_DONE) fail(QString::fromUtf8(sqlite3_errmsg(connection())));
+  return false;
+}
+
+QVariant SqlQuery::value(int index) const {
+  if (!onRow_ || index < 0 || index >= sqlite3_column_count(prepared_.statement)) return {};
+  return columnValue(prepared_.statement, index);
+}
+
+QVariant SqlQuery::value(const QString& name) const { return value(int(columns().indexOf(name))); }
+
+int SqlQuery::numRowsAffected() const { return sqlite3_changes(connection()); }
+
+QVariant SqlQuery::lastInsertId() const {
+  const qint64 id = sqlite3_last_insert_rowid(connection());
+  return id ? QVariant(id) : QVariant();
+}
+
+void SqlQuery::finish() {
+  pending_ = onRow_ = false;
+  sqlite3_reset(prepared_.statement);
 }
 
 bool Sql::RowReader::next() {
   if (!query_.next()) return false;
-  if (!started_) {
-    started_ = true;
-    // A name given twice keeps its last column, as a map built column by column does.
-    const QSqlRecord record = query_.query().record();
-    QHash<QString, int> last;
-    for (int i = 0; i < record.count(); ++i) last.insert(record.fieldName(i), i);
-    for (auto it = last.cbegin(); it != last.cend(); ++it) row_.insert(it.key(), QVariant());
-    sources_.reserve(row_.size());
-    for (auto it = row_.cbegin(); it != row_.cend(); ++it) sources_.append(last.value(it.key()));
-  }
+  const SqlRowShape& shape = query_.shape();
   qsizetype column = 0;
-  for (auto it = row_.begin(); it != row_.end(); ++it) *it = query_.value(sources_[column++]);
+  for (auto it = row_.begin(); it != row_.end(); ++it) *it = query_.value(shape.sources[column++]);
   return true;
 }
 
@@ -159,9 +289,9 @@ QString placeholders(qsizetype count) {
 
 SqlStatement::SqlStatement(const QString& sql) : query_(sql) {}
 
-QSqlQuery& SqlStatement::run(const QVariantList& args) {
+SqlQuery& SqlStatement::run(const QVariantList& args) {
   query_.run(args);
-  return query_.query();
+  return query_;
 }
 
 SqlTransaction::SqlTransaction() {

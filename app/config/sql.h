@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "config/database_helper.h"
+#include "config/sql_statement_cache.h"
 
 class SqlQuery;
 namespace Sql {
@@ -23,31 +24,43 @@ SqlQuery exec(const QString& sql, const QVariantList& args = {});
 
 // One statement of the shared connection's statement cache, lent to one caller: bound
 // and run by `Sql::exec` or `SqlStatement`, read here, and given back to the cache when
-// it goes out of scope (a statement that failed is dropped instead).
+// it goes out of scope (a statement that failed is dropped instead). Values read as the
+// Qt driver gives them: integers as qint64, reals as double, text as QString, blobs as
+// QByteArray and NULL as a null QString.
 class SqlQuery {
  public:
-  SqlQuery(SqlQuery&& other) noexcept = default;
+  SqlQuery(SqlQuery&& other) noexcept;
   SqlQuery& operator=(SqlQuery&&) = delete;
   ~SqlQuery();
 
-  bool next() { return query_->next(); }
-  QVariant value(int index) const { return query_->value(index); }
-  QVariant value(const QString& name) const { return query_->value(name); }
-  int numRowsAffected() const { return query_->numRowsAffected(); }
-  QVariant lastInsertId() const { return query_->lastInsertId(); }
-  QSqlQuery& query() { return *query_; }
+  // Moves to the next row; false after the last one.
+  bool next();
+  // A column of the current row, by position or by name (invalid when there is none).
+  QVariant value(int index) const;
+  QVariant value(const QString& name) const;
+  // The rows changed by the statement, and the id of the row it inserted (null if none).
+  int numRowsAffected() const;
+  QVariant lastInsertId() const;
+  // Ends the reading early (the statement keeps no read snapshot meanwhile).
+  void finish();
+  const QStringList& columns() const { return prepared_.shape->columns; }
+  const SqlRowShape& shape() const { return *prepared_.shape; }
 
  private:
   friend class SqlStatement;
   friend SqlQuery Sql::exec(const QString& sql, const QVariantList& args);
   explicit SqlQuery(const QString& sql);
-  // Binds the positional values and runs; throws DatabaseError on failure.
+  // Binds the positional values and runs up to the first row; throws DatabaseError.
   void run(const QVariantList& args);
+  [[noreturn]] void fail(const QString& why);
 
   QString sql_;
-  std::unique_ptr<QSqlQuery> query_;
+  SqlPrepared prepared_;
+  QVariantList args_;  // the bound texts stay valid while the statement runs
   quint64 generation_ = 0;
   bool failed_ = false;
+  bool pending_ = false;  // the first row is read by run() and not yet given by next()
+  bool onRow_ = false;
 };
 
 namespace Sql {
@@ -78,7 +91,7 @@ QString placeholders(qsizetype count);
 // rows allocates nothing per row beyond the values themselves.
 class RowReader {
  public:
-  explicit RowReader(SqlQuery& query) : query_(query) {}
+  explicit RowReader(SqlQuery& query) : query_(query), row_(query.shape().blank) {}
   bool next();
   // The current row; valid until the next call of `next()`.
   const QVariantMap& row() const { return row_; }
@@ -86,8 +99,6 @@ class RowReader {
  private:
   SqlQuery& query_;
   QVariantMap row_;
-  QList<int> sources_;  // the column read into each entry of `row_`, in the map's order
-  bool started_ = false;
 };
 
 // Rows read as records through `Record::fromMap(row)`, which may throw for a bad row.
@@ -114,7 +125,7 @@ class SqlStatement {
  public:
   explicit SqlStatement(const QString& sql);
   // Binds the positional values, runs the statement and returns the query for reading.
-  QSqlQuery& run(const QVariantList& args);
+  SqlQuery& run(const QVariantList& args);
 
  private:
   SqlQuery query_;

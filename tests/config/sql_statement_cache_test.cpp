@@ -80,6 +80,26 @@ class SqlStatementCacheTest : public QObject {
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_units").toInt(), 3);
   }
 
+  void valuesKeepTheirTypes() {
+    TestEnv env;
+    Sql::exec("CREATE TABLE scratch (a, b, c, d, e, f, g)");
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7, 8));
+    Sql::exec("INSERT INTO scratch VALUES (?, ?, ?, ?, ?, ?, ?)",
+              {QString(), QString(""), true, qint64(1) << 40, 2.5, QByteArray("\x00z", 2), when});
+    const auto row = *Sql::selectOne("SELECT a, b, c, d, e, f, g, typeof(a) AS ta, typeof(b) AS tb FROM scratch");
+    QCOMPARE(row["ta"].toString(), QStringLiteral("null"));  // a null text is stored as NULL
+    QCOMPARE(row["tb"].toString(), QStringLiteral("text"));
+    QVERIFY(row["a"].isNull());
+    QCOMPARE(row["a"].typeId(), QMetaType::QString);
+    QCOMPARE(row["c"], QVariant(qint64(1)));
+    QCOMPARE(row["d"], QVariant(qint64(1) << 40));
+    QCOMPARE(row["e"], QVariant(2.5));
+    QCOMPARE(row["f"], QVariant(QByteArray("\x00z", 2)));
+    QCOMPARE(row["g"], QVariant(QStringLiteral("2026-03-04T05:06:07.008")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, Sql::exec("SELECT ?, ?", {1}));  // values must match
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, Sql::exec("SELECT 1; SELECT 2"));
+  }
+
   void rowsAreReadOnceByName() {
     TestEnv env;
     units({"a", "b", "c"});

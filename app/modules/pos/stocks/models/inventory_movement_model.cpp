@@ -23,9 +23,10 @@ const QString kTotalStatsSql = QStringLiteral(
     "COUNT(CASE WHEN m.quantity <= p.alert_quantity THEN 1 END) AS alert_count "
     "FROM pos_inventory_movements m JOIN pos_product_variants p ON m.variant_id = p.id");
 
-// The stock figures from the one row of kTotalStatsSql; no stock row at all reads as zeros.
-QVariantMap totalStatsOf(QSqlQuery& query) {
-  if (query.lastError().isValid()) throw DatabaseError(query.lastError().text());
+// The stock figures from the one row of kTotalStatsSql (on the shared connection or on a
+// worker's); no stock row at all reads as zeros.
+template <typename Query>
+QVariantMap totalStatsOf(Query& query) {
   if (query.next() && !query.value(0).isNull()) {
     return {
         {QStringLiteral("total_quantity"), query.value(0).toLongLong()},
@@ -165,12 +166,13 @@ QList<InventoryMovementModel> InventoryMovementModel::getAlertStocksPage(int pag
 
 QVariantMap InventoryMovementModel::getTotalStats() {
   SqlQuery query = Sql::exec(kTotalStatsSql);
-  return totalStatsOf(query.query());
+  return totalStatsOf(query);
 }
 
 NotifyFuture InventoryMovementModel::loadTotalStats() {
   return DatabaseReader::run([](QSqlDatabase& db) -> QVariant {
-    QSqlQuery query = db.exec(kTotalStatsSql);
+    QSqlQuery query(db);
+    if (!query.exec(kTotalStatsSql)) throw DatabaseError(query.lastError().text());
     return totalStatsOf(query);
   });
 }
