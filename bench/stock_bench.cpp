@@ -11,31 +11,7 @@
 // The floors below run the statements of InventoryMovementModel and InventoryService
 // word for word.
 namespace {
-const QString kStockPageWindow = QStringLiteral(
-    "SELECT im.*, p.name AS productName FROM pos_inventory_movements im "
-    "LEFT JOIN pos_products p ON im.product_id = p.id "
-    "WHERE im.id > (SELECT max(id) FROM pos_inventory_movements) - ? AND %1 "
-    "ORDER BY im.id DESC LIMIT ? OFFSET ?");
-const QString kTotalStats = QStringLiteral(
-    "SELECT SUM(m.quantity) AS total_qty, SUM(m.quantity * p.price_in) AS total_value, "
-    "COUNT(CASE WHEN m.quantity <= p.alert_quantity THEN 1 END) AS alert_count "
-    "FROM pos_inventory_movements m JOIN pos_product_variants p ON m.variant_id = p.id");
-const QString kAlertPage = QStringLiteral(
-    "SELECT v.product_id AS product_id, p.name AS product_name, v.id AS variant_id, v.name AS variant_name, "
-    "v.alert_quantity AS alert_quantity, "
-    "(SELECT COALESCE(SUM(m.quantity), 0) FROM pos_inventory_movements m WHERE m.variant_id = v.id) AS stock_qty "
-    "FROM pos_product_variants v JOIN pos_products p ON p.id = v.product_id "
-    "WHERE v.alert_quantity > 0 AND stock_qty <= v.alert_quantity "
-    "ORDER BY v.id LIMIT ? OFFSET ?");
-const QString kAlertList = QStringLiteral(
-    "SELECT p.id AS product_id, p.name AS product_name, v.id AS variant_id, v.name AS variant_name, "
-    "v.alert_quantity AS alert_quantity, COALESCE(SUM(m.quantity), 0) AS stock_qty "
-    "FROM pos_product_variants v "
-    "LEFT JOIN pos_inventory_movements m ON m.variant_id = v.id "
-    "JOIN pos_products p ON p.id = v.product_id "
-    "WHERE v.alert_quantity > 0 "
-    "GROUP BY v.id, v.alert_quantity "
-    "HAVING stock_qty <= v.alert_quantity");
+const InventoryMovementModel::Statements& stock = InventoryMovementModel::statements();
 const QString kStockUpdate = QStringLiteral(
     "UPDATE pos_inventory_movements SET quantity = quantity + ? WHERE product_id = ? AND variant_id = ?");
 const QString kFlagUpdate = QStringLiteral(
@@ -56,7 +32,7 @@ BENCHMARK(BM_StockKeywordPage)->Apply(catalogueSizes)->Unit(benchmark::kMillisec
 static void BM_StockKeywordPage_Floor(benchmark::State& state) {
   setUp(state);
   const KeywordClause plain = keywordSearchClause(QStringLiteral("ốp samsung"), QStringLiteral("p."));
-  const QString sql = kStockPageWindow.arg(plain.where);
+  const QString sql = stock.recentKeywordPage.arg(plain.where);
   const QVariantList args = QVariantList{3000} + plain.args + QVariantList{20, 0};
   SqliteFloor& floor = SqliteFloor::current();
   for (auto _ : state) benchmark::DoNotOptimize(floor.run(sql, args));
@@ -80,7 +56,7 @@ BENCHMARK(BM_StockTotalStats)->Apply(catalogueSizes)->Unit(benchmark::kMilliseco
 static void BM_StockTotalStats_Floor(benchmark::State& state) {
   setUp(state);
   SqliteFloor& floor = SqliteFloor::current();
-  for (auto _ : state) benchmark::DoNotOptimize(floor.run(kTotalStats));
+  for (auto _ : state) benchmark::DoNotOptimize(floor.run(stock.totalStats));
 }
 BENCHMARK(BM_StockTotalStats_Floor)->Apply(catalogueSizes)->Unit(benchmark::kMillisecond);
 
@@ -102,7 +78,7 @@ BENCHMARK(BM_StockAlertPage)->Apply(catalogueSizes)->Unit(benchmark::kMillisecon
 static void BM_StockAlertPage_Floor(benchmark::State& state) {
   setUp(state);
   SqliteFloor& floor = SqliteFloor::current();
-  for (auto _ : state) benchmark::DoNotOptimize(floor.run(kAlertPage, {20, 0}));
+  for (auto _ : state) benchmark::DoNotOptimize(floor.run(stock.alertPage, {20, 0}));
 }
 BENCHMARK(BM_StockAlertPage_Floor)->Apply(catalogueSizes)->Unit(benchmark::kMillisecond);
 
@@ -116,7 +92,7 @@ BENCHMARK(BM_StockAlertList)->Apply(catalogueSizes)->Unit(benchmark::kMillisecon
 static void BM_StockAlertList_Floor(benchmark::State& state) {
   setUp(state);
   SqliteFloor& floor = SqliteFloor::current();
-  for (auto _ : state) benchmark::DoNotOptimize(floor.run(kAlertList));
+  for (auto _ : state) benchmark::DoNotOptimize(floor.run(stock.alertList));
 }
 BENCHMARK(BM_StockAlertList_Floor)->Apply(catalogueSizes)->Unit(benchmark::kMillisecond);
 

@@ -18,12 +18,7 @@ const QString kTable = QStringLiteral("pos_inventory_movements");
 // How many of the newest stock rows a keyword page looks at before it searches them all.
 constexpr int kRecentWindow = 3000;
 
-const QString kTotalStatsSql = QStringLiteral(
-    "SELECT SUM(m.quantity) AS total_qty, SUM(m.quantity * p.price_in) AS total_value, "
-    "COUNT(CASE WHEN m.quantity <= p.alert_quantity THEN 1 END) AS alert_count "
-    "FROM pos_inventory_movements m JOIN pos_product_variants p ON m.variant_id = p.id");
-
-// The stock figures from the one row of kTotalStatsSql (on the shared connection or on a
+// The stock figures from the one row of the totals statement (on the shared connection or on a
 // worker's); no stock row at all reads as zeros.
 template <typename Query>
 QVariantMap totalStatsOf(Query& query) {
@@ -87,6 +82,45 @@ QVariantMap InventoryMovementModel::toMap() const {
   };
 }
 
+const InventoryMovementModel::Statements& InventoryMovementModel::statements() {
+  static const Statements statements{
+      .page = QStringLiteral("SELECT im.*, p.name AS productName FROM pos_inventory_movements im "
+                             "LEFT JOIN pos_products p ON im.product_id = p.id"),
+      .recentKeywordPage = QStringLiteral(
+          "SELECT im.*, p.name AS productName FROM pos_inventory_movements im "
+          "LEFT JOIN pos_products p ON im.product_id = p.id "
+          "WHERE im.id > (SELECT max(id) FROM pos_inventory_movements) - ? AND %1 "
+          "ORDER BY im.id DESC LIMIT ? OFFSET ?"),
+      // Filtering on the alert quantity before grouping gives the same groups as filtering
+      // after it (the alert quantity is part of the group) and skips variants without one.
+      .alertList = QStringLiteral(
+          "SELECT p.id AS product_id, p.name AS product_name, v.id AS variant_id, v.name AS variant_name, "
+          "v.alert_quantity AS alert_quantity, COALESCE(SUM(m.quantity), 0) AS stock_qty "
+          "FROM pos_product_variants v "
+          "LEFT JOIN pos_inventory_movements m ON m.variant_id = v.id "
+          "JOIN pos_products p ON p.id = v.product_id "
+          "WHERE v.alert_quantity > 0 "
+          "GROUP BY v.id, v.alert_quantity "
+          "HAVING stock_qty <= v.alert_quantity"),
+      // The same rows in variant order. Each variant's stock is summed on its own through
+      // the stock index, so a page stops as soon as it is full instead of grouping the
+      // whole stock table first.
+      .alertPage = QStringLiteral(
+          "SELECT v.product_id AS product_id, p.name AS product_name, v.id AS variant_id, "
+          "v.name AS variant_name, v.alert_quantity AS alert_quantity, "
+          "(SELECT COALESCE(SUM(m.quantity), 0) FROM pos_inventory_movements m WHERE m.variant_id = v.id) "
+          "AS stock_qty "
+          "FROM pos_product_variants v JOIN pos_products p ON p.id = v.product_id "
+          "WHERE v.alert_quantity > 0 AND stock_qty <= v.alert_quantity "
+          "ORDER BY v.id LIMIT ? OFFSET ?"),
+      .totalStats = QStringLiteral(
+          "SELECT SUM(m.quantity) AS total_qty, SUM(m.quantity * p.price_in) AS total_value, "
+          "COUNT(CASE WHEN m.quantity <= p.alert_quantity THEN 1 END) AS alert_count "
+          "FROM pos_inventory_movements m JOIN pos_product_variants p ON m.variant_id = p.id"),
+  };
+  return statements;
+}
+
 QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QString& keyword,
                                                               const QString& sortQuantity) {
   QString order;
@@ -98,9 +132,7 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
     order = QStringLiteral("im.id DESC");
   }
   const QVariantList paging{kPageSize, qint64(qMax(page - 1, 0)) * kPageSize};
-  static const QString select = QStringLiteral(
-      "SELECT im.*, p.name AS productName FROM pos_inventory_movements im "
-      "LEFT JOIN pos_products p ON im.product_id = p.id");
+  const QString& select = statements().page;
 
   if (keyword.trimmed().isEmpty()) {
     return Sql::selectRecords<InventoryMovementModel>(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(select, order),
@@ -115,10 +147,7 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
     // of the catalogue that holds the word, however few of them the window has.
     const KeywordClause plain = keywordSearchClause(keyword, QStringLiteral("p."));
     if (plain.isEmpty()) return {};
-    const QString recent = QStringLiteral(
-                               "%1 WHERE im.id > (SELECT max(id) FROM pos_inventory_movements) - ? AND %2 "
-                               "ORDER BY im.id DESC LIMIT ? OFFSET ?")
-                               .arg(select, plain.where);
+    const QString recent = statements().recentKeywordPage.arg(plain.where);
     auto rows = Sql::selectRecords<InventoryMovementModel>(recent, QVariantList{kRecentWindow} + plain.args + paging);
     if (rows.size() == kPageSize) return rows;
   }
@@ -134,45 +163,24 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
 }
 
 QList<InventoryMovementModel> InventoryMovementModel::getAlertStocks() {
-  // Filtering on the alert quantity before grouping gives the same groups as filtering
-  // after it (the alert quantity is part of the group) and skips variants without one.
-  static const QString sql = QStringLiteral(
-      "SELECT p.id AS product_id, p.name AS product_name, v.id AS variant_id, v.name AS variant_name, "
-      "v.alert_quantity AS alert_quantity, COALESCE(SUM(m.quantity), 0) AS stock_qty "
-      "FROM pos_product_variants v "
-      "LEFT JOIN pos_inventory_movements m ON m.variant_id = v.id "
-      "JOIN pos_products p ON p.id = v.product_id "
-      "WHERE v.alert_quantity > 0 "
-      "GROUP BY v.id, v.alert_quantity "
-      "HAVING stock_qty <= v.alert_quantity");
-  SqlQuery query = Sql::exec(sql);
+  SqlQuery query = Sql::exec(statements().alertList);
   return alertRowsOf(query);
 }
 
 QList<InventoryMovementModel> InventoryMovementModel::getAlertStocksPage(int page) {
-  // The rows of getAlertStocks in variant order. Each variant's stock is summed on its own
-  // through the stock index, so a page stops as soon as it is full instead of grouping
-  // the whole stock table first.
-  static const QString sql = QStringLiteral(
-      "SELECT v.product_id AS product_id, p.name AS product_name, v.id AS variant_id, v.name AS variant_name, "
-      "v.alert_quantity AS alert_quantity, "
-      "(SELECT COALESCE(SUM(m.quantity), 0) FROM pos_inventory_movements m WHERE m.variant_id = v.id) AS stock_qty "
-      "FROM pos_product_variants v JOIN pos_products p ON p.id = v.product_id "
-      "WHERE v.alert_quantity > 0 AND stock_qty <= v.alert_quantity "
-      "ORDER BY v.id LIMIT ? OFFSET ?");
-  SqlQuery query = Sql::exec(sql, {kPageSize, qint64(qMax(page - 1, 0)) * kPageSize});
+  SqlQuery query = Sql::exec(statements().alertPage, {kPageSize, qint64(qMax(page - 1, 0)) * kPageSize});
   return alertRowsOf(query);
 }
 
 QVariantMap InventoryMovementModel::getTotalStats() {
-  SqlQuery query = Sql::exec(kTotalStatsSql);
+  SqlQuery query = Sql::exec(statements().totalStats);
   return totalStatsOf(query);
 }
 
 NotifyFuture InventoryMovementModel::loadTotalStats() {
   return DatabaseReader::run([](QSqlDatabase& db) -> QVariant {
     QSqlQuery query(db);
-    if (!query.exec(kTotalStatsSql)) throw DatabaseError(query.lastError().text());
+    if (!query.exec(statements().totalStats)) throw DatabaseError(query.lastError().text());
     return totalStatsOf(query);
   });
 }

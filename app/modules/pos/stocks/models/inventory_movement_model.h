@@ -65,4 +65,12 @@ struct InventoryMovementModel {
   static std::optional<InventoryMovementModel> findByProductAndVariantId(qint64 productId, qint64 variantId);
   static int deleteByProductId(qint64 productId);
   static int deleteMultipleByIds(const QList<qint64>& ids);
+
+  // The statements behind the list and the figures, word for word (the benchmarks run
+  // them straight on SQLite as the floor). `recentKeywordPage` takes the keyword
+  // condition as %1.
+  struct Statements {
+    QString page, recentKeywordPage, alertList, alertPage, totalStats;
+  };
+  static const Statements& statements();
 };
