@@ -8,7 +8,7 @@
 enum class AppIcon {
   CheckCircle, Error, Question, Hand, NotePencil, Lock, Send, ArrowDown, ArrowUp, Money,
   Bag, BagAdd, Warehouse, WarehouseAdd, List, Gear, Close, More, CheckBox, SelectAll, Delete,
-  Till, Category, Filter, Printer, Back
+  Till, Category, Filter, Printer, Back, BrokenImage, PhotoLibrary
 };
 
 namespace AppIcons {

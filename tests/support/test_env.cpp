@@ -14,6 +14,7 @@
 
 TestEnv::TestEnv() {
   AppPaths::setDataDir(QStringLiteral(POS_SOURCE_DIR));
+  AppPaths::setAppSupportDir(path(QStringLiteral("support")));
   Preferences::setFilePath(path(QStringLiteral("prefs/preferences.ini")));
   SecureStore::setDirectory(path(QStringLiteral("secure")));
   DatabaseHelper::instance().setDirectory(path(QStringLiteral("databases")));
@@ -24,6 +25,7 @@ TestEnv::TestEnv() {
 
 TestEnv::~TestEnv() {
   DatabaseHelper::instance().close();
+  AppPaths::setAppSupportDir(QString());
   resetSettingsCache();
 }
 
