@@ -45,6 +45,14 @@ bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
   requests_.append(r);
   const Response response = fixed_.contains(r.path) ? fixed_.value(r.path) : handler_(r);
   QHttpServerResponder responder = makeResponder(request, socket);
-  responder.write(response.body, response.contentType, static_cast<QHttpServerResponder::StatusCode>(response.status));
+  if (response.headers.isEmpty()) {
+    responder.write(response.body, response.contentType, static_cast<QHttpServerResponder::StatusCode>(response.status));
+  } else {
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(response.status));
+    responder.writeHeader("Content-Type", response.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
+    for (const auto& [name, value] : response.headers) responder.writeHeader(name, value);
+    responder.writeBody(response.body);
+  }
   return true;
 }

@@ -26,6 +26,8 @@ class FakeServer : public QAbstractHttpServer {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    // Further headers of the answer (such as "Location" of a redirect).
+    QList<QPair<QByteArray, QByteArray>> headers = {};
   };
   using Handler = std::function<Response(const Request&)>;
 
