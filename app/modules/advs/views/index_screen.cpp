@@ -7,8 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPainter>
 #include <QScrollArea>
 #include <QUrl>
+#include <memory>
 
 #include "config/translations.h"
 #include "modules/advs/viewmodels/adv_view_model.h"
@@ -21,12 +24,11 @@ namespace advs {
 
 namespace {
 // A picture shown at the full width of the card that opens a link when clicked.
-class LinkedPicture : public QLabel {
+class LinkedPicture : public QWidget {
  public:
-  LinkedPicture(const QPixmap& pixmap, QString url, QWidget* parent) : QLabel(parent), pixmap_(pixmap), url_(std::move(url)) {
+  LinkedPicture(const QPixmap& pixmap, QString url, QWidget* parent) : QWidget(parent), pixmap_(pixmap), url_(std::move(url)) {
     setObjectName(QStringLiteral("advPicture"));
-    setMinimumHeight(40);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     if (!url_.isEmpty()) setCursor(Qt::PointingHandCursor);
@@ -36,9 +38,10 @@ class LinkedPicture : public QLabel {
   QSize sizeHint() const override { return QSize(400, heightForWidth(400)); }
 
  protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
-    setPixmap(pixmap_.scaledToWidth(width(), Qt::SmoothTransformation));
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), pixmap_);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton && !url_.isEmpty()) IndexScreen::openLink(url_);
@@ -117,8 +120,10 @@ IndexScreen::IndexScreen(RouteContext&, QWidget* parent) : QWidget(parent) {
   auto* body = new QHBoxLayout;
   body->setContentsMargins(0, 0, 0, 0);
   body->setSpacing(0);
-  auto* menu = new ResizableLeftMenu(50, 100);
-  menu->setParent(this);
+  // The close action hides the bar (the list then takes the whole width).
+  auto shown = std::make_shared<QPointer<ResizableLeftMenu>>();
+  auto* menu = new ResizableLeftMenu(50, 100, [shown] { if (*shown) (*shown)->hide(); }, this);
+  *shown = menu;
   body->addWidget(menu);
 
   auto* divider = new QFrame(this);
@@ -134,6 +139,7 @@ IndexScreen::IndexScreen(RouteContext&, QWidget* parent) : QWidget(parent) {
   scroll_->setObjectName(QStringLiteral("advList"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* content = new QWidget(scroll_);
   cards_ = new QVBoxLayout(content);
   cards_->setContentsMargins(8, 8, 8, 8);
