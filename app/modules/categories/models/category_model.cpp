@@ -6,16 +6,26 @@ namespace categories {
 
 using namespace RecordValue;
 
-CategoryModel CategoryModel::fromMap(const QVariantMap& row) {
+namespace {
+// The row's values in the order of kColumns.
+CategoryModel fromValues(const QVariantList& v) {
   CategoryModel model;
-  model.id = strictInt(row.value(QStringLiteral("id")), "id");
-  model.idBackend = strictInt(row.value(QStringLiteral("id_backend")), "id_backend");
-  model.name = strictText(row.value(QStringLiteral("name")), "name").value_or(QString(""));
-  model.content = strictText(row.value(QStringLiteral("content")), "content");
-  model.parentId = strictInt(row.value(QStringLiteral("parent_id")), "parent_id");
-  strictText(row.value(QStringLiteral("description")), "description");
-  strictInt(row.value(QStringLiteral("parent_id_backend")), "parent_id_backend");
+  model.id = strictInt(v[0], "id");
+  model.idBackend = strictInt(v[1], "id_backend");
+  model.name = strictText(v[2], "name").value_or(QString(""));
+  model.content = strictText(v[3], "content");
+  model.parentId = strictInt(v[4], "parent_id");
+  strictText(v[5], "description");
+  strictInt(v[6], "parent_id_backend");
   return model;
+}
+const char* const kColumns[] = {"id", "id_backend", "name", "content", "parent_id", "description", "parent_id_backend"};
+}  // namespace
+
+CategoryModel CategoryModel::fromMap(const QVariantMap& row) {
+  QVariantList values;
+  for (const char* column : kColumns) values.append(row.value(QLatin1String(column)));
+  return fromValues(values);
 }
 
 QVariantMap CategoryModel::toMap() const {
@@ -27,7 +37,16 @@ QVariantMap CategoryModel::toMap() const {
 }
 
 QList<CategoryModel> CategoryModel::getAll() {
-  return Sql::selectRecords<CategoryModel>(QStringLiteral("SELECT * FROM categories ORDER BY name DESC"));
+  // Read by position rather than through row maps: the menu reads the whole tree at once.
+  QSqlQuery q = Sql::exec(QStringLiteral(
+      "SELECT id, id_backend, name, content, parent_id, description, parent_id_backend FROM categories ORDER BY name DESC"));
+  QList<CategoryModel> models;
+  QVariantList values(std::size(kColumns));
+  while (q.next()) {
+    for (int i = 0; i < values.size(); ++i) values[i] = q.value(i);
+    models.append(fromValues(values));
+  }
+  return models;
 }
 
 CategoryModel CategoryModel::saveIntoBackend(CategoryModel model) {

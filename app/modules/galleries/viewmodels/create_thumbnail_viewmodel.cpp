@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPromise>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -64,7 +65,15 @@ QString CreateThumbnailViewmodel::pictureFileName(const QString& source) {
 }
 
 QByteArray CreateThumbnailViewmodel::_resizeImageBytes(const QByteArray& bytes) {
-  const QImage image = QImage::fromData(bytes);
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  // Decoding straight to the target size lets the JPEG decoder skip most of a camera
+  // picture's pixels; the result has exactly the size the rule gives.
+  const QSize size = reader.size();
+  if (size.isValid()) reader.setScaledSize(sizeRule(size));
+  const QImage image = reader.read();
   if (image.isNull()) return bytes;
   return encodeJpeg(resized(image));
 }
