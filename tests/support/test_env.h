@@ -1,8 +1,9 @@
 #pragma once
 
 // A private world for one test: a temporary folder that holds the preferences, the
-// secure store, the database and the installation settings; the application's data
-// folder points at the source tree's assets. Everything is put back on destruction.
+// secure store, the database, the installation settings and the application-support
+// folder (pictures and thumbnails); the application's data folder points at the source
+// tree's assets. Everything is put back on destruction.
 
 #include <QString>
 #include <QTemporaryDir>
