@@ -8,7 +8,12 @@
 enum class AppIcon {
   CheckCircle, Error, Question, Hand, NotePencil, Lock, Send, ArrowDown, ArrowUp, Money,
   Bag, BagAdd, Warehouse, WarehouseAdd, List, Gear, Close, More, CheckBox, SelectAll, Delete,
-  Till, Category, Filter, Printer, Back, BrokenImage, PhotoLibrary
+  Till, Category, Filter, Printer, Back,
+  // Phone tools
+  Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
+  Restart, Code, Apps, Reviews, LetterG, DeleteForever,
+  // Community pictures
+  BrokenImage, PhotoLibrary
 };
 
 namespace AppIcons {
