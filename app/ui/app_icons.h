@@ -13,7 +13,9 @@ enum class AppIcon {
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
   Restart, Code, Apps, Reviews, LetterG, DeleteForever,
   // Forms and lists
-  AddBox, Save
+  AddBox, Save,
+  // Community pictures
+  BrokenImage, PhotoLibrary
 };
 
 namespace AppIcons {
