@@ -264,7 +264,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
                                  (product.createdAt ? formatDate(*product.createdAt) : QString()),
                              body);
   created->setObjectName(QStringLiteral("createdLabel"));
-  created->setStyleSheet(QStringLiteral("color: #757575; font-size: 12pt;"));
+  created->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
   footer->addWidget(created, 1);
   auto* print = iconButton(AppIcon::Printer, QColor(0x42, 0x42, 0x42), QStringLiteral("print"), "printButton", body);
   connect(print, &QToolButton::clicked, this, [this, id] {
