@@ -58,8 +58,6 @@ class AddScreen : public QWidget {
   void refreshFromViewModel();
   void saveData();
   void resetForm();
-  void runReaders(QList<DeviceReaders::Reader> readers, int index, std::shared_ptr<QPromise<void>> promise);
-  QFuture<void> loadDeviceInfo(DeviceReaders::Reader reader);
   void pushForReload(const QString& route, bool units);
 
   AddProductViewModel* vm_;
