@@ -62,6 +62,7 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   // SKU with the device button and the "exists" text.
   sku_ = new QLineEdit(form);
   sku_->setObjectName(QStringLiteral("skuLineEdit"));
+  sku_->setMinimumHeight(34);
   auto* skuRow = new QWidget(form);
   auto* skuLayout = new QHBoxLayout(skuRow);
   skuLayout->setContentsMargins(0, 0, 0, 0);

@@ -45,6 +45,7 @@ QWidget* labeled(const QString& label, QWidget* field, QWidget* parent) {
   column->addWidget(text);
   field->setMinimumHeight(34);
   column->addWidget(field);
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   return box;
 }
 
