@@ -262,7 +262,7 @@ QDialog* CodeInputField::showQuickAddDialog(const QString& text) {
   }
 
   auto* buttons = new QHBoxLayout;
-  auto* add = new QPushButton(AppIcons::icon(AppIcon::AddCircle, Qt::white), translate(QStringLiteral("add")), dialog);
+  auto* add = new QPushButton(AppIcons::icon(AppIcon::AddCircle, QColor(0x1b, 0x5e, 0x20)), translate(QStringLiteral("add")), dialog);
   add->setObjectName(QStringLiteral("quickAddButton"));
   add->setStyleSheet(QStringLiteral("QPushButton { background: #4caf50; color: white; padding: 6px 14px; border-radius: 4px; }"));
   auto* cancel = new QPushButton(AppIcons::icon(AppIcon::Close, Qt::white), translate(QStringLiteral("cancel")), dialog);
