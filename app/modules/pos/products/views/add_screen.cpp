@@ -21,6 +21,7 @@
 #include "modules/pos/products/views/form_parts.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
+#include "ui/busy_indicator.h"
 #include "ui/navigator.h"
 #include "ui/ui_helpers.h"
 
@@ -103,7 +104,13 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   save_->setObjectName(QStringLiteral("saveButton"));
   save_->setStyleSheet(FormParts::primaryButtonStyle());
   connect(save_, &QPushButton::clicked, this, &AddScreen::pressSave);
-  formColumn->addWidget(save_, 0, Qt::AlignLeft);
+  auto* saveRow = new QHBoxLayout;
+  saveRow->addWidget(save_);
+  saving_ = new BusyIndicator(18, 2, QColor(0x19, 0x76, 0xd2), form);
+  saving_->setObjectName(QStringLiteral("savingIndicator"));
+  saveRow->addWidget(saving_);
+  saveRow->addStretch();
+  formColumn->addLayout(saveRow);
   formColumn->addStretch();
 
   connect(vm_, &ViewModel::changed, this, &AddScreen::refreshFromViewModel);
@@ -312,6 +319,7 @@ void AddScreen::removeRow(int index) {
 
 void AddScreen::refreshFromViewModel() {
   skuError_->setVisible(vm_->skuExists);
+  saving_->setVisible(vm_->isLoading());
   if (vm_->isLoading()) {
     save_->setText(translate(QStringLiteral("saving")));
     save_->setIcon(QIcon());

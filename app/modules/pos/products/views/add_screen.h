@@ -15,6 +15,7 @@
 
 class AddProductViewModel;
 class AppBar;
+class BusyIndicator;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -74,6 +75,7 @@ class AddScreen : public QWidget {
   QVBoxLayout* choicesColumn_;
   QWidget* choicesBox_ = nullptr;
   QPushButton* save_;
+  BusyIndicator* saving_;
 
   bool editing_ = false;
   QString currency_;
