@@ -11,6 +11,11 @@ QString& dataDirRef() {
   return dir;
 }
 
+QString& tempDirRef() {
+  static QString dir;
+  return dir;
+}
+
 QString ensureDir(const QString& path, bool privateDir) {
   QDir().mkpath(path);
   if (privateDir)
@@ -35,7 +40,10 @@ QString appSupportDir() {
   return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), false);
 }
 
+void setTempDir(const QString& dir) { tempDirRef() = dir.isEmpty() ? QString() : QDir(dir).absolutePath(); }
+
 QString tempDir() {
+  if (!tempDirRef().isEmpty()) return ensureDir(tempDirRef(), true);
   // Below the per-user cache folder rather than /tmp: nobody else can list or replace
   // what we hand to helper programs.
   const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);

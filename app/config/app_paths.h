@@ -18,5 +18,8 @@ QString appSupportDir();
 // A private temporary folder of this user (mode 0700), used wherever a file is handed
 // to another program or kept only for a moment; /tmp is shared between users.
 QString tempDir();
+// Tests put the temporary folder inside their own folder; an empty text restores the
+// per-user default.
+void setTempDir(const QString& dir);
 
 }  // namespace AppPaths
