@@ -210,14 +210,6 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawPolyline(QPolygonF({QPointF(16, 21), QPointF(21, 21), QPointF(21, 16)}));
       for (qreal x : {7.0, 10.0, 14.0, 17.0}) p.drawLine(QPointF(x, 8), QPointF(x, 16));
       return;
-    case AppIcon::Save:
-      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-      p.setBrush(Qt::NoBrush);
-      p.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(17, 3), QPointF(21, 7), QPointF(21, 21), QPointF(3, 21)}));
-      p.drawRect(QRectF(7, 3, 8, 5));
-      p.setBrush(c);
-      p.drawEllipse(QPointF(12, 15), 2.5, 2.5);
-      return;
     case AppIcon::Ruler:
       p.setPen(QPen(c, 2));
       p.setBrush(Qt::NoBrush);

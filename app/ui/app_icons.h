@@ -10,7 +10,7 @@ enum class AppIcon {
   Bag, BagAdd, Warehouse, WarehouseAdd, List, Gear, Close, More, CheckBox, SelectAll, Delete,
   Till, Category, Filter, Printer, Back,
   // List screens, the product form and the SKU field.
-  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Save, Ruler,
+  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Ruler,
   Download, Upload, ChevronDown, ChevronUp, Clock,
   // Phone tools
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
