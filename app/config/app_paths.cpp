@@ -37,7 +37,17 @@ QString dataDir() {
 QString asset(const QString& relative) { return dataDir() + QStringLiteral("/assets/") + relative; }
 
 QString appSupportDir() {
-  return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), false);
+  return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), true);
+}
+
+bool makePrivate(const QString& folder, const QString& file) {
+  ensureDir(folder, true);
+  if (file.isEmpty()) return true;
+  constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  QFile f(file);
+  if (!f.exists()) return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly) || f.exists();
+  f.setPermissions(ownerOnly);
+  return true;
 }
 
 void setTempDir(const QString& dir) { tempDirRef() = dir.isEmpty() ? QString() : QDir(dir).absolutePath(); }

@@ -22,4 +22,10 @@ QString tempDir();
 // per-user default.
 void setTempDir(const QString& dir);
 
+// Keeps a folder and a file of shop data for this account alone: the folder gets mode
+// 0700, the file 0600 (created empty with that mode when missing, so it is never
+// readable by others even for a moment). `file` may be empty. False when the file
+// cannot be created.
+bool makePrivate(const QString& folder, const QString& file = QString());
+
 }  // namespace AppPaths
