@@ -16,6 +16,11 @@ QString& tempDirRef() {
   return dir;
 }
 
+QString& appSupportDirRef() {
+  static QString dir;
+  return dir;
+}
+
 QString ensureDir(const QString& path, bool privateDir) {
   QDir().mkpath(path);
   if (privateDir)
@@ -36,7 +41,10 @@ QString dataDir() {
 
 QString asset(const QString& relative) { return dataDir() + QStringLiteral("/assets/") + relative; }
 
+void setAppSupportDir(const QString& dir) { appSupportDirRef() = dir.isEmpty() ? QString() : QDir(dir).absolutePath(); }
+
 QString appSupportDir() {
+  if (!appSupportDirRef().isEmpty()) return ensureDir(appSupportDirRef(), true);
   return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), true);
 }
 

@@ -1,5 +1,7 @@
 #include "config/sql.h"
 
+#include <algorithm>
+
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
@@ -33,7 +35,29 @@ QSqlQuery exec(const QString& sql, const QVariantList& args) {
 QList<QVariantMap> select(const QString& sql, const QVariantList& args) {
   QSqlQuery q = exec(sql, args);
   QList<QVariantMap> rows;
-  while (q.next()) rows.append(rowOf(q));
+  // The columns are looked at once and each row's map is filled in key order with an end
+  // hint: building a QSqlRecord and searching the map for every value costs more than the
+  // row itself on lists of thousands.
+  QList<std::pair<QString, int>> columns;  // name -> index, sorted by name
+  while (q.next()) {
+    if (columns.isEmpty()) {
+      const QSqlRecord rec = q.record();
+      for (int i = 0; i < rec.count(); ++i) columns.append({rec.fieldName(i), i});
+      std::sort(columns.begin(), columns.end());
+      // A name given twice (SELECT a.x, b.x) keeps its last column, as a map insert does.
+      QList<std::pair<QString, int>> unique;
+      for (const auto& column : columns) {
+        if (!unique.isEmpty() && unique.last().first == column.first)
+          unique.last() = column;
+        else
+          unique.append(column);
+      }
+      columns = unique;
+    }
+    QVariantMap row;
+    for (const auto& [name, index] : columns) row.insert(row.cend(), name, q.value(index));
+    rows.append(std::move(row));
+  }
   return rows;
 }
 

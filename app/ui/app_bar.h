@@ -14,6 +14,8 @@ class AppBar : public QWidget {
   explicit AppBar(const QString& title, QWidget* parent = nullptr);
 
   void setTitle(const QString& title);
+  // Centres the title (the bar keeps room for the back arrow on the left).
+  void setTitleCentred(bool centred);
   QString title() const;
   // Adds a widget (a button, a ListActions menu) at the right end.
   void addAction(QWidget* action);

@@ -179,6 +179,42 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
     case AppIcon::Reviews: return drawText(p, QStringLiteral("★"), c, 18);
     case AppIcon::LetterG: return drawText(p, QStringLiteral("G"), c, 17, true);
     case AppIcon::DeleteForever: return drawBin(p, c, true);
+    case AppIcon::BrokenImage: {
+      // A picture frame torn by a zigzag.
+      p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      QPainterPath frame;
+      frame.moveTo(3, 13);
+      frame.lineTo(3, 3);
+      frame.lineTo(21, 3);
+      frame.lineTo(21, 11);
+      frame.lineTo(17, 14);
+      frame.lineTo(13, 10);
+      frame.lineTo(9, 14);
+      frame.lineTo(5, 11);
+      frame.closeSubpath();
+      p.drawPath(frame);
+      QPainterPath lower;
+      lower.moveTo(3, 17);
+      lower.lineTo(7, 14);
+      lower.lineTo(11, 18);
+      lower.lineTo(15, 14);
+      lower.lineTo(21, 17);
+      lower.lineTo(21, 21);
+      lower.lineTo(3, 21);
+      lower.closeSubpath();
+      p.drawPath(lower);
+      return;
+    }
+    case AppIcon::PhotoLibrary:
+      p.setPen(QPen(c, 1.8));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(7, 3, 14, 14));
+      p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(3, 21), QPointF(17, 21)}));
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawPolygon(QPolygonF({QPointF(9, 15), QPointF(13, 9), QPointF(16, 13), QPointF(17.5, 11.5), QPointF(19.5, 15)}));
+      return;
   }
 }
 

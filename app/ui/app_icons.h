@@ -11,7 +11,8 @@ enum class AppIcon {
   Till, Category, Filter, Printer, Back,
   // Phone tools
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
-  Restart, Code, Apps, Reviews, LetterG, DeleteForever
+  Restart, Code, Apps, Reviews, LetterG, DeleteForever,
+  BrokenImage, PhotoLibrary
 };
 
 namespace AppIcons {
