@@ -17,6 +17,8 @@ class AppBar : public QWidget {
   // Centres the title (the bar keeps room for the back arrow on the left).
   void setTitleCentred(bool centred);
   QString title() const;
+  // Centres the title in the bar's free width (left-aligned by default).
+  void setTitleCentered(bool centered);
   // Adds a widget (a button, a ListActions menu) at the right end.
   void addAction(QWidget* action);
   QToolButton* backButton() const { return back_; }

@@ -12,7 +12,9 @@ enum class AppIcon {
   // Phone tools
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
   Restart, Code, Apps, Reviews, LetterG, DeleteForever,
-  BrokenImage, PhotoLibrary
+  BrokenImage, PhotoLibrary,
+  // Forms and lists
+  AddBox, Save
 };
 
 namespace AppIcons {
