@@ -26,18 +26,9 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent) {
   layout->setSpacing(0);
   layout->addWidget(new AppBar(translate(QStringLiteral("user_invoice_manager")), this));
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* form = new QWidget(scroll);
-  auto* outer = new QHBoxLayout(form);
-  auto* holder = new QWidget(form);
-  holder->setMaximumWidth(420);
-  auto* column = new QVBoxLayout(holder);
-  column->setContentsMargins(16, 24, 16, 16);
-  outer->addStretch(1);
-  outer->addWidget(holder, 4);
-  outer->addStretch(1);
+  QVBoxLayout* column = nullptr;
+  QWidget* holder = nullptr;
+  QScrollArea* scroll = users::makeCentredForm(420, 24, this, &column, &holder);
 
   domainLabel_ = new QLabel(holder);
   domainLabel_->setObjectName(QStringLiteral("domainLabel"));
@@ -54,7 +45,6 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent) {
   column->addSpacing(8);
   column->addWidget(users::makeAccountLinks(holder));
   column->addStretch(1);
-  scroll->setWidget(form);
   layout->addWidget(scroll, 1);
 
   connect(registerButton_, &QPushButton::clicked, this, [this] {

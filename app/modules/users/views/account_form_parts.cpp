@@ -1,7 +1,9 @@
 #include "modules/users/views/account_form_parts.h"
 
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "config/translations.h"
@@ -25,6 +27,23 @@ QLineEdit* addFormField(QVBoxLayout* column, const QString& key, QLabel** error,
   }
   column->addSpacing(6);
   return field;
+}
+
+QScrollArea* makeCentredForm(int maxWidth, int topMargin, QWidget* parent, QVBoxLayout** column, QWidget** holder) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* form = new QWidget(scroll);
+  auto* outer = new QHBoxLayout(form);
+  *holder = new QWidget(form);
+  (*holder)->setMaximumWidth(maxWidth);
+  *column = new QVBoxLayout(*holder);
+  (*column)->setContentsMargins(16, topMargin, 16, 16);
+  outer->addStretch(1);
+  outer->addWidget(*holder, 4);
+  outer->addStretch(1);
+  scroll->setWidget(form);
+  return scroll;
 }
 
 void showFieldError(QLabel* error, const QString& message) {

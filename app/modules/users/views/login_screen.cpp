@@ -62,18 +62,9 @@ Login::Login(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(ctx.read
   divider->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
   body->addWidget(divider);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* form = new QWidget(scroll);
-  auto* outer = new QHBoxLayout(form);
-  auto* columnHolder = new QWidget(form);
-  columnHolder->setMaximumWidth(420);
-  auto* column = new QVBoxLayout(columnHolder);
-  column->setContentsMargins(16, 24, 16, 16);
-  outer->addStretch(1);
-  outer->addWidget(columnHolder, 4);
-  outer->addStretch(1);
+  QVBoxLayout* column = nullptr;
+  QWidget* columnHolder = nullptr;
+  QScrollArea* scroll = makeCentredForm(420, 24, this, &column, &columnHolder);
 
   username_ = addFormField(column, QStringLiteral("username"), &usernameError_, columnHolder);
   // The password field's error line goes below the field with its eye.
@@ -92,7 +83,6 @@ Login::Login(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(ctx.read
   column->addSpacing(8);
   column->addWidget(makeAccountLinks(columnHolder));
   column->addStretch(1);
-  scroll->setWidget(form);
   body->addWidget(scroll, 1);
   layout->addLayout(body, 1);
 

@@ -32,18 +32,9 @@ RegisterScreen::RegisterScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
   layout->setSpacing(0);
   layout->addWidget(new AppBar(translate(QStringLiteral("register_page")), this));
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* form = new QWidget(scroll);
-  auto* outer = new QHBoxLayout(form);
-  auto* holder = new QWidget(form);
-  holder->setMaximumWidth(460);
-  auto* column = new QVBoxLayout(holder);
-  column->setContentsMargins(16, 16, 16, 16);
-  outer->addStretch(1);
-  outer->addWidget(holder, 4);
-  outer->addStretch(1);
+  QVBoxLayout* column = nullptr;
+  QWidget* holder = nullptr;
+  QScrollArea* scroll = makeCentredForm(460, 16, this, &column, &holder);
 
   fullName_ = addFormField(column, QStringLiteral("fullname"), &fullNameError_, holder);
   username_ = addFormField(column, QStringLiteral("username"), &usernameError_, holder);
@@ -76,7 +67,6 @@ RegisterScreen::RegisterScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
   registerButton_->setColors(QColor(0x19, 0x76, 0xd2), Qt::white);
   column->addWidget(registerButton_);
   column->addStretch(1);
-  scroll->setWidget(form);
   layout->addWidget(scroll, 1);
   setTabOrder(fullName_, username_);
   setTabOrder(username_, password_);
