@@ -151,8 +151,8 @@ class AccountScreensTest : public QObject {
     const QByteArray png = pngBase64();
     server.setHandler([&](const FakeServer::Request& r) {
       if (r.path == "/api/captcha")
-        return FakeServer::Response{200, R"({"img":"data:image/png;base64,)" + png + R"(","key":"K)" + QByteArray::number(++captchas) + "\"}"};
-      return FakeServer::Response{422, R"({"errors":{"captcha":["Sai mã xác nhận"]}})"};
+        return FakeServer::Response{200, "{\"img\":\"data:image/png;base64," + png + "\",\"key\":\"K" + QByteArray::number(++captchas) + "\"}"};
+      return FakeServer::Response{422, QByteArray("{\"errors\":{\"captcha\":[\"Sai mã xác nhận\"]}}")};
     });
     Navigator nav(accountRoutes());
     nav.resize(800, 700);
