@@ -106,15 +106,17 @@ void Index::logout() {
 
 void Index::redraw() {
   const bool signedIn = vm_->isLoggedIn && user_.has_value();
-  pages_->setCurrentIndex(signedIn ? 1 : 0);
-  if (!signedIn) return;
-  details_->setText(QStringList{
+  if (signedIn)
+    details_->setText(QStringList{
       QStringLiteral("Tên: ") + valueText(*user_, "name"),
       QStringLiteral("Username: ") + valueText(*user_, "username"),
       QStringLiteral("Email: ") + valueText(*user_, "email"),
       QStringLiteral("Language: ") + valueText(*user_, "locale"),
       QStringLiteral("Số dư: ") + valueText(*user_, "balance"),
   }.join(QLatin1Char('\n')));
+  pages_->setCurrentIndex(signedIn ? 1 : 0);
+  // The details change size with the profile: lay the page out now, not on the next pass.
+  if (QLayout* layout = pages_->currentWidget()->layout()) layout->activate();
 }
 
 }  // namespace users
