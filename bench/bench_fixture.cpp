@@ -34,18 +34,21 @@ QString productSku(int i) { return QStringLiteral("SP%1").arg(i, 6, 10, QLatin1C
 QString variantSku(int p, int v) { return productSku(p) + QStringLiteral("-V%1").arg(v); }
 
 void ensureDatabase(const Sizes& sizes) {
-  static bool ready = false;
-  if (ready) return;
-  ready = true;
-  // POS_BENCH_DIR keeps the database between runs (it is reused when present).
+  static int current = 0;
+  if (current == sizes.products && DatabaseHelper::instance().isOpen()) return;
+  current = sizes.products;
+  // POS_BENCH_DIR keeps the databases between runs (each is reused when present), one
+  // folder per catalogue size.
   const QString keep = qEnvironmentVariable("POS_BENCH_DIR");
   static QTemporaryDir* temporary = nullptr;
-  if (keep.isEmpty()) temporary = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pos-bench-XXXXXX"));
-  const QString dir = keep.isEmpty() ? temporary->path() : keep;
-  const bool reuse = !keep.isEmpty() && QFile::exists(dir + QStringLiteral("/app.db"));
+  if (keep.isEmpty() && !temporary)
+    temporary = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pos-bench-XXXXXX"));
+  const QString dir = (keep.isEmpty() ? temporary->path() : keep) + QStringLiteral("/products-%1").arg(sizes.products);
   DatabaseHelper::instance().setDirectory(dir);
   QSqlDatabase db = DatabaseHelper::instance().database();
-  if (reuse) return;
+  // The whole catalogue is written in one transaction: a run stopped halfway leaves an
+  // empty file, built again here.
+  if (Sql::scalar(QStringLiteral("SELECT max(id) FROM pos_products")).toInt() == sizes.products) return;
   QSqlQuery q(db);
   q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
   db.transaction();
@@ -102,6 +105,22 @@ void ensureDatabase(const Sizes& sizes) {
       stock.bindValue(7, stamp);
       run(stock);
     }
+  }
+  // The units and categories the products point at, so screens show their names.
+  QSqlQuery unit(db), category(db);
+  prepared(unit, QStringLiteral("INSERT INTO pos_units (id, name, name_short, is_default) VALUES (?, ?, ?, ?)"));
+  for (int u = 1; u <= 5; ++u) {
+    unit.bindValue(0, u);
+    unit.bindValue(1, QStringLiteral("Đơn vị %1").arg(u));
+    unit.bindValue(2, QStringLiteral("ĐV%1").arg(u));
+    unit.bindValue(3, u == 1 ? 1 : 0);
+    run(unit);
+  }
+  prepared(category, QStringLiteral("INSERT INTO pos_categories (id, name) VALUES (?, ?)"));
+  for (int c = 1; c <= 20; ++c) {
+    category.bindValue(0, c);
+    category.bindValue(1, QStringLiteral("Danh mục %1").arg(c));
+    run(category);
   }
   prepared(log, QStringLiteral(
       "INSERT INTO pos_inventory_logs (product_id, variant_id, quantity, quantity_old, quantity_new, type, note, "

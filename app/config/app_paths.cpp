@@ -11,12 +11,12 @@ QString& dataDirRef() {
   return dir;
 }
 
-QString& tempDirRef() {
+QString& appSupportDirRef() {
   static QString dir;
   return dir;
 }
 
-QString& appSupportDirRef() {
+QString& tempDirRef() {
   static QString dir;
   return dir;
 }

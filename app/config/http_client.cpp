@@ -1,56 +1,27 @@
 #include "config/http_client.h"
 
-#include <QBuffer>
-#include <QNetworkReply>
-#include <QPromise>
-#include <memory>
-
 #include "config/network.h"
 
 namespace HttpClient {
 
 bool setBearer(QNetworkRequest& request, const QString& token) {
-  for (const QChar c : token)
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
-  request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+  const QByteArray value = "Bearer " + token.toUtf8();
+  if (!Network::isSafeHeaderValue(value)) return false;
+  request.setRawHeader("Authorization", value);
   return true;
 }
 
 QFuture<HttpReply> send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body) {
-  if (!request.attribute(QNetworkRequest::RedirectPolicyAttribute).isValid())
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-  if (request.transferTimeout() == 0) request.setTransferTimeout(kStallLimitMs);
-
-  QNetworkReply* reply = nullptr;
-  if (verb == "GET")
-    reply = networkManager().get(request);
-  else if (verb == "POST")
-    reply = networkManager().post(request, body);
-  else
-    reply = networkManager().sendCustomRequest(request, verb, body);
-
-  auto promise = std::make_shared<QPromise<HttpReply>>();
-  QFuture<HttpReply> future = promise->future();
-  promise->start();
-  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise] {
+  // The shared sender keeps the rules of every outside call: credentials never follow a
+  // redirect to another origin, unsafe header values are refused, a stall ends in "timeout".
+  return Network::send(verb, request, body).then([](const Network::Reply& reply) {
     HttpReply result;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    result.body = reply->readAll();
-    if (status.isValid()) {
-      result.outcome = HttpReply::Outcome::Answered;
-      result.status = status.toInt();
-    } else {
-      result.outcome = HttpReply::Outcome::NetworkError;
-      // A transfer time-out shows up as a cancelled operation.
-      result.error = reply->error() == QNetworkReply::OperationCanceledError ? QStringLiteral("timeout")
-                                                                              : reply->errorString();
-    }
-    promise->addResult(result);
-    promise->finish();
-    reply->deleteLater();
+    result.outcome = reply.answered ? HttpReply::Outcome::Answered : HttpReply::Outcome::NetworkError;
+    result.status = reply.status;
+    result.body = reply.body;
+    result.error = reply.error;
+    return result;
   });
-  return future;
 }
 
 QString join(const QString& base, const QString& path) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// One request to an outside server (community, file server) through the shared network
-// manager, as a future that always finishes with what happened and never throws.
+// One request to an outside server (community, file server) through the shared sender
+// (config/network.h), as a future that always finishes with what happened and never
+// throws.
 
 #include <QByteArray>
 #include <QFuture>
@@ -11,7 +12,7 @@
 struct HttpReply {
   enum class Outcome {
     NotConfigured,  // the server's address is missing from the installation settings: nothing was sent
-    NetworkError,   // the request failed without an HTTP answer (also a refused redirect)
+    NetworkError,   // the request failed without an HTTP answer
     Answered,       // the server answered with `status`
   };
   Outcome outcome = Outcome::NetworkError;
@@ -25,17 +26,12 @@ struct HttpReply {
 
 namespace HttpClient {
 
-// Seconds without a byte after which a call ends with the error "timeout".
-inline constexpr int kStallLimitMs = 60000;
-
-// "Authorization: Bearer <token>" on the request, following redirects only within the
-// request's own scheme, host and port, so the token never reaches another server. A
-// token holding control characters (a damaged record) is not sent; returns whether the
-// header was set.
+// "Authorization: Bearer <token>" on the request. A token holding control characters (a
+// damaged record) is not sent; returns whether the header was set.
 bool setBearer(QNetworkRequest& request, const QString& token);
 
-// Sends `verb` ("GET", "POST") with `body`. A request without a redirect policy of its
-// own follows no redirect that leaves its origin either.
+// Sends `verb` ("GET", "POST") with `body` through Network::send, so the shared rules
+// hold: no credential follows a redirect to another origin, a stall ends in "timeout".
 QFuture<HttpReply> send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body = {});
 
 // The base address without trailing "/" followed by `path`.

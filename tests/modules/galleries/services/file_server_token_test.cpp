@@ -155,8 +155,10 @@ class FileServerTokenTest : public QObject {
       return {302, {}, "text/plain", {{"Location", (other.baseUrl() + "/pic.png").toUtf8()}}};
     });
     other.clearRequests();
-    QVERIFY(awaitFuture(galleries::fetchTokenImage(files.server.baseUrl() + "/moved.png")).isNull());
-    QVERIFY(other.requests().isEmpty());
+    // A redirect to another host is followed without the token.
+    QCOMPARE(awaitFuture(galleries::fetchTokenImage(files.server.baseUrl() + "/moved.png")), QByteArray("OTHER"));
+    QCOMPARE(other.requests().size(), 1);
+    QVERIFY(other.lastRequest().header("Authorization").isEmpty());
 
     QVERIFY(awaitFuture(galleries::fetchTokenImage(QStringLiteral("file:///etc/passwd"))).isNull());
   }
