@@ -8,7 +8,10 @@
 enum class AppIcon {
   CheckCircle, Error, Question, Hand, NotePencil, Lock, Send, ArrowDown, ArrowUp, Money,
   Bag, BagAdd, Warehouse, WarehouseAdd, List, Gear, Close, More, CheckBox, SelectAll, Delete,
-  Till, Category, Filter, Printer, Back
+  Till, Category, Filter, Printer, Back,
+  // List screens, the product form and the SKU field.
+  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Usb, Scanner, Save, Ruler,
+  Download, Upload, ChevronDown, ChevronUp, Clock
 };
 
 namespace AppIcons {

@@ -14,18 +14,27 @@ class SnackBar : public QFrame {
 
   // Removes every snack bar of `window` and shows one with this text.
   static SnackBar* show(QWidget* window, bool status, const QString& text);
+  // Removes every snack bar of `window` and shows a plain one (dark, no icon) for
+  // `durationMs` milliseconds: a notice that is neither a success nor a failure.
+  static SnackBar* showPlain(QWidget* window, const QString& text, int durationMs);
   static QList<SnackBar*> visibleIn(QWidget* window);
 
   QString text() const;
   bool isSuccess() const { return status_; }
+  bool isPlain() const { return plain_; }
+  int durationMs() const { return durationMs_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  SnackBar(QWidget* window, bool status, const QString& text);
+  enum class Kind { Success, Failure, Plain };
+  SnackBar(QWidget* window, Kind kind, const QString& text, int durationMs);
+  static SnackBar* replaceWith(QWidget* window, Kind kind, const QString& text, int durationMs);
   void place();
 
   bool status_;
+  bool plain_;
+  int durationMs_;
   QLabel* text_;
 };
