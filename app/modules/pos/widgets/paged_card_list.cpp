@@ -42,6 +42,10 @@ void PagedCardList::appendCard(QWidget* card) {
 
 void PagedCardList::setPaging(bool hasMore, bool loading) {
   pagingEntry_->setVisible(hasMore);
+  // Size the column to all its cards now: left to the next layout pass, the scroll
+  // area may squeeze a long first page into the view.
+  list_->activate();
+  box_->resize(viewport()->width(), qMax(viewport()->height(), box_->minimumSizeHint().height()));
   for (QWidget* child : pagingEntry_->findChildren<QWidget*>()) child->setVisible(loading);
   if (hasMore && !loading) maybeLoadMore();
 }

@@ -5,8 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,20 +56,11 @@ TableProductAddStock::TableProductAddStock(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("tableProductAddStock"));
   setFrameShape(QFrame::StyledPanel);
   setStyleSheet(QStringLiteral("#tableProductAddStock { border: 1px solid #e0e0e0; border-radius: 6px; }"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  // Wide names scroll sideways instead of squeezing the buttons.
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid_ = new QWidget(scroll);
-  layout_ = new QGridLayout(grid_);
-  layout_->setContentsMargins(0, 0, 0, 0);
+  // A long name widens the table: the form around it then scrolls sideways.
+  layout_ = new QGridLayout(this);
+  layout_->setContentsMargins(1, 1, 1, 1);
   layout_->setHorizontalSpacing(0);
   layout_->setVerticalSpacing(0);
-  scroll->setWidget(grid_);
-  column->addWidget(scroll);
   hide();
 }
 
@@ -100,11 +89,12 @@ void TableProductAddStock::rebuild() {
   const auto cell = [this](QWidget* w, int row, int col, const QString& background) {
     w->setStyleSheet(w->styleSheet() + QStringLiteral("background: %1;").arg(background));
     layout_->addWidget(w, row, col);
+    w->show();
   };
   const QString shade = QStringLiteral("#eeeeee");
   int col = 0;
   for (const char* key : {"product_name", "quantity", "delete"}) {
-    auto* heading = new QLabel(translate(QString::fromLatin1(key)), grid_);
+    auto* heading = new QLabel(translate(QString::fromLatin1(key)), this);
     heading->setObjectName(QStringLiteral("headingLabel"));
     heading->setContentsMargins(10, 8, 10, 8);
     QFont bold = heading->font();
@@ -117,13 +107,13 @@ void TableProductAddStock::rebuild() {
     const StockItemModel& line = lines_[i];
     const int row = i + 1;
     const QString background = QStringLiteral("white; border-top: 1px solid #eeeeee");
-    auto* name = new QLabel(line.product.name + QLatin1Char(' ') + line.variantName.value_or(QString()), grid_);
+    auto* name = new QLabel(line.product.name + QLatin1Char(' ') + line.variantName.value_or(QString()), this);
     name->setObjectName(QStringLiteral("lineNameLabel"));
     name->setContentsMargins(10, 6, 10, 6);
     name->setMinimumWidth(180);
     cell(name, row, 0, background);
 
-    auto* quantityBox = new QWidget(grid_);
+    auto* quantityBox = new QWidget(this);
     auto* quantityRow = new QHBoxLayout(quantityBox);
     quantityRow->setContentsMargins(6, 2, 6, 2);
     quantityRow->setSpacing(2);
@@ -150,7 +140,7 @@ void TableProductAddStock::rebuild() {
     inputs_ << input;
     cell(quantityBox, row, 1, background);
 
-    auto* deleteBox = new QWidget(grid_);
+    auto* deleteBox = new QWidget(this);
     auto* deleteRow = new QHBoxLayout(deleteBox);
     deleteRow->setContentsMargins(6, 2, 6, 2);
     auto* remove = new QToolButton(deleteBox);
@@ -164,8 +154,4 @@ void TableProductAddStock::rebuild() {
     deleteRow->addWidget(remove);
     cell(deleteBox, row, 2, background);
   }
-  // The table is as high as its rows; only the sideways scroll bar may add to it.
-  grid_->adjustSize();
-  auto* scroll = findChild<QScrollArea*>();
-  scroll->setFixedHeight(grid_->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
 }

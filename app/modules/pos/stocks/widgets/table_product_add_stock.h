@@ -53,7 +53,6 @@ class TableProductAddStock : public QFrame {
   void rebuild();
 
   QList<StockItemModel> lines_;
-  QWidget* grid_;
   QGridLayout* layout_;
   QList<QuantityInput*> inputs_;
 };
