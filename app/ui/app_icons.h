@@ -10,8 +10,11 @@ enum class AppIcon {
   Bag, BagAdd, Warehouse, WarehouseAdd, List, Gear, Close, More, CheckBox, SelectAll, Delete,
   Till, Category, Filter, Printer, Back,
   // List screens, the product form and the SKU field.
-  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Usb, Scanner, Save, Ruler,
-  Download, Upload, ChevronDown, ChevronUp, Clock
+  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Save, Ruler,
+  Download, Upload, ChevronDown, ChevronUp, Clock,
+  // Phone tools (Usb also marks the SKU field's device button)
+  Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
+  Restart, Code, Apps, Reviews, LetterG, DeleteForever
 };
 
 namespace AppIcons {
