@@ -44,7 +44,7 @@ static void BM_StockHistoryFirstPage(benchmark::State& state) {
   const bool day = state.range(0) == 1;
   for (auto _ : state) {
     if (day) {
-      benchmark::DoNotOptimize(vm.setTimeFilter(QStringLiteral("2026-05-14"), std::nullopt, std::nullopt));
+      benchmark::DoNotOptimize(vm.setTimeFilter(QStringLiteral("2026-05-13"), std::nullopt, std::nullopt));
     } else {
       benchmark::DoNotOptimize(vm.setTimeFilterRange(3, 5, QStringLiteral("out"), 2026));
     }

@@ -27,6 +27,7 @@
 #include "modules/pos/widgets/cloud_icon.h"
 #include "modules/pos/widgets/elided_label.h"
 #include "modules/pos/widgets/expandable_card.h"
+#include "modules/pos/widgets/list_parts.h"
 #include "modules/pos/widgets/paged_card_list.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
@@ -47,15 +48,6 @@ struct StatusEntry {
 constexpr StatusEntry kStatuses[] = {{"import", "in"}, {"sell", "out"}, {"returned", "returned"}};
 constexpr const char* kDayKeys[] = {"today", "yesterday", "this_week", "this_month", "all"};
 
-QToolButton* iconButton(AppIcon icon, const QColor& color, const QString& tooltipKey, const char* name, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QLatin1String(name));
-  button->setIcon(AppIcons::icon(icon, color));
-  button->setIconSize(QSize(22, 22));
-  button->setToolTip(translate(tooltipKey));
-  button->setAutoRaise(true);
-  return button;
-}
 
 QString dayText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -80,9 +72,7 @@ IndexLogScreen::IndexLogScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
 
   auto* body = new QHBoxLayout;
   body->setSpacing(0);
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::VLine);
-  divider->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+  auto* divider = ListParts::verticalDivider(this);
   // Closed once, the bar stays closed for the visit.
   leftMenu_ = new ResizableLeftMenu(50, 100, [this, divider] {
     leftMenu_->hide();
@@ -102,7 +92,7 @@ IndexLogScreen::IndexLogScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
   auto* barRow = new QHBoxLayout(bar);
   barRow->setContentsMargins(12, 8, 12, 6);
   barRow->setSpacing(8);
-  openSearch_ = iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "openSearchButton", bar);
+  openSearch_ = ListParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "openSearchButton", bar);
   openSearch_->setStyleSheet(QStringLiteral("QToolButton { background: #eeeeee; border-radius: 6px; padding: 5px; }"));
   connect(openSearch_, &QToolButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { setSearching(true); }); });
   barRow->addWidget(openSearch_);
@@ -122,7 +112,7 @@ IndexLogScreen::IndexLogScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
   search_->setFrame(false);
   search_->setStyleSheet(QStringLiteral("background: transparent;"));
   searchRow->addWidget(search_, 1);
-  auto* closeSearch = iconButton(AppIcon::Close, kDark, QStringLiteral("close"), "closeSearchButton", searchBox_);
+  auto* closeSearch = ListParts::iconButton(AppIcon::Close, kDark, QStringLiteral("close"), "closeSearchButton", searchBox_);
   connect(closeSearch, &QToolButton::clicked, this, [this] {
     search_->clear();
     QTimer::singleShot(0, this, [this] { setSearching(false); });
@@ -419,14 +409,16 @@ void IndexLogScreen::sync() {
   QList<qint64> ids;
   ids.reserve(vm_->items.size());
   for (const InventoryLogModel& row : vm_->items) ids << row.id.value_or(0);
-  const bool appended = vm_->page > 1 && ids.size() > shownIds_.size() && ids.mid(0, shownIds_.size()) == shownIds_;
-  if (forceRebuild_ && !vm_->isLoading()) {
-    forceRebuild_ = false;
-    rebuild();
-  } else if (appended) {
-    appendCards(int(shownIds_.size()));
-  } else if (ids != shownIds_) {
-    rebuild();
+  switch (ListParts::changeOf(shownIds_, ids, vm_->page, forceRebuild_, vm_->isLoading())) {
+    case ListParts::Change::rebuild:
+      if (!vm_->isLoading()) forceRebuild_ = false;
+      rebuild();
+      break;
+    case ListParts::Change::append:
+      appendCards(int(shownIds_.size()));
+      break;
+    case ListParts::Change::none:
+      break;
   }
   list_->setPaging(vm_->hasMore, vm_->isLoading());
 }
@@ -502,13 +494,13 @@ ExpandableCard* IndexLogScreen::buildCard(int index) {
   idLabel->setObjectName(QStringLiteral("idLabel"));
   idLabel->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
   panel->addWidget(idLabel, 1);
-  auto* edit = iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
+  auto* edit = ListParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
   connect(edit, &QToolButton::clicked, this, [this, productId] {
     openForResult(QStringLiteral("/pos-product-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("model"), QStringLiteral("Stock")}});
   });
-  auto* history = iconButton(AppIcon::Clock, kGreen, QStringLiteral("history"), "historyButton", body);
+  auto* history = ListParts::iconButton(AppIcon::Clock, kGreen, QStringLiteral("history"), "historyButton", body);
   connect(history, &QToolButton::clicked, this, [this, productId, variantId] { loadDatas(productId, variantId); });
-  auto* stockEdit = iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
+  auto* stockEdit = ListParts::iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
   connect(stockEdit, &QToolButton::clicked, this, [this, productId] {
     openForResult(QStringLiteral("/pos-stock-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("edit"), true}});
   });
@@ -517,18 +509,8 @@ ExpandableCard* IndexLogScreen::buildCard(int index) {
   auto* card = new ExpandableCard(head, body);
   card->setSelected(selection_.isSelected(row.id));
   card->setExpanded(row.isExpanded, false);
-  connect(card, &ExpandableCard::tapped, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i < 0 || i >= vm_->items.size()) return;
-    if (selection_.isSelectionMode) return toggleSelection(i);
-    InventoryLogModel& r = vm_->items[i];
-    r.isExpanded = !r.isExpanded;
-    card->setExpanded(r.isExpanded);
-  });
-  connect(card, &ExpandableCard::longPressed, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i >= 0 && i < vm_->items.size()) toggleSelection(i);
-  });
+  ListParts::connectCard(this, card, cards_, vm_->items, [this] { return selection_.isSelectionMode; },
+                         [this](int i) { toggleSelection(i); });
   return card;
 }
 
@@ -540,18 +522,9 @@ void IndexLogScreen::toggleSelection(int index) {
 
 void IndexLogScreen::refreshSelection() {
   if (selection_.isSelectionMode != shownSelectionMode_) return rebuild();
-  for (int i = 0; i < cards_.size() && i < vm_->items.size(); ++i) {
-    const bool selected = selection_.isSelected(vm_->items[i].id);
-    cards_[i]->setSelected(selected);
-    if (auto* check = cards_[i]->findChild<QCheckBox*>(QStringLiteral("selectCheckBox"))) check->setChecked(selected);
-  }
+  ListParts::markSelected(cards_, [this](int i) { return i < vm_->items.size() && selection_.isSelected(vm_->items[i].id); });
 }
 
 void IndexLogScreen::openForResult(const QString& route, const QVariantMap& arguments) {
-  Navigator::of(this)->pushNamed(route, arguments).then(this, [this](const QVariant& result) {
-    const auto back = notifyBackOf(result);
-    if (!back) return;
-    UIHelpers::showSnackBar(this, *back);
-    if (back->status) loadDatas();
-  });
+  ListParts::onEditResult(this, Navigator::of(this)->pushNamed(route, arguments), [this] { loadDatas(); });
 }

@@ -23,6 +23,7 @@
 #include "modules/pos/widgets/cloud_icon.h"
 #include "modules/pos/widgets/elided_label.h"
 #include "modules/pos/widgets/expandable_card.h"
+#include "modules/pos/widgets/list_parts.h"
 #include "modules/pos/widgets/paged_card_list.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
@@ -39,15 +40,6 @@ const QColor kRed(0xf4, 0x43, 0x36);
 const QColor kGrey(0x9e, 0x9e, 0x9e);
 const QColor kDark(0x42, 0x42, 0x42);
 
-QToolButton* iconButton(AppIcon icon, const QColor& color, const QString& tooltipKey, const char* name, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QLatin1String(name));
-  button->setIcon(AppIcons::icon(icon, color));
-  button->setIconSize(QSize(22, 22));
-  button->setToolTip(translate(tooltipKey));
-  button->setAutoRaise(true);
-  return button;
-}
 
 // A toolbar button: icon and label on a light chip.
 QToolButton* chip(AppIcon icon, const QString& labelKey, const char* name, QWidget* parent) {
@@ -89,9 +81,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
 
   auto* body = new QHBoxLayout;
   body->setSpacing(0);
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::VLine);
-  divider->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+  auto* divider = ListParts::verticalDivider(this);
   // Closed once, the bar stays closed for the visit.
   leftMenu_ = new ResizableLeftMenu(50, 100, [this, divider] {
     leftMenu_->hide();
@@ -114,13 +104,13 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   auto* tools = new QHBoxLayout(toolbarBox);
   tools->setContentsMargins(12, 8, 12, 6);
   tools->setSpacing(8);
-  auto* searchButton = iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "openSearchButton", toolbarBox);
+  auto* searchButton = ListParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "openSearchButton", toolbarBox);
   searchButton->setStyleSheet(QStringLiteral("QToolButton { background: #eeeeee; border-radius: 6px; padding: 5px; }"));
   connect(searchButton, &QToolButton::clicked, this, [this] {
     QTimer::singleShot(0, this, &IndexScreen::openSearch);
   });
   tools->addWidget(searchButton);
-  sortButton_ = iconButton(AppIcon::Filter, kBlue, QStringLiteral("sort_buy"), "sortButton", toolbarBox);
+  sortButton_ = ListParts::iconButton(AppIcon::Filter, kBlue, QStringLiteral("sort_buy"), "sortButton", toolbarBox);
   sortButton_->setStyleSheet(QStringLiteral("QToolButton { background: #eeeeee; border-radius: 6px; padding: 5px; }"
                                             "QToolButton::menu-indicator { image: none; }"));
   sortButton_->setPopupMode(QToolButton::InstantPopup);
@@ -192,7 +182,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   search_->setPlaceholderText(translate(QStringLiteral("input_keywork_search")));
   search_->setMinimumHeight(36);
   searchRow->addWidget(search_, 1);
-  auto* closeSearch = iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "searchButton", searchBox_);
+  auto* closeSearch = ListParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "searchButton", searchBox_);
   connect(closeSearch, &QToolButton::clicked, this, &IndexScreen::closeSearch);
   searchRow->addWidget(closeSearch);
   searchColumn->addLayout(searchRow);
@@ -284,14 +274,16 @@ void IndexScreen::sync() {
   QList<qint64> keys;
   keys.reserve(vm_->items.size());
   for (const InventoryMovementModel& row : vm_->items) keys << keyOf(row);
-  const bool appended = vm_->page > 1 && keys.size() > shownKeys_.size() && keys.mid(0, shownKeys_.size()) == shownKeys_;
-  if (forceRebuild_ && !vm_->isLoading()) {
-    forceRebuild_ = false;
-    rebuild();
-  } else if (appended) {
-    appendCards(int(shownKeys_.size()));
-  } else if (keys != shownKeys_) {
-    rebuild();
+  switch (ListParts::changeOf(shownKeys_, keys, vm_->page, forceRebuild_, vm_->isLoading())) {
+    case ListParts::Change::rebuild:
+      if (!vm_->isLoading()) forceRebuild_ = false;
+      rebuild();
+      break;
+    case ListParts::Change::append:
+      appendCards(int(shownKeys_.size()));
+      break;
+    case ListParts::Change::none:
+      break;
   }
   list_->setPaging(vm_->hasMore, vm_->isLoading());
 }
@@ -353,17 +345,17 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   idLabel->setObjectName(QStringLiteral("idLabel"));
   idLabel->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
   panel->addWidget(idLabel, 1);
-  auto* edit = iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
+  auto* edit = ListParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
   connect(edit, &QToolButton::clicked, this, [this, productId] {
     openForResult(QStringLiteral("/pos-product-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("model"), QStringLiteral("Stock")}});
   });
-  auto* cart = iconButton(AppIcon::Bag, kGreen, QStringLiteral("add_cart"), "addCartButton", body);
+  auto* cart = ListParts::iconButton(AppIcon::Bag, kGreen, QStringLiteral("add_cart"), "addCartButton", body);
   connect(cart, &QToolButton::clicked, this, [this, productId, variantId] {
     Navigator::of(this)->pushNamed(QStringLiteral("/pos"), {{QStringLiteral("productId"), productId},
                                                             {QStringLiteral("variantId"), variantId},
                                                             {QStringLiteral("other"), true}});
   });
-  auto* stockEdit = iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
+  auto* stockEdit = ListParts::iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
   connect(stockEdit, &QToolButton::clicked, this, [this, productId] {
     openForResult(QStringLiteral("/pos-stock-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("edit"), true}});
   });
@@ -372,18 +364,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   auto* card = new ExpandableCard(head, body);
   card->setSelected(selection_.isSelected(row.id));
   card->setExpanded(row.isExpanded, false);
-  connect(card, &ExpandableCard::tapped, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i < 0 || i >= vm_->items.size()) return;
-    if (selection_.isSelectionMode) return toggleSelection(i);
-    InventoryMovementModel& r = vm_->items[i];
-    r.isExpanded = !r.isExpanded;
-    card->setExpanded(r.isExpanded);
-  });
-  connect(card, &ExpandableCard::longPressed, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i >= 0 && i < vm_->items.size()) toggleSelection(i);
-  });
+  ListParts::connectCard(this, card, cards_, vm_->items, [this] { return selection_.isSelectionMode; },
+                         [this](int i) { toggleSelection(i); });
   return card;
 }
 
@@ -398,20 +380,11 @@ void IndexScreen::toggleSelection(int index) {
 void IndexScreen::refreshSelection() {
   // Check boxes come and go with selection mode: the cards are built anew then.
   if (selection_.isSelectionMode != shownSelectionMode_) return rebuild();
-  for (int i = 0; i < cards_.size() && i < vm_->items.size(); ++i) {
-    const bool selected = selection_.isSelected(vm_->items[i].id);
-    cards_[i]->setSelected(selected);
-    if (auto* check = cards_[i]->findChild<QCheckBox*>(QStringLiteral("selectCheckBox"))) check->setChecked(selected);
-  }
+  ListParts::markSelected(cards_, [this](int i) { return i < vm_->items.size() && selection_.isSelected(vm_->items[i].id); });
 }
 
 void IndexScreen::openForResult(const QString& route, const QVariantMap& arguments) {
-  Navigator::of(this)->pushNamed(route, arguments).then(this, [this](const QVariant& result) {
-    const auto back = notifyBackOf(result);
-    if (!back) return;
-    UIHelpers::showSnackBar(this, *back);
-    if (back->status) loadDatas();
-  });
+  ListParts::onEditResult(this, Navigator::of(this)->pushNamed(route, arguments), [this] { loadDatas(); });
 }
 
 void IndexScreen::handleMenuAction(BillAction action) {
