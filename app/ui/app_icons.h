@@ -14,7 +14,9 @@ enum class AppIcon {
   Download, Upload, ChevronDown, ChevronUp, Clock,
   // Phone tools (Usb also marks the SKU field's device button)
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
-  Restart, Code, Apps, Reviews, LetterG, DeleteForever
+  Restart, Code, Apps, Reviews, LetterG, DeleteForever,
+  // Forms and lists
+  AddBox, Save
 };
 
 namespace AppIcons {
