@@ -176,6 +176,41 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawRect(QRectF(7, 14, 10, 7));
       return;
     case AppIcon::Back: return drawText(p, QStringLiteral("←"), c, 20, true);
+    case AppIcon::BrokenImage: {
+      // A picture frame torn by a zigzag.
+      p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      QPainterPath frame;
+      frame.moveTo(3, 13);
+      frame.lineTo(3, 3);
+      frame.lineTo(21, 3);
+      frame.lineTo(21, 11);
+      frame.lineTo(17, 14);
+      frame.lineTo(13, 10);
+      frame.lineTo(9, 14);
+      frame.lineTo(5, 11);
+      frame.closeSubpath();
+      p.drawPath(frame);
+      QPainterPath lower;
+      lower.moveTo(3, 17);
+      lower.lineTo(7, 14);
+      lower.lineTo(11, 18);
+      lower.lineTo(15, 14);
+      lower.lineTo(21, 17);
+      lower.lineTo(21, 21);
+      lower.lineTo(3, 21);
+      lower.closeSubpath();
+      p.drawPath(lower);
+      return;
+    }
+    case AppIcon::PhotoLibrary:
+      p.setPen(QPen(c, 1.8));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(7, 3, 14, 14));
+      p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(3, 21), QPointF(17, 21)}));
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawPolygon(QPolygonF({QPointF(9, 15), QPointF(13, 9), QPointF(16, 13), QPointF(17.5, 11.5), QPointF(19.5, 15)}));
     case AppIcon::Cloud: return drawCloud(p, c);
     case AppIcon::CloudOff:
       drawCloud(p, c);
@@ -201,17 +236,6 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       return;
     case AppIcon::AddCircle: return drawCircledSign(p, c, true);
     case AppIcon::RemoveCircle: return drawCircledSign(p, c, false);
-    case AppIcon::Usb:
-      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      p.setBrush(Qt::NoBrush);
-      p.drawLine(QPointF(12, 3), QPointF(12, 19));
-      p.drawPolyline(QPolygonF({QPointF(12, 14), QPointF(7, 10), QPointF(7, 8)}));
-      p.drawPolyline(QPolygonF({QPointF(12, 12), QPointF(17, 9), QPointF(17, 7)}));
-      p.setBrush(c);
-      p.drawEllipse(QPointF(12, 20), 2, 2);
-      p.drawRect(QRectF(15.5, 5, 3, 3));
-      p.drawEllipse(QPointF(7, 7), 1.6, 1.6);
-      return;
     case AppIcon::Scanner:
       p.setPen(QPen(c, 2, Qt::SolidLine, Qt::SquareCap));
       p.setBrush(Qt::NoBrush);
@@ -220,14 +244,6 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(3, 21), QPointF(8, 21)}));
       p.drawPolyline(QPolygonF({QPointF(16, 21), QPointF(21, 21), QPointF(21, 16)}));
       for (qreal x : {7.0, 10.0, 14.0, 17.0}) p.drawLine(QPointF(x, 8), QPointF(x, 16));
-      return;
-    case AppIcon::Save:
-      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-      p.setBrush(Qt::NoBrush);
-      p.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(17, 3), QPointF(21, 7), QPointF(21, 21), QPointF(3, 21)}));
-      p.drawRect(QRectF(7, 3, 8, 5));
-      p.setBrush(c);
-      p.drawEllipse(QPointF(12, 15), 2.5, 2.5);
       return;
     case AppIcon::Ruler:
       p.setPen(QPen(c, 2));
@@ -245,6 +261,16 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawEllipse(QRectF(3, 3, 18, 18));
       p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(16, 14)}));
       return;
+    case AppIcon::Usb:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawLine(QPointF(12, 3), QPointF(12, 19));
+      p.drawLine(QPointF(12, 15), QPointF(7, 11));
+      p.drawLine(QPointF(7, 11), QPointF(7, 8));
+      p.drawLine(QPointF(12, 13), QPointF(17, 9));
+      p.drawRect(QRectF(15.5, 6, 3, 3));
+      p.setBrush(c);
+      return p.drawEllipse(QRectF(9.5, 18, 5, 5));
     case AppIcon::ReadMore: return drawText(p, QStringLiteral("☷"), c, 18);
     case AppIcon::Bolt: return drawText(p, QStringLiteral("⚡"), c, 18);
     case AppIcon::PhoneSetup: return drawText(p, QStringLiteral("☎"), c, 18);

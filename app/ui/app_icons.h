@@ -10,13 +10,15 @@ enum class AppIcon {
   Bag, BagAdd, Warehouse, WarehouseAdd, List, Gear, Close, More, CheckBox, SelectAll, Delete,
   Till, Category, Filter, Printer, Back,
   // List screens, the product form and the SKU field.
-  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Save, Ruler,
+  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Ruler,
   Download, Upload, ChevronDown, ChevronUp, Clock,
-  // Phone tools (Usb also marks the SKU field's device button)
+  // Phone tools
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
   Restart, Code, Apps, Reviews, LetterG, DeleteForever,
   // Forms and lists
-  AddBox, Save
+  AddBox, Save,
+  // Community pictures
+  BrokenImage, PhotoLibrary
 };
 
 namespace AppIcons {

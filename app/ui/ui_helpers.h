@@ -27,8 +27,9 @@ class UIHelpers {
   static void showSnackBar(QWidget* context, const NotifyBack& result) {
     showSnackBar(context, result.status, result.message, result.catchError);
   }
-  // A plain notice (neither success nor failure) shown for `durationMs`; the text is
-  // shown as given. Nothing is shown when `context` is gone or its page was closed.
+  // A plain notice (neither success nor failure, dark, no icon) shown for `durationMs`
+  // as a floating bar (after the bar on screen, if any); the text is shown as given.
+  // Nothing is shown when `context` is gone or its page was closed.
   static void showPlainSnackBar(QWidget* context, const QString& text, int durationMs);
   // The text a snack bar shows for these values.
   static QString snackBarText(const QString& message, const QString& catchError);

@@ -125,8 +125,10 @@ int renderAll(const QString& program, const QString& outDir, const QString& only
     QString why;
     if (timedOut) why = QStringLiteral("no picture within 30 s");
     else if (process->exitStatus() == QProcess::CrashExit) why = QStringLiteral("crashed");
-    else if (process->exitCode() == Blank) why = QStringLiteral("blank picture");
-    else if (process->exitCode() != Rendered) why = QStringLiteral("failed (exit %1)").arg(process->exitCode());
+    else if (process->exitCode() == Blank) {
+      if (!blankByDesign().contains(job.route)) why = QStringLiteral("blank picture");
+    } else if (process->exitCode() != Rendered)
+      why = QStringLiteral("failed (exit %1)").arg(process->exitCode());
     if (!why.isEmpty()) {
       failures << job.fileName() + QStringLiteral(": ") + why;
       const QString err = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();

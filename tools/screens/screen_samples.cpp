@@ -14,3 +14,10 @@ const QList<ScreenSample>& screenSamples() {
   };
   return samples;
 }
+
+const QStringList& blankByDesign() {
+  static const QStringList routes = {
+      QStringLiteral("/mobile-iphone-info"),  // a scope for the iPhone reader, without a screen
+  };
+  return routes;
+}

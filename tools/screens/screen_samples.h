@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Sample arguments of routes, for the screen renderer. Each row renders one picture
 // "<route>--<variant>.png" (or "<route>.png" when the variant is empty).
@@ -13,3 +14,6 @@ struct ScreenSample {
 };
 
 const QList<ScreenSample>& screenSamples();
+
+// Routes whose page is empty by design: their blank picture is not a failure.
+const QStringList& blankByDesign();
