@@ -38,7 +38,7 @@ QVariantMap CategoryModel::toMap() const {
 
 QList<CategoryModel> CategoryModel::getAll() {
   // Read by position rather than through row maps: the menu reads the whole tree at once.
-  QSqlQuery q = Sql::exec(QStringLiteral(
+  SqlQuery q = Sql::exec(QStringLiteral(
       "SELECT id, id_backend, name, content, parent_id, description, parent_id_backend FROM categories ORDER BY name DESC"));
   QList<CategoryModel> models;
   QVariantList values(std::size(kColumns));

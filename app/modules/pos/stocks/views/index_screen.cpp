@@ -247,8 +247,13 @@ void IndexScreen::closeSearch() {
 void IndexScreen::showAnalytics() {
   showSummary_ = true;
   summary_->show();
-  vm_->loadSummary();
+  // The totals are read on a worker: the spinner stands in for the cards meanwhile.
+  summaryLoading_ = true;
   syncSummary();
+  vm_->loadSummary().then(this, [this](const NotifyBack&) {
+    summaryLoading_ = false;
+    syncSummary();
+  });
 }
 
 void IndexScreen::openStockIn() {
@@ -258,7 +263,7 @@ void IndexScreen::openStockIn() {
 
 void IndexScreen::syncSummary() {
   if (!showSummary_) return;
-  const bool busy = vm_->isLoading();
+  const bool busy = vm_->isLoading() || summaryLoading_;
   summarySpinner_->setVisible(busy);
   summaryCards_->setVisible(!busy);
   quantityCard_->setValue(QString::number(vm_->totalQuantity));

@@ -92,6 +92,7 @@ class IndexScreen : public QWidget {
   bool isOnline_ = false;
   bool isAlert_ = false;
   bool showSummary_ = false;
+  bool summaryLoading_ = false;
   bool shownSelectionMode_ = false;
   bool forceRebuild_ = false;
 };

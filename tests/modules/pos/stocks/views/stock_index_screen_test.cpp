@@ -133,7 +133,7 @@ class StockIndexScreenTest : public QObject {
     QTRY_COMPARE(rig.cards(), 1);
     rig.screen()->showAnalytics();
     QVERIFY(rig.screen()->summary()->isVisibleTo(rig.screen()));
-    QCOMPARE(rig.screen()->lowStockCard()->value(), QStringLiteral("0"));
+    QTRY_COMPARE(rig.screen()->lowStockCard()->value(), QStringLiteral("0"));
     QVERIFY(!rig.screen()->lowStockCard()->isTappable());
     QCOMPARE(rig.screen()->lowStockCard()->color(), QColor(0x9e, 0x9e, 0x9e));
     QTest::mouseClick(rig.screen()->lowStockCard(), Qt::LeftButton);
@@ -141,7 +141,7 @@ class StockIndexScreenTest : public QObject {
 
     addProduct("Sắp hết", {1, 2, 9}, 3);
     rig.screen()->showAnalytics();  // recomputed
-    QCOMPARE(rig.screen()->lowStockCard()->value(), QStringLiteral("2"));
+    QTRY_COMPARE(rig.screen()->lowStockCard()->value(), QStringLiteral("2"));
     QCOMPARE(rig.screen()->lowStockCard()->color(), QColor(0xf4, 0x43, 0x36));
     QTest::mouseClick(rig.screen()->lowStockCard(), Qt::LeftButton);
     QTRY_COMPARE(rig.cards(), 2);
