@@ -100,6 +100,9 @@ int renderOne(const QString& route, const QString& argumentsJson, const QString&
     std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(route), qPrintable(path));
     return Failed;
   }
+  // A route that only holds a scope shows an empty page by design ("emptyPage").
+  const QWidget* screen = navigator.topPage() ? navigator.topPage()->screen() : nullptr;
+  if (screen && screen->objectName() == QLatin1String("emptyPage")) return Rendered;
   return isBlank(image) ? Blank : Rendered;
 }
 

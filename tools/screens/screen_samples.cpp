@@ -9,6 +9,8 @@ const QList<ScreenSample>& screenSamples() {
       {"/pos-product-add",                  "edit",      R"({"productId": 1, "model": "Product"})"},
       {"/pos-product-add",                  "edit-one",  R"({"productId": 2, "model": "Stock"})"},
       {"/pos-product-add-variant-order",    "",          R"({"productId": 1, "model": "VarinatOrder"})",  true},
+      {"/pos-stock-add",                    "edit",      R"({"productId": 1, "edit": true})"},
+      {"/pos-stock",                        "alert",     R"({"isAlert": true})"},
   };
   return samples;
 }
