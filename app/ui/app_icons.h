@@ -11,7 +11,10 @@ enum class AppIcon {
   Till, Category, Filter, Printer, Back,
   // Phone tools
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
-  Restart, Code, Apps, Reviews, LetterG, DeleteForever
+  Restart, Code, Apps, Reviews, LetterG, DeleteForever,
+  // Sales list: shipping statuses and sale actions
+  Package, Outbox, Flight, PendingActions, AssignmentReturn, TaskAlt, LocalShipping, Percent, Picture, Undo,
+  Search, ListView, HeadlineView, Calendar
 };
 
 namespace AppIcons {
