@@ -34,6 +34,9 @@ AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent) {
 
 void AppBar::setTitle(const QString& title) { title_->setText(title); }
 QString AppBar::title() const { return title_->text(); }
+void AppBar::setTitleCentered(bool centered) {
+  title_->setAlignment(centered ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
 void AppBar::addAction(QWidget* action) { actions_->addWidget(action); }
 
 void AppBar::showEvent(QShowEvent* event) {

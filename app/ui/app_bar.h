@@ -15,6 +15,8 @@ class AppBar : public QWidget {
 
   void setTitle(const QString& title);
   QString title() const;
+  // Centres the title in the bar's free width (left-aligned by default).
+  void setTitleCentered(bool centered);
   // Adds a widget (a button, a ListActions menu) at the right end.
   void addAction(QWidget* action);
   QToolButton* backButton() const { return back_; }

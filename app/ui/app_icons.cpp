@@ -179,6 +179,21 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
     case AppIcon::Reviews: return drawText(p, QStringLiteral("★"), c, 18);
     case AppIcon::LetterG: return drawText(p, QStringLiteral("G"), c, 17, true);
     case AppIcon::DeleteForever: return drawBin(p, c, true);
+    case AppIcon::AddBox:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+      p.drawLine(QPointF(12, 7), QPointF(12, 17));
+      p.drawLine(QPointF(7, 12), QPointF(17, 12));
+      return;
+    case AppIcon::Save:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+      p.drawRect(QRectF(7, 3, 9, 6));
+      p.setBrush(c);
+      p.drawEllipse(QPointF(12, 15), 2.5, 2.5);
+      return;
     case AppIcon::Package:
       p.setPen(QPen(c, 2));
       p.setBrush(Qt::NoBrush);

@@ -12,6 +12,8 @@ enum class AppIcon {
   // Phone tools
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
   Restart, Code, Apps, Reviews, LetterG, DeleteForever,
+  // Forms and lists
+  AddBox, Save,
   // Sales list: shipping statuses and sale actions
   Package, Outbox, Flight, PendingActions, AssignmentReturn, TaskAlt, LocalShipping, Percent, Picture, Undo,
   Search, ListView, HeadlineView, Calendar

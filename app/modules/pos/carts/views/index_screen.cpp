@@ -400,7 +400,7 @@ void IndexScreen::_editCartNote(const CartModel& cart) {
                                  translate(QStringLiteral("cancel")), dialog);
   cancel->setObjectName(QStringLiteral("noteCancelButton"));
   cancel->setStyleSheet(QStringLiteral("color: #d32f2f;"));
-  auto* update = new QPushButton(AppIcons::icon(AppIcon::CheckCircle, QColor(0x2e, 0x7d, 0x32)),
+  auto* update = new QPushButton(AppIcons::icon(AppIcon::Save, QColor(0x2e, 0x7d, 0x32)),
                                  translate(QStringLiteral("update")), dialog);
   update->setObjectName(QStringLiteral("noteUpdateButton"));
   update->setStyleSheet(QStringLiteral("color: #2e7d32;"));

@@ -1,0 +1,161 @@
+#include "modules/pos/pos/viewmodels/tool_window_view_model.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPromise>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "config/app_paths.h"
+#include "config/install_settings.h"
+
+namespace {
+
+// Makes `copyPath` an exact, owner-executable copy of the asset. An identical copy is
+// used as it is; a missing or different one (an updated program ships a new helper) is
+// written in full before it replaces the old one, so a half-written helper never runs.
+QString copyHelper(const QString& assetRelative, const QString& copyPath) {
+  QFile asset(AppPaths::asset(assetRelative));
+  if (!asset.open(QIODevice::ReadOnly))
+    throw HelperCopyError(QStringLiteral("Helper program not found: ") + asset.fileName());
+  const QByteArray bytes = asset.readAll();
+  if (asset.error() != QFileDevice::NoError)
+    throw HelperCopyError(QStringLiteral("Helper program not readable: ") + asset.errorString());
+
+  QFile existing(copyPath);
+  if (existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+    return copyPath;
+  existing.close();
+
+  if (!QDir().mkpath(QFileInfo(copyPath).absolutePath()))
+    throw HelperCopyError(QStringLiteral("Cannot create the folder of ") + copyPath);
+  QSaveFile copy(copyPath);
+  if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
+    throw HelperCopyError(QStringLiteral("Cannot write ") + copyPath + QStringLiteral(": ") + copy.errorString());
+  if (!QFile::setPermissions(copyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+    throw HelperCopyError(QStringLiteral("Cannot make executable: ") + copyPath);
+  return copyPath;
+}
+
+const QRegularExpression& lineBreak() {
+  static const QRegularExpression re(QStringLiteral("\r?\n"));
+  return re;
+}
+
+bool isBase64(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9+/]+={0,2}$"));
+  return text.size() % 4 == 0 && re.match(text).hasMatch();
+}
+
+}  // namespace
+
+// One run of the signing helper: owns the process and the promise of its result. A
+// child of the view model, so destroying the view model kills a helper that still runs
+// and settles the result as failed.
+class ToolWindowViewModel::SigningRun : public QObject {
+ public:
+  SigningRun(ToolWindowViewModel* owner, const QString& program, const QStringList& arguments)
+      : QObject(owner), owner_(owner), process_(new QProcess(this)) {
+    promise_.start();
+    process_->setProgram(program);
+    process_->setArguments(arguments);
+    process_->setStandardErrorFile(QProcess::nullDevice());
+    connect(process_, &QProcess::readyReadStandardOutput, this, &SigningRun::readOutput);
+    connect(process_, &QProcess::finished, this, &SigningRun::onFinished);
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+      if (error != QProcess::FailedToStart) return;  // the other errors end in finished()
+      settle(NotifyBack::fail(QStringLiteral("usb_token_start_failed"), process_->errorString()));
+      deleteLater();
+    });
+  }
+
+  ~SigningRun() override {
+    if (process_->state() != QProcess::NotRunning) {
+      process_->disconnect(this);
+      process_->kill();
+      process_->waitForFinished(3000);
+    }
+    settle(NotifyBack::fail(QStringLiteral("usb_token_failed")));
+  }
+
+  NotifyFuture start() {
+    NotifyFuture future = promise_.future();
+    process_->start(QIODevice::ReadOnly);
+    return future;
+  }
+
+ private:
+  void readOutput() {
+    const QByteArray chunk = process_->readAllStandardOutput();
+    if (chunk.isEmpty()) return;
+    const QString text = decoder_.decode(chunk);
+    output_ += text;
+    // Lines are taken piece by piece, as they arrive; the signature is read from the
+    // whole output at the end, since a piece may end in the middle of a line.
+    for (const QString& line : text.split(lineBreak())) {
+      const QString trimmed = line.trimmed();
+      if (!trimmed.isEmpty()) owner_->logs.append(trimmed);
+    }
+    owner_->safeNotify();
+  }
+
+  void onFinished(int exitCode, QProcess::ExitStatus status) {
+    readOutput();
+    if (status != QProcess::NormalExit || exitCode != 0) {
+      settle(NotifyBack::fail(QStringLiteral("usb_token_failed")));
+    } else {
+      QString signature;
+      const QStringList lines = output_.split(lineBreak());
+      for (auto it = lines.crbegin(); it != lines.crend() && signature.isEmpty(); ++it) signature = it->trimmed();
+      // No success without a signature: a helper that printed nothing usable failed.
+      settle(isBase64(signature) ? NotifyBack::ok(QStringLiteral("usb_token_done"), signature)
+                                 : NotifyBack::fail(QStringLiteral("usb_token_failed")));
+    }
+    deleteLater();
+  }
+
+  void settle(const NotifyBack& result) {
+    if (settled_) return;
+    settled_ = true;
+    promise_.addResult(result);
+    promise_.finish();
+  }
+
+  ToolWindowViewModel* owner_;
+  QProcess* process_;
+  QStringDecoder decoder_{QStringDecoder::System};
+  QString output_;
+  QPromise<NotifyBack> promise_;
+  bool settled_ = false;
+};
+
+ToolWindowViewModel::~ToolWindowViewModel() {
+  // The runs must go while the view model is whole: they write to `logs` until then.
+  const QObjectList kids = children();
+  for (QObject* child : kids)
+    if (auto* run = dynamic_cast<SigningRun*>(child)) delete run;
+}
+
+QString ToolWindowViewModel::pathToExeFolderAssets() {
+  return copyHelper(QStringLiteral("tax_tool.exe"), AppPaths::tempDir() + QStringLiteral("/tax_tool.exe"));
+}
+
+QString ToolWindowViewModel::prepareAdbFolder() {
+  return copyHelper(QStringLiteral("signhash/usbtoken1.exe"), AppPaths::tempDir() + QStringLiteral("/signhash/usbtoken1.exe"));
+}
+
+NotifyFuture ToolWindowViewModel::UsbTokenSign(const QString& hash) {
+  const QString program = prepareAdbFolder();
+  const auto appKey = InstallSettings::value(InstallSettings::kHelperAppKey);
+  if (!appKey)
+    return readyNotify(NotifyBack::fail(QStringLiteral("usb_token_start_failed"),
+                                        InstallSettings::missingMessage(InstallSettings::kHelperAppKey)));
+  // An argument list, never a command line: the hash reaches the helper as it is, and
+  // nothing in it is read by a shell. The key is never logged.
+  const QStringList arguments{QStringLiteral("--hash=") + (hash.isEmpty() ? QString::fromLatin1(kTestDigest) : hash),
+                              QStringLiteral("--appkey=") + *appKey};
+  return (new SigningRun(this, program, arguments))->start();
+}
