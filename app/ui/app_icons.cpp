@@ -52,6 +52,42 @@ void drawPlusBadge(QPainter& p) {
   p.drawText(QRectF(12, 10, 12, 14), Qt::AlignCenter, QStringLiteral("+"));
 }
 
+void drawCloud(QPainter& p, const QColor& color) {
+  QPainterPath cloud;
+  cloud.addEllipse(QRectF(3, 10, 8, 8));
+  cloud.addEllipse(QRectF(7, 5, 10, 10));
+  cloud.addEllipse(QRectF(13, 9, 8, 9));
+  cloud.addRect(QRectF(7, 13, 10, 5));
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawPath(cloud.simplified());
+}
+
+void drawCircledSign(QPainter& p, const QColor& color, bool plus) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawEllipse(QRectF(2, 2, 20, 20));
+  p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(7, 12), QPointF(17, 12));
+  if (plus) p.drawLine(QPointF(12, 7), QPointF(12, 17));
+}
+
+void drawChevron(QPainter& p, const QColor& color, bool up) {
+  p.setPen(QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  const qreal tip = up ? 8 : 16, base = up ? 15 : 9;
+  p.drawPolyline(QPolygonF({QPointF(6, base), QPointF(12, tip), QPointF(18, base)}));
+}
+
+void drawArrowTray(QPainter& p, const QColor& color, bool down) {
+  p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(QPolygonF({QPointF(4, 15), QPointF(4, 20), QPointF(20, 20), QPointF(20, 15)}));
+  p.drawLine(QPointF(12, 3), QPointF(12, 15));
+  const qreal tip = down ? 15 : 3, wing = down ? 10 : 8;
+  p.drawPolyline(QPolygonF({QPointF(7, wing), QPointF(12, tip), QPointF(17, wing)}));
+}
+
 // A filled outline through the given points.
 void drawFilled(QPainter& p, std::initializer_list<QPointF> points, const QColor& color) {
   QPainterPath path;
@@ -140,6 +176,91 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawRect(QRectF(7, 14, 10, 7));
       return;
     case AppIcon::Back: return drawText(p, QStringLiteral("←"), c, 20, true);
+    case AppIcon::BrokenImage: {
+      // A picture frame torn by a zigzag.
+      p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      QPainterPath frame;
+      frame.moveTo(3, 13);
+      frame.lineTo(3, 3);
+      frame.lineTo(21, 3);
+      frame.lineTo(21, 11);
+      frame.lineTo(17, 14);
+      frame.lineTo(13, 10);
+      frame.lineTo(9, 14);
+      frame.lineTo(5, 11);
+      frame.closeSubpath();
+      p.drawPath(frame);
+      QPainterPath lower;
+      lower.moveTo(3, 17);
+      lower.lineTo(7, 14);
+      lower.lineTo(11, 18);
+      lower.lineTo(15, 14);
+      lower.lineTo(21, 17);
+      lower.lineTo(21, 21);
+      lower.lineTo(3, 21);
+      lower.closeSubpath();
+      p.drawPath(lower);
+      return;
+    }
+    case AppIcon::PhotoLibrary:
+      p.setPen(QPen(c, 1.8));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(7, 3, 14, 14));
+      p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(3, 21), QPointF(17, 21)}));
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawPolygon(QPolygonF({QPointF(9, 15), QPointF(13, 9), QPointF(16, 13), QPointF(17.5, 11.5), QPointF(19.5, 15)}));
+    case AppIcon::Cloud: return drawCloud(p, c);
+    case AppIcon::CloudOff:
+      drawCloud(p, c);
+      p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(4, 3), QPointF(20, 21));
+      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(4, 3), QPointF(20, 21));
+      return;
+    case AppIcon::Edit: return drawText(p, QStringLiteral("✎"), c, 18, true);
+    case AppIcon::Cart:
+      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      p.drawPolyline(QPolygonF({QPointF(2, 4), QPointF(6, 4), QPointF(8, 15), QPointF(19, 15), QPointF(21, 7), QPointF(7, 7)}));
+      p.setBrush(c);
+      p.drawEllipse(QPointF(9, 19), 1.6, 1.6);
+      p.drawEllipse(QPointF(18, 19), 1.6, 1.6);
+      return;
+    case AppIcon::Search:
+      p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(4, 4, 11, 11));
+      p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
+      return;
+    case AppIcon::AddCircle: return drawCircledSign(p, c, true);
+    case AppIcon::RemoveCircle: return drawCircledSign(p, c, false);
+    case AppIcon::Scanner:
+      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::SquareCap));
+      p.setBrush(Qt::NoBrush);
+      p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(3, 3), QPointF(8, 3)}));
+      p.drawPolyline(QPolygonF({QPointF(16, 3), QPointF(21, 3), QPointF(21, 8)}));
+      p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(3, 21), QPointF(8, 21)}));
+      p.drawPolyline(QPolygonF({QPointF(16, 21), QPointF(21, 21), QPointF(21, 16)}));
+      for (qreal x : {7.0, 10.0, 14.0, 17.0}) p.drawLine(QPointF(x, 8), QPointF(x, 16));
+      return;
+    case AppIcon::Ruler:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(2, 8, 20, 8));
+      for (qreal x : {6.0, 10.0, 14.0, 18.0}) p.drawLine(QPointF(x, 8), QPointF(x, x == 10.0 || x == 18.0 ? 13 : 11));
+      return;
+    case AppIcon::Download: return drawArrowTray(p, c, true);
+    case AppIcon::Upload: return drawArrowTray(p, c, false);
+    case AppIcon::ChevronDown: return drawChevron(p, c, false);
+    case AppIcon::ChevronUp: return drawChevron(p, c, true);
+    case AppIcon::Clock:
+      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(3, 3, 18, 18));
+      p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(16, 14)}));
+      return;
     case AppIcon::Usb:
       p.setPen(QPen(c, 2));
       p.setBrush(Qt::NoBrush);
@@ -235,11 +356,6 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
       return drawFilled(p, {{5, 18}, {10, 11}, {14, 15}, {16, 13}, {19, 18}}, c);
     case AppIcon::Undo: return drawText(p, QStringLiteral("↩"), c, 18, true);
-    case AppIcon::Search:
-      p.setPen(QPen(c, 2.2));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QRectF(4, 4, 11, 11));
-      return p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
     case AppIcon::ListView: return drawText(p, QStringLiteral("☷"), c, 18);
     case AppIcon::HeadlineView: return drawText(p, QStringLiteral("▤"), c, 19);
     case AppIcon::Calendar:

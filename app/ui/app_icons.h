@@ -9,14 +9,19 @@ enum class AppIcon {
   CheckCircle, Error, Question, Hand, NotePencil, Lock, Send, ArrowDown, ArrowUp, Money,
   Bag, BagAdd, Warehouse, WarehouseAdd, List, Gear, Close, More, CheckBox, SelectAll, Delete,
   Till, Category, Filter, Printer, Back,
+  // List screens, the product form and the SKU field.
+  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Ruler,
+  Download, Upload, ChevronDown, ChevronUp, Clock,
   // Phone tools
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
   Restart, Code, Apps, Reviews, LetterG, DeleteForever,
   // Forms and lists
   AddBox, Save,
+  // Community pictures
+  BrokenImage, PhotoLibrary,
   // Sales list: shipping statuses and sale actions
   Package, Outbox, Flight, PendingActions, AssignmentReturn, TaskAlt, LocalShipping, Percent, Picture, Undo,
-  Search, ListView, HeadlineView, Calendar
+  ListView, HeadlineView, Calendar
 };
 
 namespace AppIcons {
