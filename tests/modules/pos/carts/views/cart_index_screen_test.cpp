@@ -26,7 +26,7 @@
 #include "ui/navigator.h"
 
 // The sales list, the shipping status menu and the line search on their main paths.
-class IndexScreenTest : public QObject {
+class CartIndexScreenTest : public QObject {
   Q_OBJECT
 
   static qint64 addSale(const QString& status, std::optional<qint64> guestId = std::nullopt, double total = 100,
@@ -220,5 +220,5 @@ class IndexScreenTest : public QObject {
   }
 };
 
-POS_TEST(IndexScreenTest)
-#include "index_screen_test.moc"
+POS_TEST(CartIndexScreenTest)
+#include "cart_index_screen_test.moc"
