@@ -52,6 +52,42 @@ void drawPlusBadge(QPainter& p) {
   p.drawText(QRectF(12, 10, 12, 14), Qt::AlignCenter, QStringLiteral("+"));
 }
 
+void drawCloud(QPainter& p, const QColor& color) {
+  QPainterPath cloud;
+  cloud.addEllipse(QRectF(3, 10, 8, 8));
+  cloud.addEllipse(QRectF(7, 5, 10, 10));
+  cloud.addEllipse(QRectF(13, 9, 8, 9));
+  cloud.addRect(QRectF(7, 13, 10, 5));
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawPath(cloud.simplified());
+}
+
+void drawCircledSign(QPainter& p, const QColor& color, bool plus) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawEllipse(QRectF(2, 2, 20, 20));
+  p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(7, 12), QPointF(17, 12));
+  if (plus) p.drawLine(QPointF(12, 7), QPointF(12, 17));
+}
+
+void drawChevron(QPainter& p, const QColor& color, bool up) {
+  p.setPen(QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  const qreal tip = up ? 8 : 16, base = up ? 15 : 9;
+  p.drawPolyline(QPolygonF({QPointF(6, base), QPointF(12, tip), QPointF(18, base)}));
+}
+
+void drawArrowTray(QPainter& p, const QColor& color, bool down) {
+  p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(QPolygonF({QPointF(4, 15), QPointF(4, 20), QPointF(20, 20), QPointF(20, 15)}));
+  p.drawLine(QPointF(12, 3), QPointF(12, 15));
+  const qreal tip = down ? 15 : 3, wing = down ? 10 : 8;
+  p.drawPolyline(QPolygonF({QPointF(7, wing), QPointF(12, tip), QPointF(17, wing)}));
+}
+
 // A filled outline through the given points.
 void drawFilled(QPainter& p, std::initializer_list<QPointF> points, const QColor& color) {
   QPainterPath path;
@@ -140,6 +176,64 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawRect(QRectF(7, 14, 10, 7));
       return;
     case AppIcon::Back: return drawText(p, QStringLiteral("←"), c, 20, true);
+    case AppIcon::Cloud: return drawCloud(p, c);
+    case AppIcon::CloudOff:
+      drawCloud(p, c);
+      p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(4, 3), QPointF(20, 21));
+      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(4, 3), QPointF(20, 21));
+      return;
+    case AppIcon::Edit: return drawText(p, QStringLiteral("✎"), c, 18, true);
+    case AppIcon::Cart:
+      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      p.drawPolyline(QPolygonF({QPointF(2, 4), QPointF(6, 4), QPointF(8, 15), QPointF(19, 15), QPointF(21, 7), QPointF(7, 7)}));
+      p.setBrush(c);
+      p.drawEllipse(QPointF(9, 19), 1.6, 1.6);
+      p.drawEllipse(QPointF(18, 19), 1.6, 1.6);
+      return;
+    case AppIcon::Search:
+      p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(4, 4, 11, 11));
+      p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
+      return;
+    case AppIcon::AddCircle: return drawCircledSign(p, c, true);
+    case AppIcon::RemoveCircle: return drawCircledSign(p, c, false);
+    case AppIcon::Scanner:
+      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::SquareCap));
+      p.setBrush(Qt::NoBrush);
+      p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(3, 3), QPointF(8, 3)}));
+      p.drawPolyline(QPolygonF({QPointF(16, 3), QPointF(21, 3), QPointF(21, 8)}));
+      p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(3, 21), QPointF(8, 21)}));
+      p.drawPolyline(QPolygonF({QPointF(16, 21), QPointF(21, 21), QPointF(21, 16)}));
+      for (qreal x : {7.0, 10.0, 14.0, 17.0}) p.drawLine(QPointF(x, 8), QPointF(x, 16));
+      return;
+    case AppIcon::Save:
+      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      p.setBrush(Qt::NoBrush);
+      p.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(17, 3), QPointF(21, 7), QPointF(21, 21), QPointF(3, 21)}));
+      p.drawRect(QRectF(7, 3, 8, 5));
+      p.setBrush(c);
+      p.drawEllipse(QPointF(12, 15), 2.5, 2.5);
+      return;
+    case AppIcon::Ruler:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(2, 8, 20, 8));
+      for (qreal x : {6.0, 10.0, 14.0, 18.0}) p.drawLine(QPointF(x, 8), QPointF(x, x == 10.0 || x == 18.0 ? 13 : 11));
+      return;
+    case AppIcon::Download: return drawArrowTray(p, c, true);
+    case AppIcon::Upload: return drawArrowTray(p, c, false);
+    case AppIcon::ChevronDown: return drawChevron(p, c, false);
+    case AppIcon::ChevronUp: return drawChevron(p, c, true);
+    case AppIcon::Clock:
+      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(3, 3, 18, 18));
+      p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(16, 14)}));
+      return;
     case AppIcon::Usb:
       p.setPen(QPen(c, 2));
       p.setBrush(Qt::NoBrush);

@@ -9,6 +9,9 @@ enum class AppIcon {
   CheckCircle, Error, Question, Hand, NotePencil, Lock, Send, ArrowDown, ArrowUp, Money,
   Bag, BagAdd, Warehouse, WarehouseAdd, List, Gear, Close, More, CheckBox, SelectAll, Delete,
   Till, Category, Filter, Printer, Back,
+  // List screens, the product form and the SKU field.
+  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Save, Ruler,
+  Download, Upload, ChevronDown, ChevronUp, Clock,
   // Phone tools
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
   Restart, Code, Apps, Reviews, LetterG, DeleteForever,

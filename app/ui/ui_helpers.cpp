@@ -28,7 +28,17 @@ void UIHelpers::showSnackBar(QWidget* context, bool status, const QString& messa
   SnackBar::show(context->window(), status, snackBarText(message, catchError));
 }
 
+void UIHelpers::showPlainSnackBar(QWidget* context, const QString& text, int durationMs) {
+  if (!Navigator::isMounted(context)) return;
+  SnackBar::showFloating(context->window(), QColor(0x32, 0x32, 0x32), text, durationMs);
+}
+
 QFuture<bool> UIHelpers::showConfirmDialog(QWidget* context, const QString& content, const QString& title) {
+  return showConfirmDialog(context, content, title, QStringLiteral("no"), QStringLiteral("yes"));
+}
+
+QFuture<bool> UIHelpers::showConfirmDialog(QWidget* context, const QString& content, const QString& title,
+                                           const QString& noKey, const QString& yesKey) {
   auto promise = std::make_shared<QPromise<bool>>();
   QFuture<bool> future = promise->future();
   promise->start();
@@ -64,11 +74,11 @@ QFuture<bool> UIHelpers::showConfirmDialog(QWidget* context, const QString& cont
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* no = new QPushButton(translate(QStringLiteral("no")), dialog);
+  auto* no = new QPushButton(translateOrRaw(noKey), dialog);
   no->setObjectName(QStringLiteral("confirmNo"));
   no->setFlat(true);
   no->setAutoDefault(false);
-  auto* yes = new QPushButton(translate(QStringLiteral("yes")), dialog);
+  auto* yes = new QPushButton(translateOrRaw(yesKey), dialog);
   yes->setObjectName(QStringLiteral("confirmYes"));
   yes->setAutoDefault(false);
   buttons->addWidget(no);

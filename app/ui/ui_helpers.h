@@ -27,12 +27,20 @@ class UIHelpers {
   static void showSnackBar(QWidget* context, const NotifyBack& result) {
     showSnackBar(context, result.status, result.message, result.catchError);
   }
+  // A plain notice (neither success nor failure, dark, no icon) shown for `durationMs`
+  // as a floating bar (after the bar on screen, if any); the text is shown as given.
+  // Nothing is shown when `context` is gone or its page was closed.
+  static void showPlainSnackBar(QWidget* context, const QString& text, int durationMs);
   // The text a snack bar shows for these values.
   static QString snackBarText(const QString& message, const QString& catchError);
 
   // Asks a yes/no question in a modal dialog; the future gives true only for "yes"
   // (closing the dialog in any other way counts as no).
   static QFuture<bool> showConfirmDialog(QWidget* context, const QString& content, const QString& title);
+  // The same with the translation keys of its two buttons, e.g. "cancel" and "agree"
+  // (object names "confirmNo" and "confirmYes" whatever their text).
+  static QFuture<bool> showConfirmDialog(QWidget* context, const QString& content, const QString& title,
+                                         const QString& noKey, const QString& yesKey);
 
   // A small busy indicator with an optional message, for a screen's body.
   static QWidget* loadingIndicator(const QString& message = {}, QWidget* parent = nullptr);

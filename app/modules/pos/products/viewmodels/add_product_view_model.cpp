@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "config/format_helpers.h"
 #include "config/record_values.h"
+#include "config/settings_cache.h"
 #include "config/sql.h"
 #include "modules/pos/products/viewmodels/api_go_product_view_model.h"
 #include "modules/pos/stocks/models/inventory_log_model.h"
@@ -47,6 +49,64 @@ std::optional<qint64> serverIdOf(const QVariant& value) {
 }
 
 }  // namespace
+
+std::optional<ProductModel> AddProductViewModel::loadProduct(qint64 id) {
+  try {
+    std::optional<ProductModel> product = ProductModel::find(id);
+    if (product) product->variants = ProductVariantModel::findByProductId(id);
+    loadedProduct = product;
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "❌ loadProduct error:" << QString::fromUtf8(e.what());
+    loadedProduct.reset();
+  }
+  return loadedProduct;
+}
+
+QList<UnitModel> AddProductViewModel::loadUnits() {
+  try {
+    return UnitModel::getAll();
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "❌ loadUnits error:" << QString::fromUtf8(e.what());
+    return {};
+  }
+}
+
+QList<PosCategoryModel> AddProductViewModel::loadCategories() {
+  try {
+    return PosCategoryModel::getAll();
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "❌ loadCategories error:" << QString::fromUtf8(e.what());
+    return {};
+  }
+}
+
+ProductModel AddProductViewModel::productFromForm(const QString& name, const QString& sku, const QString& description,
+                                                  std::optional<qint64> unitId, std::optional<qint64> categoryId,
+                                                  const QList<UnitModel>& units,
+                                                  const QList<PosCategoryModel>& categories) const {
+  // Starting from the stored record keeps what the form does not show (created_at,
+  // name_long, the server ids); only the edit time is new.
+  ProductModel product = loadedProduct.value_or(ProductModel());
+  product.variants.clear();
+  product.updatedAt.reset();
+  product.name = name;
+  product.sku = sku;
+  product.description = description;
+  if (unitId != product.unitId) product.unitIdBackEnd.reset();
+  product.unitId = unitId;
+  for (const UnitModel& unit : units)
+    if (unitId && unit.id == unitId) product.unitIdBackEnd = unit.idBackend;
+  if (categoryId != product.categoryId) product.categoryIdBackEnd.reset();
+  product.categoryId = categoryId;
+  for (const PosCategoryModel& category : categories)
+    if (categoryId && category.id == categoryId) product.categoryIdBackEnd = category.idBackend;
+  return product;
+}
+
+QString AddProductViewModel::priceText(double price) {
+  const int decimals = getDecimalSetting();
+  return formatVietnameseNumber(decimals > 0 ? price : std::trunc(price), decimals);
+}
 
 bool AddProductViewModel::skuTaken(const QString& sku, std::optional<qint64> excludeId) {
   if (sku.isEmpty()) return false;

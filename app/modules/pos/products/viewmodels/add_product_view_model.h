@@ -7,6 +7,8 @@
 
 #include "config/async.h"
 #include "config/view_model.h"
+#include "modules/pos/categories/models/pos_category_model.h"
+#include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/products/models/product_model.h"
 
 // The product form's view model: the SKU check while typing and the save of a product
@@ -24,6 +26,26 @@ class AddProductViewModel : public ViewModel {
 
   bool skuExists = false;
   bool isSaved = false;
+
+  // The form's loads. The product comes with its variants (in `variants`) and is kept as
+  // `loadedProduct`, so a save changes only what the form edits. A failing read is
+  // logged and gives nothing (an empty form, empty choices).
+  std::optional<ProductModel> loadedProduct;
+  std::optional<ProductModel> loadProduct(qint64 id);
+  QList<UnitModel> loadUnits();
+  QList<PosCategoryModel> loadCategories();
+
+  // The product a save writes: the loaded record (a new one without it) with the form's
+  // SKU, name, description, unit and category; the server ids of unit and category come
+  // from the chosen records (`units`, `categories`), or stay as loaded when the chosen
+  // one is no longer in the list.
+  ProductModel productFromForm(const QString& name, const QString& sku, const QString& description,
+                               std::optional<qint64> unitId, std::optional<qint64> categoryId,
+                               const QList<UnitModel>& units, const QList<PosCategoryModel>& categories) const;
+
+  // A stored price as the amount fields write it ("150.000,00" with two decimals, the
+  // whole part only with none), so that unformatNumber reads back the same amount.
+  static QString priceText(double price);
 
   // Whether another product (not `excludeId`) has the trimmed SKU. Empty text gives
   // false. A failing lookup is logged and gives false.

@@ -1,0 +1,316 @@
+#include "modules/pos/widgets/code_input_field.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <memory>
+
+#include "config/app_setting_helper.h"
+#include "config/focus_pos_screen.h"
+#include "config/settings_cache.h"
+#include "config/translations.h"
+#include "ui/amount_line_edit.h"
+#include "ui/app_icons.h"
+#include "ui/navigator.h"
+#include "ui/snack_bar.h"
+#include "ui/ui_helpers.h"
+
+namespace {
+bool onlyLettersAndDigits(const QString& text) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]*$"));
+  return plain.match(text).hasMatch();
+}
+
+QToolButton* iconButton(AppIcon icon, const QColor& color, const QString& tooltipKey, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(AppIcons::icon(icon, color));
+  button->setIconSize(QSize(22, 22));
+  button->setToolTip(translate(tooltipKey));
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+}  // namespace
+
+CodeInputField::CodeInputField(Settings settings, QWidget* parent)
+    : QWidget(parent),
+      settings_(std::move(settings)),
+      edit_(new QLineEdit(this)),
+      pauseTimer_(new QTimer(this)),
+      handOverTimer_(new QTimer(this)),
+      clock_([] { return QDateTime::currentMSecsSinceEpoch(); }),
+      lookup_([](const QString& code) { return ProductModel::findBySku(code); }),
+      readers_({DeviceReaders::reader(DeviceReaders::Kind::Iphone), DeviceReaders::reader(DeviceReaders::Kind::Android)}) {
+  setObjectName(QStringLiteral("codeInputField"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  if (settings_.enableQuickProduct && settings_.onQuickAdd) {
+    quickButton_ = iconButton(AppIcon::AddCircle, QColor(0x21, 0x96, 0xf3), QStringLiteral("create_quick_product"), this);
+    quickButton_->setObjectName(QStringLiteral("quickProductButton"));
+    connect(quickButton_, &QToolButton::clicked, this, [this] { showQuickAddDialog(edit_->text().trimmed()); });
+    row->addWidget(quickButton_);
+  }
+  edit_->setObjectName(QStringLiteral("codeLineEdit"));
+  edit_->setPlaceholderText(translate(QStringLiteral("input_name_or_sku")));
+  edit_->setMinimumHeight(36);
+  row->addWidget(edit_, 1);
+  deviceButton_ = iconButton(settings_.enableDeviceAuto ? AppIcon::Usb : AppIcon::Scanner, QColor(0x42, 0x42, 0x42),
+                             QStringLiteral("get_device_info"), this);
+  deviceButton_->setObjectName(QStringLiteral("deviceButton"));
+  connect(deviceButton_, &QToolButton::clicked, this, [this] { loadDevices(); });
+  row->addWidget(deviceButton_);
+
+  pauseTimer_->setSingleShot(true);
+  pauseTimer_->setInterval(kPauseMs);
+  connect(pauseTimer_, &QTimer::timeout, this, &CodeInputField::lookupAfterPause);
+  handOverTimer_->setSingleShot(true);
+  handOverTimer_->setInterval(kHandOverMs);
+  connect(handOverTimer_, &QTimer::timeout, this, &CodeInputField::handOver);
+
+  connect(edit_, &QLineEdit::textEdited, this, &CodeInputField::onTextEdited);
+  connect(edit_, &QLineEdit::returnPressed, this, &CodeInputField::onEnter);
+}
+
+CodeInputField::~CodeInputField() {
+  pauseTimer_->stop();
+  handOverTimer_->stop();
+  edit_->clearFocus();
+}
+
+void CodeInputField::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Shown again (the tab came back): a product may have been created meanwhile.
+  forgetCache();
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (settings_.enableDeviceAuto) loadDevices();
+  connect(&FocusPosScreen::focusStream(), &FocusPosScreen::focusRequested, this, [this](bool focus) {
+    if (!focus) return;
+    QTimer::singleShot(kFocusDelayMs, this, [this] {
+      if (isVisible()) edit_->setFocus();
+    });
+  });
+}
+
+bool CodeInputField::isPauseTimerActive() const { return pauseTimer_->isActive(); }
+bool CodeInputField::isHandOverTimerActive() const { return handOverTimer_->isActive(); }
+
+bool CodeInputField::firePauseTimer() {
+  if (!pauseTimer_->isActive()) return false;
+  pauseTimer_->stop();
+  lookupAfterPause();
+  return true;
+}
+
+bool CodeInputField::fireHandOverTimer() {
+  if (!handOverTimer_->isActive()) return false;
+  handOverTimer_->stop();
+  handOver();
+  return true;
+}
+
+void CodeInputField::onTextEdited(const QString& text) {
+  if (settings_.onChanged) settings_.onChanged(text);
+  const qint64 now = clock_();
+  if (now - lastKeystroke_ < kScannerGapMs) scanner_ = true;
+  lastKeystroke_ = now;
+  pauseTimer_->start();
+}
+
+void CodeInputField::lookupAfterPause() {
+  const QString text = edit_->text();
+  if (text.isEmpty()) {
+    forgetCache();
+    pending_.reset();
+    scanner_ = false;
+    handOverTimer_->stop();
+    return;
+  }
+  // Counted before trimming: "ab  " is long enough.
+  if (!scanner_ && text.size() < 4) {
+    scanner_ = false;
+    return;
+  }
+  const QString code = text.trimmed();
+  try {
+    std::optional<ProductModel> product = findProductBySku(code);
+    if (!product) {
+      pending_.reset();
+      handOverTimer_->stop();
+      // A code of letters and digits is an ordinary search text; anything else was
+      // meant as a code and deserves a word.
+      if (!onlyLettersAndDigits(text))
+        UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("product_empty_sku")) + QStringLiteral(": ") + text,
+                                     kNoMatchNoticeMs);
+    } else {
+      pending_ = product;
+      pendingCode_ = code;
+      handOverTimer_->stop();
+      if (scanner_) {
+        if (settings_.onSubmit) settings_.onSubmit(code);
+        edit_->clear();
+        pending_.reset();
+      } else {
+        handOverTimer_->start();
+      }
+    }
+  } catch (const std::exception& e) {
+    if (isVisible())
+      UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("find_sku_error")) + QStringLiteral(": ") +
+                                             QString::fromUtf8(e.what()), SnackBar::kDisplayMs);
+  }
+  scanner_ = false;
+}
+
+void CodeInputField::handOver() {
+  if (!pending_) return;
+  const QString code = pendingCode_;
+  pending_.reset();
+  if (settings_.onSubmit) settings_.onSubmit(code);
+  edit_->clear();
+}
+
+void CodeInputField::onEnter() {
+  const QString code = edit_->text().trimmed();
+  if (code.isEmpty()) return;
+  // Enter settles the code: neither the pause nor the hand-over may bring it again.
+  pauseTimer_->stop();
+  handOverTimer_->stop();
+  pending_.reset();
+  scanner_ = false;
+  try {
+    if (findProductBySku(code)) {
+      if (settings_.onSubmit) settings_.onSubmit(code);
+      edit_->clear();
+    }
+  } catch (const std::exception& e) {
+    if (isVisible())
+      UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("find_sku_error")) + QStringLiteral(": ") +
+                                             QString::fromUtf8(e.what()), SnackBar::kDisplayMs);
+  }
+}
+
+std::optional<ProductModel> CodeInputField::findProductBySku(const QString& code) {
+  if (cached_ && cachedCode_ == code) return cachedResult_;
+  std::optional<ProductModel> result = lookup_(code);
+  cached_ = true;
+  cachedCode_ = code;
+  cachedResult_ = result;
+  return result;
+}
+
+void CodeInputField::forgetCache() {
+  cached_ = false;
+  cachedCode_.clear();
+  cachedResult_.reset();
+}
+
+QFuture<void> CodeInputField::loadDevices() {
+  return DeviceReaders::readInTurn(this, readers_, [this](const Json& map) {
+    if (!isVisible()) return;
+    const QString serial = JsonUtil::text(map, "SerialNumber");
+    if (serial.isEmpty()) return;
+    edit_->setText(serial);
+    if (findProductBySku(serial)) {
+      if (settings_.onSubmit) settings_.onSubmit(serial);
+      edit_->clear();
+    } else if (Navigator* navigator = Navigator::of(this)) {
+      // The product made there must be found when the serial comes again.
+      forgetCache();
+      navigator->pushNamed(QStringLiteral("/pos-product-add"));
+    }
+  });
+}
+
+QDialog* CodeInputField::showQuickAddDialog(const QString& text) {
+  auto* dialog = new QDialog(window(), Qt::Popup);
+  dialog->setObjectName(QStringLiteral("quickProductDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setStyleSheet(QStringLiteral("#quickProductDialog { background: white; border: 1px solid #bdbdbd; }"));
+  auto* column = new QVBoxLayout(dialog);
+  column->setContentsMargins(20, 16, 20, 16);
+  column->setSpacing(10);
+  auto* title = new QLabel(translate(QStringLiteral("create_quick_product")), dialog);
+  QFont bold = title->font();
+  bold.setBold(true);
+  bold.setPointSizeF(bold.pointSizeF() * 1.2);
+  title->setFont(bold);
+  column->addWidget(title);
+
+  auto* name = new QLineEdit(text, dialog);
+  name->setObjectName(QStringLiteral("quickNameLineEdit"));
+  name->setPlaceholderText(translate(QStringLiteral("product_name")));
+  auto* priceIn = new AmountLineEdit(getDecimalSetting(), dialog);
+  priceIn->setObjectName(QStringLiteral("quickPriceInLineEdit"));
+  priceIn->setPlaceholderText(translate(QStringLiteral("price_in")));
+  auto* priceOut = new AmountLineEdit(getDecimalSetting(), dialog);
+  priceOut->setObjectName(QStringLiteral("quickPriceOutLineEdit"));
+  priceOut->setPlaceholderText(translate(QStringLiteral("price_out")));
+  for (QLineEdit* field : {static_cast<QLineEdit*>(name), static_cast<QLineEdit*>(priceIn), static_cast<QLineEdit*>(priceOut)}) {
+    field->setMinimumWidth(320);
+    column->addWidget(field);
+  }
+
+  auto* buttons = new QHBoxLayout;
+  auto* add = new QPushButton(AppIcons::icon(AppIcon::AddCircle, QColor(0x1b, 0x5e, 0x20)), translate(QStringLiteral("add")), dialog);
+  add->setObjectName(QStringLiteral("quickAddButton"));
+  add->setStyleSheet(QStringLiteral("QPushButton { background: #4caf50; color: white; padding: 6px 14px; border-radius: 4px; }"));
+  auto* cancel = new QPushButton(AppIcons::icon(AppIcon::Close, Qt::white), translate(QStringLiteral("cancel")), dialog);
+  cancel->setObjectName(QStringLiteral("quickCancelButton"));
+  cancel->setStyleSheet(QStringLiteral("QPushButton { background: #ff5722; color: white; padding: 6px 14px; border-radius: 4px; }"));
+  buttons->addWidget(add);
+  buttons->addStretch();
+  buttons->addWidget(cancel);
+  column->addLayout(buttons);
+
+  // The SKU is the field's text when the dialog opened.
+  const QString sku = edit_->text();
+  connect(add, &QPushButton::clicked, dialog, [this, dialog, sku] { submitQuickProduct(dialog, sku); });
+  connect(priceOut, &QLineEdit::returnPressed, dialog, [this, dialog, sku] { submitQuickProduct(dialog, sku); });
+  connect(cancel, &QPushButton::clicked, dialog, &QDialog::close);
+  dialog->adjustSize();
+  const QPoint below = mapToGlobal(QPoint(0, height()));
+  dialog->move(below);
+  dialog->show();
+  name->setFocus();
+  return dialog;
+}
+
+void CodeInputField::submitQuickProduct(QDialog* dialog, const QString& sku) {
+  const QString name = dialog->findChild<QLineEdit*>(QStringLiteral("quickNameLineEdit"))->text().trimmed();
+  const double priceIn = AppSettingHelper::unformatNumber(
+      dialog->findChild<QLineEdit*>(QStringLiteral("quickPriceInLineEdit"))->text().trimmed());
+  const double price = AppSettingHelper::unformatNumber(
+      dialog->findChild<QLineEdit*>(QStringLiteral("quickPriceOutLineEdit"))->text().trimmed());
+  if (name.isEmpty() || price <= 0) return;
+  const QVariantMap map{{QStringLiteral("id"), QVariant()},
+                        {QStringLiteral("sku"), sku},
+                        {QStringLiteral("name"), name},
+                        {QStringLiteral("price_in"), priceIn},
+                        {QStringLiteral("price"), price},
+                        {QStringLiteral("quantity"), 1},
+                        {QStringLiteral("type"), QStringLiteral("quick")}};
+  QPointer<QDialog> guard(dialog);
+  auto finish = [this, guard] {
+    if (!isVisible()) return;
+    edit_->clear();
+    forgetCache();
+    if (guard) guard->close();
+  };
+  QFuture<void> added = settings_.onQuickAdd ? settings_.onQuickAdd(map) : QFuture<void>();
+  if (!settings_.onQuickAdd || added.isFinished()) {
+    finish();
+    return;
+  }
+  added.then(this, finish);
+}

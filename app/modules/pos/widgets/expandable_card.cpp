@@ -1,0 +1,90 @@
+#include "modules/pos/widgets/expandable_card.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/app_icons.h"
+
+ExpandableCard::ExpandableCard(QWidget* head, QWidget* body, QWidget* parent)
+    : QFrame(parent), head_(head), body_(body), pressTimer_(new QTimer(this)) {
+  setObjectName(QStringLiteral("expandableCard"));
+  setAttribute(Qt::WA_StyledBackground);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 8, 12, 8);
+  column->setSpacing(4);
+  auto* headRow = new QHBoxLayout;
+  headRow->setSpacing(8);
+  headRow->addWidget(head_, 1);
+  arrow_ = new QLabel(this);
+  arrow_->setObjectName(QStringLiteral("expandArrow"));
+  headRow->addWidget(arrow_);
+  column->addLayout(headRow);
+  if (body_) {
+    column->addWidget(body_);
+    fade_ = new QGraphicsOpacityEffect(body_);
+    fade_->setOpacity(0);
+    body_->setGraphicsEffect(fade_);
+    body_->setVisible(false);
+    animation_ = new QPropertyAnimation(fade_, "opacity", this);
+    animation_->setDuration(kFadeMs);
+    connect(animation_, &QPropertyAnimation::finished, this, [this] {
+      if (!expanded_) body_->setVisible(false);
+    });
+  }
+  pressTimer_->setSingleShot(true);
+  pressTimer_->setInterval(kLongPressMs);
+  connect(pressTimer_, &QTimer::timeout, this, [this] {
+    longPressFired_ = true;
+    Q_EMIT longPressed();
+  });
+  applyStyle();
+}
+
+void ExpandableCard::setExpanded(bool expanded, bool animate) {
+  expanded_ = expanded;
+  applyStyle();
+  if (!body_) return;
+  animation_->stop();
+  if (expanded) body_->setVisible(true);
+  if (!animate) {
+    fade_->setOpacity(expanded ? 1 : 0);
+    body_->setVisible(expanded);
+    return;
+  }
+  animation_->setStartValue(fade_->opacity());
+  animation_->setEndValue(expanded ? 1.0 : 0.0);
+  animation_->start();
+}
+
+void ExpandableCard::setSelected(bool selected) {
+  selected_ = selected;
+  applyStyle();
+}
+
+void ExpandableCard::applyStyle() {
+  arrow_->setPixmap(AppIcons::pixmap(expanded_ ? AppIcon::ChevronUp : AppIcon::ChevronDown, QColor(0x61, 0x61, 0x61), 20));
+  // Blue at 10 % opacity over the card's white.
+  setStyleSheet(QStringLiteral("#expandableCard { background: %1; border: 1px solid #e0e0e0; border-radius: 6px; }")
+                    .arg(selected_ ? QStringLiteral("rgba(33, 150, 243, 26)") : QStringLiteral("white")));
+}
+
+void ExpandableCard::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    longPressFired_ = false;
+    pressTimer_->start();
+  }
+  QFrame::mousePressEvent(event);
+}
+
+void ExpandableCard::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && pressTimer_->isActive()) {
+    pressTimer_->stop();
+    if (rect().contains(event->position().toPoint())) Q_EMIT tapped();
+  }
+  QFrame::mouseReleaseEvent(event);
+}

@@ -1,0 +1,208 @@
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "config/async.h"
+#include "modules/pos/widgets/code_input_field.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+#include "ui/navigator.h"
+#include "ui/snack_bar.h"
+
+namespace {
+// A field with a fake clock (each keystroke `gapMs` later) and a lookup that counts its
+// calls and knows the SKUs in `known`.
+struct Rig {
+  QWidget window;
+  CodeInputField* field;
+  qint64 now = 1'000'000;
+  qint64 gapMs = 5;
+  int lookups = 0;
+  QStringList known{"8934567890123", "IP14", "SN1"};
+  QStringList submitted;
+  QList<QVariantMap> quick;
+
+  explicit Rig(CodeInputField::Settings settings = {}) {
+    settings.onSubmit = [this](const QString& code) { submitted << code; };
+    settings.onChanged = [](const QString&) {};
+    window.resize(800, 400);
+    field = new CodeInputField(settings, &window);
+    field->setClock([this] { return now += gapMs; });
+    field->setLookup([this](const QString& code) -> std::optional<ProductModel> {
+      ++lookups;
+      if (known.contains(code)) return ProductModel("Sản phẩm", code);
+      return std::nullopt;
+    });
+    field->setDeviceReaders({});
+    window.show();
+  }
+  void type(const QString& text) { QTest::keyClicks(field->controller(), text); }
+};
+}  // namespace
+
+class CodeInputFieldTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void scannerInputIsLookedUpOnceAndHandedOverAtOnce() {
+    TestEnv env;
+    Rig rig;
+    rig.type("8934567890123");
+    QCOMPARE(rig.lookups, 0);  // the pause gathers the keystrokes
+    QVERIFY(rig.field->firePauseTimer());
+    QCOMPARE(rig.lookups, 1);
+    QCOMPARE(rig.submitted, QStringList{"8934567890123"});
+    QVERIFY(rig.field->controller()->text().isEmpty());
+    QVERIFY(!rig.field->isHandOverTimerActive());
+  }
+
+  void typedInputWaitsASecondAndShortTextIsNotLookedUp() {
+    TestEnv env;
+    Rig rig;
+    rig.gapMs = 200;
+    rig.type("ab");
+    QVERIFY(rig.field->firePauseTimer());
+    QCOMPARE(rig.lookups, 0);
+    rig.field->controller()->clear();
+    rig.type("IP14");
+    rig.field->firePauseTimer();
+    QCOMPARE(rig.lookups, 1);
+    QVERIFY(rig.submitted.isEmpty());
+    QVERIFY(rig.field->fireHandOverTimer());
+    QCOMPARE(rig.submitted, QStringList{"IP14"});
+    QVERIFY(rig.field->controller()->text().isEmpty());
+  }
+
+  void unmatchedCodeNoticeOnlyForCodesWithSigns_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("notice");
+    QTest::newRow("letters and digits") << "AB12" << false;
+    QTest::newRow("dash") << "ab-12" << true;
+    QTest::newRow("blank") << "ab 12" << true;
+  }
+  void unmatchedCodeNoticeOnlyForCodesWithSigns() {
+    QFETCH(QString, code);
+    QFETCH(bool, notice);
+    TestEnv env;
+    Rig rig;
+    rig.type(code);
+    rig.field->firePauseTimer();
+    const auto bars = SnackBar::visibleIn(&rig.window);
+    QCOMPARE(bars.size(), notice ? 1 : 0);
+    if (notice) {
+      QVERIFY(bars[0]->isFloating());
+      QCOMPARE(bars[0]->durationMs(), 5000);
+      QVERIFY(bars[0]->text().endsWith(": " + code));
+    }
+    QCOMPARE(rig.field->controller()->text(), code);
+  }
+
+  void enterHandsOverOnceAndCachesTheLookup() {
+    TestEnv env;
+    Rig rig;
+    // Scanned, Enter before the pause ended: the pause must not bring the code again.
+    rig.type("8934567890123");
+    QTest::keyClick(rig.field->controller(), Qt::Key_Return);
+    QVERIFY(!rig.field->firePauseTimer());
+    QCOMPARE(rig.submitted, QStringList{"8934567890123"});
+    // Typed, looked up after the pause, then Enter: handed over once, from the cache.
+    rig.gapMs = 200;
+    rig.type("IP14");
+    rig.field->firePauseTimer();
+    QTest::keyClick(rig.field->controller(), Qt::Key_Return);
+    QVERIFY(!rig.field->fireHandOverTimer());
+    QCOMPARE(rig.submitted, (QStringList{"8934567890123", "IP14"}));
+    QCOMPARE(rig.lookups, 2);
+  }
+
+  void cachedMissIsForgottenWhenShownAgain() {
+    TestEnv env;
+    Rig rig;
+    rig.type("NEW1");
+    rig.field->firePauseTimer();
+    rig.known << "NEW1";  // created on the product tab meanwhile
+    rig.field->hide();
+    rig.field->show();
+    QTest::keyClick(rig.field->controller(), Qt::Key_Return);
+    QCOMPARE(rig.submitted, QStringList{"NEW1"});
+    QCOMPARE(rig.lookups, 2);
+  }
+
+  void quickProductRefusesZeroPriceAndHandsOverTheMap() {
+    TestEnv env;
+    CodeInputField::Settings settings;
+    QList<QVariantMap> handed;
+    settings.enableQuickProduct = true;
+    settings.onQuickAdd = [&](const QVariantMap& map) {
+      handed << map;
+      return QFuture<void>(readyFuture(0).then([](int) {}));
+    };
+    Rig rig(settings);
+    QVERIFY(rig.field->quickButton());
+    rig.field->controller()->setText("ốp lưng ");
+    QDialog* dialog = rig.field->showQuickAddDialog("ốp lưng");
+    QPointer<QDialog> guard(dialog);
+    QCOMPARE(dialog->findChild<QLineEdit*>("quickNameLineEdit")->text(), QStringLiteral("ốp lưng"));
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("quickPriceInLineEdit"), "20000");
+    auto* add = dialog->findChild<QPushButton*>("quickAddButton");
+    add->click();
+    QVERIFY(handed.isEmpty() && guard);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("quickPriceOutLineEdit"), "35000");
+    add->click();
+    QCOMPARE(handed.size(), 1);
+    const QVariantMap expected{{"id", QVariant()}, {"sku", "ốp lưng "}, {"name", "ốp lưng"}, {"price_in", 20000.0},
+                               {"price", 35000.0}, {"quantity", 1}, {"type", "quick"}};
+    QCOMPARE(handed[0], expected);
+    QVERIFY(rig.field->controller()->text().isEmpty());
+    QTRY_VERIFY(!guard);
+  }
+
+  void deviceSerialSubmitsOrOpensTheForm() {
+    TestEnv env;
+    QStringList submitted;
+    RouteTable routes;
+    CodeInputField* field = nullptr;
+    routes.insert("/till", [&](RouteContext&) -> QWidget* {
+      CodeInputField::Settings s;
+      s.onSubmit = [&](const QString& code) { submitted << code; };
+      field = new CodeInputField(s);
+      return field;
+    });
+    routes.insert("/pos-product-add", [](RouteContext&) -> QWidget* { return new QLabel("form"); });
+    Navigator nav(routes);
+    nav.resize(800, 600);
+    nav.show();
+    nav.pushNamed("/till");
+    int calls = 0;
+    auto reader = [&calls](QString serial) {
+      return [serial, &calls] {
+        ++calls;
+        Json map = Json::object();
+        if (!serial.isEmpty()) map["SerialNumber"] = serial.toStdString();
+        return readyFuture(map);
+      };
+    };
+    field->setLookup([](const QString& code) -> std::optional<ProductModel> {
+      if (code == "SN1") return ProductModel("Điện thoại", "SN1");
+      return std::nullopt;
+    });
+    field->setDeviceReaders({reader(""), reader("SN1")});  // no phone on the first reader
+    QFuture<void> both = field->loadDevices();
+    QTRY_VERIFY(both.isFinished());
+    QCOMPARE(calls, 2);
+    QCOMPARE(submitted, QStringList{"SN1"});
+    QVERIFY(field->controller()->text().isEmpty());
+
+    field->setDeviceReaders({reader("SN9")});
+    QFuture<void> one = field->loadDevices();
+    QTRY_VERIFY(one.isFinished());
+    QCOMPARE(nav.topPage()->routeName(), QStringLiteral("/pos-product-add"));
+    QVERIFY(nav.topPage()->arguments().isEmpty());
+    QCOMPARE(field->controller()->text(), QStringLiteral("SN9"));
+  }
+};
+
+POS_TEST(CodeInputFieldTest)
+#include "code_input_field_test.moc"
