@@ -47,6 +47,16 @@ QString Preferences::text(const QString& key, const QString& fallback) const {
   return v.isValid() ? v.toString() : fallback;
 }
 void Preferences::setValue(const QString& key, const QVariant& value) { store().setValue(key, value); store().sync(); }
+bool Preferences::setValueChecked(const QString& key, const QVariant& value) {
+  QSettings& settings = store();
+  settings.setValue(key, value);
+  settings.sync();
+  if (settings.status() == QSettings::NoError) return true;
+  // QSettings keeps its first error for good and would still show the value that did not
+  // reach the file: the next access reopens the file as it is on disk.
+  settings_.reset();
+  return false;
+}
 void Preferences::remove(const QString& key) { store().remove(key); store().sync(); }
 QStringList Preferences::keys() const { return store().allKeys(); }
 void Preferences::clear() { store().clear(); store().sync(); }

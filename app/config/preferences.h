@@ -19,6 +19,9 @@ class Preferences {
   QVariant value(const QString& key, const QVariant& fallback = {}) const;
   QString text(const QString& key, const QString& fallback = {}) const;
   void setValue(const QString& key, const QVariant& value);
+  // `setValue` that reports whether the value reached the file: it writes, syncs and
+  // then reads the store's status, so a full disk or an unwritable folder gives false.
+  bool setValueChecked(const QString& key, const QVariant& value);
   void remove(const QString& key);
   QStringList keys() const;
   void clear();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "config/preferences.h"
+#include "config/secure_store.h"
 
 namespace {
 std::optional<QHash<QString, QString>>& cache() {
@@ -67,3 +68,7 @@ double getFontSizeScale() {
   if (size == QStringLiteral("big_larger")) return 1.4;
   return 1.0;
 }
+
+QString secretSettingKey(const QString& code) { return kPrefix + code; }
+
+QString getSecretSetting(const QString& code) { return SecureStore::instance().readText(secretSettingKey(code)); }

@@ -22,3 +22,13 @@ QString getCurrencySync();
 int getDecimalSetting();
 // The setting "font_size" as a scale factor.
 double getFontSizeScale();
+
+// The secret settings (`email_password_app`, `shop_api_screct`, `bill_api_secrect`) are
+// never mirrored into the preferences, so `getSettingSync` does not know them: their
+// value lives only in the secure store, under "setting_" + code, written when their
+// group is saved in the settings screens or received from the shop's server. Readers of
+// those codes (the POS login reads `shop_api_screct`, the e-mailed backup
+// `email_password_app`) call this instead. Empty text when none is stored. Never log it.
+QString getSecretSetting(const QString& code);
+// The secure-store key of a secret setting.
+QString secretSettingKey(const QString& code);
