@@ -11,7 +11,9 @@ enum class AppIcon {
   Till, Category, Filter, Printer, Back,
   // List screens, the product form and the SKU field.
   Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Usb, Scanner, Save, Ruler,
-  Download, Upload, ChevronDown, ChevronUp, Clock
+  Download, Upload, ChevronDown, ChevronUp, Clock,
+  // Customer screens.
+  Eye, Star, StarBorder, Copy
 };
 
 namespace AppIcons {
