@@ -103,8 +103,6 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   scroll_->setWidget(listBox_);
   column->addWidget(scroll_, 1);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &IndexScreen::maybeLoadMore);
-  // A first page that does not fill the window can not be scrolled: it asks for more itself.
-  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &IndexScreen::maybeLoadMore);
 
   // Every change of the text searches at once, without a pause.
   connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { vm_->loadDatas(text); });
@@ -135,7 +133,6 @@ void IndexScreen::sync() {
   if (appended) appendCards(int(shownIds_.size()));
   else if (ids != shownIds_) rebuild();
   pagingEntry_->setVisible(vm_->hasMore);
-  if (!vm_->isLoading()) maybeLoadMore();
 }
 
 void IndexScreen::rebuild() {
