@@ -72,6 +72,10 @@ RecordFormScreen::RecordFormScreen(Kind kind, ViewModel* vm, QWidget* parent) : 
   saveRow->addStretch();
   spinner_ = new BusyIndicator(16, 2, Qt::white, save_);
   saveRow->addWidget(spinner_);
+  saveIcon_ = new QLabel(save_);
+  saveIcon_->setPixmap(AppIcons::pixmap(AppIcon::Save, Qt::white, 18));
+  saveIcon_->setStyleSheet(QStringLiteral("background: transparent;"));
+  saveRow->addWidget(saveIcon_);
   saveText_ = new QLabel(save_);
   saveText_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
   saveRow->addWidget(saveText_);
@@ -94,6 +98,7 @@ void RecordFormScreen::refresh() {
   const bool busy = vm_->isLoading();
   save_->setEnabled(!busy);
   spinner_->setVisible(busy);
+  saveIcon_->setVisible(!busy);
   saveText_->setText(busy ? translate(QStringLiteral("saving")) : translate(QStringLiteral("save")));
 }
 

@@ -52,6 +52,7 @@ class RecordFormScreen : public QWidget {
   ViewModel* vm_;
   AppBar* appBar_;
   QPushButton* save_;
+  QLabel* saveIcon_;
   QLabel* saveText_;
   QWidget* spinner_;
   bool isOnline_ = false;

@@ -81,12 +81,15 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   save_->setObjectName(QStringLiteral("saveButton"));
   save_->setStyleSheet(FormParts::primaryButtonStyle());
   save_->setFixedHeight(44);
-  save_->setIcon(AppIcons::icon(AppIcon::Save, Qt::white));
   auto* saveRow = new QHBoxLayout(save_);
   saveRow->setContentsMargins(16, 0, 16, 0);
   saveRow->addStretch();
   spinner_ = new BusyIndicator(16, 2, Qt::white, save_);
   saveRow->addWidget(spinner_);
+  saveIcon_ = new QLabel(save_);
+  saveIcon_->setPixmap(AppIcons::pixmap(AppIcon::Save, Qt::white, 18));
+  saveIcon_->setStyleSheet(QStringLiteral("background: transparent;"));
+  saveRow->addWidget(saveIcon_);
   saveText_ = new QLabel(save_);
   saveText_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
   saveRow->addWidget(saveText_);
@@ -146,6 +149,7 @@ void AddScreen::refresh() {
   const bool busy = vm_->isLoading();
   save_->setEnabled(!busy);
   spinner_->setVisible(busy);
+  saveIcon_->setVisible(!busy);
   saveText_->setText(busy ? translate(QStringLiteral("saving")) + QStringLiteral("...") : translate(QStringLiteral("save")));
 }
 

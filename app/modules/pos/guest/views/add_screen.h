@@ -49,6 +49,7 @@ class AddScreen : public QWidget {
   QPlainTextEdit* description_;
   QList<QToolButton*> stars_;
   QPushButton* save_;
+  QLabel* saveIcon_;
   QLabel* saveText_;
   QWidget* spinner_;
   int rating_ = 0;
