@@ -103,6 +103,22 @@ void ensureDatabase(const Sizes& sizes) {
       run(stock);
     }
   }
+  // The units and categories the products point at, so screens show their names.
+  QSqlQuery unit(db), category(db);
+  prepared(unit, QStringLiteral("INSERT INTO pos_units (id, name, name_short, is_default) VALUES (?, ?, ?, ?)"));
+  for (int u = 1; u <= 5; ++u) {
+    unit.bindValue(0, u);
+    unit.bindValue(1, QStringLiteral("Đơn vị %1").arg(u));
+    unit.bindValue(2, QStringLiteral("ĐV%1").arg(u));
+    unit.bindValue(3, u == 1 ? 1 : 0);
+    run(unit);
+  }
+  prepared(category, QStringLiteral("INSERT INTO pos_categories (id, name) VALUES (?, ?)"));
+  for (int c = 1; c <= 20; ++c) {
+    category.bindValue(0, c);
+    category.bindValue(1, QStringLiteral("Danh mục %1").arg(c));
+    run(category);
+  }
   prepared(log, QStringLiteral(
       "INSERT INTO pos_inventory_logs (product_id, variant_id, quantity, quantity_old, quantity_new, type, note, "
       "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));

@@ -38,7 +38,8 @@ class DatabaseHelper {
   // The schema statements of a new database, in creation order.
   static const QStringList& schemaStatements();
   // Lookup indexes that change no result, only speed (stock levels by product and
-  // variant, sale lines by sale, products by SKU and server id, variants by product).
+  // variant, sale lines by sale, sales by customer and by period, products by SKU and
+  // server id, variants by product).
   // Created at every opening when missing, so files made before them get them too.
   static const QStringList& lookupIndexStatements();
   static constexpr int kSchemaVersion = 1;

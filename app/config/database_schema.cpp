@@ -198,6 +198,17 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_inventory_movements_variant "
                      "ON pos_inventory_movements(variant_id)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_cart_items_cart ON pos_cart_items(cart_id)"),
+      // The sales list and its sums: a customer's sales, and the period conditions, which
+      // test these very expressions of created_at (a month of a year, a day or a range of
+      // days), so a period reads its own sales instead of every sale of the shop.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_carts_guest ON pos_carts(guest_id)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_carts_year_month "
+                     "ON pos_carts(strftime('%Y', created_at), strftime('%m', created_at))"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_carts_day ON pos_carts(date(created_at))"),
+      // The sums of every sale (of one status) read this narrow index instead of the wide
+      // rows. Its leading column is no filter, so it never decides the order of a list.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_carts_sums "
+                     "ON pos_carts(total, vat_amount, final_total, total_cost, status)"),
       // Scanned codes and records coming back from the server are found by these.
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_products_sku ON pos_products(sku)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_products_id_backend ON pos_products(id_backend)"),

@@ -2,12 +2,10 @@
 
 #include <QDateTime>
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPromise>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -218,53 +216,20 @@ void CodeInputField::forgetCache() {
 }
 
 QFuture<void> CodeInputField::loadDevices() {
-  auto promise = std::make_shared<QPromise<void>>();
-  promise->start();
-  runReaders(readers_, 0, promise);
-  return promise->future();
-}
-
-void CodeInputField::runReaders(QList<DeviceReaders::Reader> readers, int index, std::shared_ptr<QPromise<void>> promise) {
-  if (index >= readers.size()) return promise->finish();
-  // One reader after the other; a field that goes meanwhile drops the rest (the promise
-  // then finishes cancelled).
-  loadDeviceInfo(readers[index]).then(this, [this, readers, index, promise] { runReaders(readers, index + 1, promise); });
-}
-
-QFuture<void> CodeInputField::loadDeviceInfo(DeviceReaders::Reader reader) {
-  auto promise = std::make_shared<QPromise<void>>();
-  promise->start();
-  QFuture<void> done = promise->future();
-  QFuture<Json> reading;
-  try {
-    reading = reader();
-  } catch (...) {
-    promise->finish();
-    return done;
-  }
-  auto* watcher = new QFutureWatcher<Json>(this);
-  connect(watcher, &QFutureWatcher<Json>::finished, this, [this, watcher, reading, promise] {
-    watcher->deleteLater();
-    // A reader that fails is ignored: the other one still runs.
-    try {
-      const Json map = reading.result();
-      if (!map.is_object() || map.empty() || !isVisible()) return promise->finish();
-      const QString serial = JsonUtil::text(map, "SerialNumber");
-      if (serial.isEmpty()) return promise->finish();
-      edit_->setText(serial);
-      if (findProductBySku(serial)) {
-        if (settings_.onSubmit) settings_.onSubmit(serial);
-        edit_->clear();
-      } else if (Navigator* navigator = Navigator::of(this)) {
-        forgetCache();
-        navigator->pushNamed(QStringLiteral("/pos-product-add"));
-      }
-    } catch (...) {
+  return DeviceReaders::readInTurn(this, readers_, [this](const Json& map) {
+    if (!isVisible()) return;
+    const QString serial = JsonUtil::text(map, "SerialNumber");
+    if (serial.isEmpty()) return;
+    edit_->setText(serial);
+    if (findProductBySku(serial)) {
+      if (settings_.onSubmit) settings_.onSubmit(serial);
+      edit_->clear();
+    } else if (Navigator* navigator = Navigator::of(this)) {
+      // The product made there must be found when the serial comes again.
+      forgetCache();
+      navigator->pushNamed(QStringLiteral("/pos-product-add"));
     }
-    promise->finish();
   });
-  watcher->setFuture(reading);
-  return done;
 }
 
 QDialog* CodeInputField::showQuickAddDialog(const QString& text) {
@@ -297,7 +262,7 @@ QDialog* CodeInputField::showQuickAddDialog(const QString& text) {
   }
 
   auto* buttons = new QHBoxLayout;
-  auto* add = new QPushButton(AppIcons::icon(AppIcon::AddCircle, Qt::white), translate(QStringLiteral("add")), dialog);
+  auto* add = new QPushButton(AppIcons::icon(AppIcon::AddCircle, QColor(0x1b, 0x5e, 0x20)), translate(QStringLiteral("add")), dialog);
   add->setObjectName(QStringLiteral("quickAddButton"));
   add->setStyleSheet(QStringLiteral("QPushButton { background: #4caf50; color: white; padding: 6px 14px; border-radius: 4px; }"));
   auto* cancel = new QPushButton(AppIcons::icon(AppIcon::Close, Qt::white), translate(QStringLiteral("cancel")), dialog);

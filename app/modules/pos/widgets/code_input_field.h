@@ -4,9 +4,7 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
-#include <QPromise>
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "modules/pos/products/models/product_model.h"
@@ -84,8 +82,6 @@ class CodeInputField : public QWidget {
   void handOver();
   std::optional<ProductModel> findProductBySku(const QString& code);
   void forgetCache();
-  QFuture<void> loadDeviceInfo(DeviceReaders::Reader reader);
-  void runReaders(QList<DeviceReaders::Reader> readers, int index, std::shared_ptr<QPromise<void>> promise);
   void submitQuickProduct(QDialog* dialog, const QString& sku);
 
   Settings settings_;

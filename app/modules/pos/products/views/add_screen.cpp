@@ -2,12 +2,10 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPromise>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -23,6 +21,7 @@
 #include "modules/pos/products/views/form_parts.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
+#include "ui/busy_indicator.h"
 #include "ui/navigator.h"
 #include "ui/ui_helpers.h"
 
@@ -54,29 +53,17 @@ QString jsonText(const Json& map, const char* key) { return JsonUtil::text(map, 
 
 AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(ctx.read<AddProductViewModel>()) {
   setObjectName(QStringLiteral("productAddScreen"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  appBar_ = new AppBar(translate(QStringLiteral("create_product")), this);
-  column->addWidget(appBar_);
-
-  auto* body = new QHBoxLayout;
-  body->setSpacing(0);
   // The bar's close button hides it for the rest of the visit.
   leftMenu_ = new ResizableLeftMenu(50, 100, [this] { leftMenu_->hide(); }, this);
-  body->addWidget(leftMenu_);
-  body->addWidget(FormParts::verticalDivider(this));
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* form = new QWidget(scroll);
-  auto* formColumn = new QVBoxLayout(form);
-  formColumn->setContentsMargins(20, 16, 20, 16);
-  formColumn->setSpacing(10);
+  const FormParts::Scaffold scaffold = FormParts::buildScaffold(this, translate(QStringLiteral("create_product")), leftMenu_);
+  appBar_ = scaffold.appBar;
+  QWidget* form = scaffold.form;
+  QVBoxLayout* formColumn = scaffold.formColumn;
 
   // SKU with the device button and the "exists" text.
   sku_ = new QLineEdit(form);
   sku_->setObjectName(QStringLiteral("skuLineEdit"));
+  sku_->setMinimumHeight(34);
   auto* skuRow = new QWidget(form);
   auto* skuLayout = new QHBoxLayout(skuRow);
   skuLayout->setContentsMargins(0, 0, 0, 0);
@@ -117,11 +104,14 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   save_->setObjectName(QStringLiteral("saveButton"));
   save_->setStyleSheet(FormParts::primaryButtonStyle());
   connect(save_, &QPushButton::clicked, this, &AddScreen::pressSave);
-  formColumn->addWidget(save_, 0, Qt::AlignLeft);
+  auto* saveRow = new QHBoxLayout;
+  saveRow->addWidget(save_);
+  saving_ = new BusyIndicator(18, 2, QColor(0x19, 0x76, 0xd2), form);
+  saving_->setObjectName(QStringLiteral("savingIndicator"));
+  saveRow->addWidget(saving_);
+  saveRow->addStretch();
+  formColumn->addLayout(saveRow);
   formColumn->addStretch();
-  scroll->setWidget(form);
-  body->addWidget(scroll, 1);
-  column->addLayout(body, 1);
 
   connect(vm_, &ViewModel::changed, this, &AddScreen::refreshFromViewModel);
   refreshFromViewModel();
@@ -329,6 +319,7 @@ void AddScreen::removeRow(int index) {
 
 void AddScreen::refreshFromViewModel() {
   skuError_->setVisible(vm_->skuExists);
+  saving_->setVisible(vm_->isLoading());
   if (vm_->isLoading()) {
     save_->setText(translate(QStringLiteral("saving")));
     save_->setIcon(QIcon());
@@ -378,55 +369,25 @@ void AddScreen::saveData() {
 }
 
 QFuture<void> AddScreen::loadDevices() {
-  auto promise = std::make_shared<QPromise<void>>();
-  promise->start();
-  runReaders({DeviceReaders::reader(DeviceReaders::Kind::Android), DeviceReaders::reader(DeviceReaders::Kind::Iphone)}, 0,
-             promise);
-  return promise->future();
-}
-
-void AddScreen::runReaders(QList<DeviceReaders::Reader> readers, int index, std::shared_ptr<QPromise<void>> promise) {
-  if (index >= readers.size()) return promise->finish();
-  loadDeviceInfo(readers[index]).then(this, [this, readers, index, promise] { runReaders(readers, index + 1, promise); });
-}
-
-QFuture<void> AddScreen::loadDeviceInfo(DeviceReaders::Reader reader) {
-  auto promise = std::make_shared<QPromise<void>>();
-  promise->start();
-  QFuture<void> done = promise->future();
-  QFuture<Json> reading;
-  try {
-    reading = reader();
-  } catch (...) {
-    promise->finish();
-    return done;
-  }
-  auto* watcher = new QFutureWatcher<Json>(this);
-  connect(watcher, &QFutureWatcher<Json>::finished, this, [this, watcher, reading, promise] {
-    watcher->deleteLater();
-    // A failing reader keeps what was written; the other reader still runs.
-    try {
-      const Json map = reading.result();
-      if (!map.is_object() || map.empty() || !Navigator::isMounted(this)) return promise->finish();
-      QString brand = jsonText(map, "Brand");
-      if (!brand.isEmpty()) brand = brand.left(1).toUpper() + brand.mid(1);
-      const auto type = map.find("ProductType");
-      if (type == map.end() || !type->is_string()) return promise->finish();
-      const QString model = mobiles::convertProductType(JsonUtil::str(type->get<std::string>()));
-      if (name_->text().isEmpty()) name_->setText((brand + QLatin1Char(' ') + model).trimmed());
-      if (sku_->text().isEmpty()) sku_->setText(jsonText(map, "SerialNumber"));
-      if (description_->toPlainText().isEmpty()) {
-        const QString text = QStringLiteral("Regon: ") + jsonText(map, "RegionInfo") + QLatin1Char(' ') + QStringLiteral("imei: ") +
-                             jsonText(map, "InternationalMobileEquipmentIdentity") + QLatin1Char(' ') +
-                             jsonText(map, "RamRounded") + QLatin1Char(' ') + jsonText(map, "RomRounded") + QLatin1Char(' ');
-        description_->setPlainText(text.trimmed());
-      }
-    } catch (...) {
+  const QList<DeviceReaders::Reader> readers{DeviceReaders::reader(DeviceReaders::Kind::Android),
+                                             DeviceReaders::reader(DeviceReaders::Kind::Iphone)};
+  // Only empty fields are written, so the first reader with a value wins.
+  return DeviceReaders::readInTurn(this, readers, [this](const Json& map) {
+    if (!Navigator::isMounted(this)) return;
+    QString brand = jsonText(map, "Brand");
+    if (!brand.isEmpty()) brand = brand.left(1).toUpper() + brand.mid(1);
+    const auto type = map.find("ProductType");
+    if (type == map.end() || !type->is_string()) return;
+    const QString model = mobiles::convertProductType(JsonUtil::str(type->get<std::string>()));
+    if (name_->text().isEmpty()) name_->setText((brand + QLatin1Char(' ') + model).trimmed());
+    if (sku_->text().isEmpty()) sku_->setText(jsonText(map, "SerialNumber"));
+    if (description_->toPlainText().isEmpty()) {
+      const QString text = QStringLiteral("Regon: ") + jsonText(map, "RegionInfo") + QLatin1Char(' ') + QStringLiteral("imei: ") +
+                           jsonText(map, "InternationalMobileEquipmentIdentity") + QLatin1Char(' ') + jsonText(map, "RamRounded") +
+                           QLatin1Char(' ') + jsonText(map, "RomRounded") + QLatin1Char(' ');
+      description_->setPlainText(text.trimmed());
     }
-    promise->finish();
   });
-  watcher->setFuture(reading);
-  return done;
 }
 
 }  // namespace products

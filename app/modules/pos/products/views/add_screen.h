@@ -15,6 +15,7 @@
 
 class AddProductViewModel;
 class AppBar;
+class BusyIndicator;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -58,8 +59,6 @@ class AddScreen : public QWidget {
   void refreshFromViewModel();
   void saveData();
   void resetForm();
-  void runReaders(QList<DeviceReaders::Reader> readers, int index, std::shared_ptr<QPromise<void>> promise);
-  QFuture<void> loadDeviceInfo(DeviceReaders::Reader reader);
   void pushForReload(const QString& route, bool units);
 
   AddProductViewModel* vm_;
@@ -76,6 +75,7 @@ class AddScreen : public QWidget {
   QVBoxLayout* choicesColumn_;
   QWidget* choicesBox_ = nullptr;
   QPushButton* save_;
+  BusyIndicator* saving_;
 
   bool editing_ = false;
   QString currency_;

@@ -21,23 +21,11 @@
 AddVariantOrderScreen::AddVariantOrderScreen(RouteContext& ctx, QWidget* parent)
     : QWidget(parent), vm_(ctx.read<AddVariantOrderViewModel>()) {
   setObjectName(QStringLiteral("addVariantOrderScreen"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  appBar_ = new AppBar(translate(QStringLiteral("create_product")), this);
-  column->addWidget(appBar_);
-
-  auto* body = new QHBoxLayout;
-  body->setSpacing(0);
-  body->addWidget(new ResizableLeftMenu(50, 100, {}, this));
-  body->addWidget(FormParts::verticalDivider(this));
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* form = new QWidget(scroll);
-  auto* formColumn = new QVBoxLayout(form);
-  formColumn->setContentsMargins(20, 16, 20, 16);
-  formColumn->setSpacing(10);
+  const FormParts::Scaffold scaffold =
+      FormParts::buildScaffold(this, translate(QStringLiteral("create_product")), new ResizableLeftMenu(50, 100, {}, this));
+  appBar_ = scaffold.appBar;
+  QWidget* form = scaffold.form;
+  QVBoxLayout* formColumn = scaffold.formColumn;
   nameLabel_ = new QLabel(translate(QStringLiteral("product_name")), form);
   formColumn->addWidget(nameLabel_);
   productName_ = new QLabel(form);
@@ -55,9 +43,6 @@ AddVariantOrderScreen::AddVariantOrderScreen(RouteContext& ctx, QWidget* parent)
   connect(save_, &QPushButton::clicked, this, &AddVariantOrderScreen::saveData);
   formColumn->addWidget(save_, 0, Qt::AlignLeft);
   formColumn->addStretch();
-  scroll->setWidget(form);
-  body->addWidget(scroll, 1);
-  column->addLayout(body, 1);
 
   const QVariantMap arguments = ctx.arguments();
   QTimer::singleShot(0, this, [this, arguments] { loadArgs(arguments); });

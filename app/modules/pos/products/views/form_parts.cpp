@@ -1,10 +1,38 @@
 #include "modules/pos/products/views/form_parts.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollArea>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "modules/pos/layouts/resizable_left_menu.h"
+#include "ui/app_bar.h"
+
 namespace FormParts {
+
+Scaffold buildScaffold(QWidget* screen, const QString& title, ResizableLeftMenu* leftMenu) {
+  auto* column = new QVBoxLayout(screen);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* appBar = new AppBar(title, screen);
+  column->addWidget(appBar);
+  auto* body = new QHBoxLayout;
+  body->setSpacing(0);
+  body->addWidget(leftMenu);
+  body->addWidget(verticalDivider(screen));
+  auto* scroll = new QScrollArea(screen);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* form = new QWidget(scroll);
+  auto* formColumn = new QVBoxLayout(form);
+  formColumn->setContentsMargins(20, 16, 20, 16);
+  formColumn->setSpacing(10);
+  scroll->setWidget(form);
+  body->addWidget(scroll, 1);
+  column->addLayout(body, 1);
+  return {appBar, form, formColumn};
+}
 
 QWidget* labeled(const QString& label, QWidget* field, QWidget* parent) {
   auto* box = new QWidget(parent);
@@ -17,6 +45,7 @@ QWidget* labeled(const QString& label, QWidget* field, QWidget* parent) {
   column->addWidget(text);
   field->setMinimumHeight(34);
   column->addWidget(field);
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   return box;
 }
 

@@ -193,6 +193,7 @@ void IndexScreen::appendCards(int from) {
   for (int i = from; i < vm_->products.size(); ++i) {
     ExpandableCard* card = buildCard(i);
     list_->insertWidget(list_->indexOf(pagingEntry_), card);
+    card->show();  // at once, not after the event loop: the paging entry measures the list
     cards_ << card;
     shownIds_ << vm_->products[i].id.value_or(0);
   }
@@ -263,7 +264,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
                                  (product.createdAt ? formatDate(*product.createdAt) : QString()),
                              body);
   created->setObjectName(QStringLiteral("createdLabel"));
-  created->setStyleSheet(QStringLiteral("color: #757575; font-size: 12pt;"));
+  created->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
   footer->addWidget(created, 1);
   auto* print = iconButton(AppIcon::Printer, QColor(0x42, 0x42, 0x42), QStringLiteral("print"), "printButton", body);
   connect(print, &QToolButton::clicked, this, [this, id] {
@@ -337,9 +338,11 @@ void IndexScreen::maybeLoadMore() {
   QTimer::singleShot(0, this, [this] {
     loadMoreQueued_ = false;
     if (!vm_->hasMore || vm_->isLoading() || pagingEntry_->isHidden()) return;
-    listBox_->layout()->activate();
-    const QRect viewport(QPoint(0, scroll_->verticalScrollBar()->value()), scroll_->viewport()->size());
-    if (isVisible() && !viewport.adjusted(0, 0, 0, 200).intersects(pagingEntry_->geometry())) return;
+    // The list's own height (the scroll area may not have resized it yet) tells where
+    // the entry at its end stands.
+    const int entryTop = listBox_->sizeHint().height() - pagingEntry_->sizeHint().height() - list_->contentsMargins().bottom();
+    const int viewBottom = scroll_->verticalScrollBar()->value() + scroll_->viewport()->height();
+    if (isVisible() && entryTop > viewBottom + 200) return;
     vm_->loadMore();
   });
 }
