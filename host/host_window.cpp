@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -17,6 +18,14 @@ QRect scaledWindowRect(QPoint origin, QSize size, double dpi) {
   const double factor = dpi / 96.0;
   return QRect(static_cast<int>(origin.x() * factor), static_cast<int>(origin.y() * factor),
                static_cast<int>(size.width() * factor), static_cast<int>(size.height() * factor));
+}
+
+void describeApplication(const QString& dataDir) {
+  QGuiApplication::setApplicationName(QStringLiteral("POS-Korbi"));
+  QGuiApplication::setApplicationVersion(QStringLiteral(POS_VERSION));
+  // Ties the window to the desktop entry built beside the program (name and icon).
+  QGuiApplication::setDesktopFileName(QStringLiteral("POS-Korbi"));
+  QGuiApplication::setWindowIcon(QIcon(QDir(dataDir).filePath(QStringLiteral("assets/icons/logo.png"))));
 }
 
 HostWindow::HostWindow(QWidget* parent) : QWidget(parent) {

@@ -10,6 +10,10 @@
 // units and scaled by dpi / 96, each product truncated toward zero.
 QRect scaledWindowRect(QPoint origin, QSize size, double dpi);
 
+// The program's name, version (1.0.0), desktop entry name and window icon
+// (`dataDir`/assets/icons/logo.png), set on the running application.
+void describeApplication(const QString& dataDir);
+
 // The top-level window that carries the application's root widget.
 class HostWindow : public QWidget {
   Q_OBJECT

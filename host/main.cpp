@@ -2,6 +2,7 @@
 // beside the program.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -13,17 +14,20 @@ int main(int argc, char** argv) {
   PlatformWindow::initialize();
 
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("POS-Korbi"));
 
   // Resolved beside the program, never against the working folder.
   const QString dataDir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+  describeApplication(dataDir);
   QStringList arguments = QCoreApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();
 
   // The shop's data lives in the user's application-data folder whatever folder the
   // program was started from: the database is opened below the working folder.
   const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  if (!QDir().mkpath(userData) || !QDir::setCurrent(userData)) {
+  // Shop data is for the shop's account only.
+  if (!QDir().mkpath(userData) ||
+      !QFile::setPermissions(userData, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
+      !QDir::setCurrent(userData)) {
     std::fprintf(stderr, "POS-Korbi: cannot use the data folder %s\n", qPrintable(userData));
     PlatformWindow::shutdown();
     return 1;

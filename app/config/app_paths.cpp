@@ -11,6 +11,11 @@ QString& dataDirRef() {
   return dir;
 }
 
+QString& tempDirRef() {
+  static QString dir;
+  return dir;
+}
+
 QString ensureDir(const QString& path, bool privateDir) {
   QDir().mkpath(path);
   if (privateDir)
@@ -32,10 +37,23 @@ QString dataDir() {
 QString asset(const QString& relative) { return dataDir() + QStringLiteral("/assets/") + relative; }
 
 QString appSupportDir() {
-  return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), false);
+  return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), true);
 }
 
+bool makePrivate(const QString& folder, const QString& file) {
+  ensureDir(folder, true);
+  if (file.isEmpty()) return true;
+  constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  QFile f(file);
+  if (!f.exists()) return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly) || f.exists();
+  f.setPermissions(ownerOnly);
+  return true;
+}
+
+void setTempDir(const QString& dir) { tempDirRef() = dir.isEmpty() ? QString() : QDir(dir).absolutePath(); }
+
 QString tempDir() {
+  if (!tempDirRef().isEmpty()) return ensureDir(tempDirRef(), true);
   // Below the per-user cache folder rather than /tmp: nobody else can list or replace
   // what we hand to helper programs.
   const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);

@@ -6,9 +6,24 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "config/app_paths.h"
+
 namespace {
 constexpr auto kConnection = "pos_main";
 constexpr auto kProbeConnection = "pos_probe";
+
+// The table of a "CREATE INDEX ... ON table(columns)" statement.
+QString indexedTable(const QString& sql) {
+  const qsizetype on = sql.indexOf(QLatin1String(" ON "));
+  return sql.mid(on + 4, sql.indexOf(QLatin1Char('('), on) - on - 4).trimmed();
+}
+
+bool tableExists(QSqlDatabase& db, const QString& table) {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+  q.addBindValue(table);
+  return q.exec() && q.next();
+}
 }  // namespace
 
 DatabaseHelper& DatabaseHelper::instance() {
@@ -73,6 +88,9 @@ void DatabaseHelper::initDb() {
     throw DatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(path, why));
   };
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) fail(QStringLiteral("the folder cannot be created"));
+  // Shop data is for the shop's account only: folder 0700, file 0600 (SQLite gives its
+  // journal files the mode of the database file).
+  if (!AppPaths::makePrivate(QFileInfo(path).absolutePath(), path)) fail(QStringLiteral("the file cannot be created"));
 
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
   db.setDatabaseName(path);
@@ -99,8 +117,14 @@ void DatabaseHelper::initDb() {
       fail(e.text());
     }
   }
-  for (const QString& sql : lookupIndexStatements())
-    if (!q.exec(sql)) fail(q.lastError().text());
+  for (const QString& sql : lookupIndexStatements()) {
+    if (q.exec(sql)) continue;
+    // An unusual file may lack an indexed table: its index is left out, the file opens.
+    const QString error = q.lastError().text();
+    const QString table = indexedTable(sql);
+    if (tableExists(db, table)) fail(error);
+    qDebug().noquote() << "🟠 index left out, no table " + table;
+  }
   q.finish();
   ensureProductSearchIndex(db);
   open_ = true;
@@ -132,6 +156,10 @@ void DatabaseHelper::ensureProductSearchIndex(QSqlDatabase& db) {
   if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = '%1'").arg(table))) return;
   const bool exists = q.next();
   q.finish();
+  if (!exists && !tableExists(db, QStringLiteral("pos_products"))) {
+    qDebug().noquote() << "🟠 product search index left out, no table pos_products";
+    return;
+  }
   if (!exists) {
     // Built in one step with its triggers, so an index exists only together with what
     // keeps it right.

@@ -1,12 +1,12 @@
 #include "config/format_helpers.h"
 
 #include <QLocale>
-#include <QNetworkReply>
+#include <QRegularExpression>
 #include <QNetworkRequest>
-#include <QPromise>
 #include <algorithm>
 #include <cmath>
 
+#include "config/async.h"
 #include "config/install_settings.h"
 #include "config/network.h"
 #include "config/settings_cache.h"
@@ -81,6 +81,14 @@ QString formatCurrency(double number) { return formatVietnameseNumberTrimmed(num
 QDateTime parseDateTime(const QString& input) {
   QString text = input.trimmed();
   if (text.isEmpty()) return {};
+  // ISO's basic forms ("20250307", "20250307T090500Z") written out in the extended form.
+  static const QRegularExpression basic(QStringLiteral(
+      "^(\\d{4})(\\d{2})(\\d{2})(?:T(\\d{2})(\\d{2})(\\d{2})?)?(Z|[+-]\\d{2}(?::?\\d{2})?)?$"));
+  if (const auto m = basic.match(text); m.hasMatch()) {
+    text = m.captured(1) + u'-' + m.captured(2) + u'-' + m.captured(3);
+    if (m.capturedLength(4)) text += u'T' + m.captured(4) + u':' + m.captured(5) + u':' + (m.capturedLength(6) ? m.captured(6) : QStringLiteral("00"));
+    if (m.capturedLength(7)) text += m.captured(7);
+  }
   // "2025-03-07 09:05:00" and friends: ISO with a blank instead of "T".
   if (text.size() > 10 && text[10] == QLatin1Char(' ')) text[10] = QLatin1Char('T');
   QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -89,6 +97,8 @@ QDateTime parseDateTime(const QString& input) {
     const QDate d = QDate::fromString(text, Qt::ISODate);
     if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
   }
+  // A text with a zone ("Z", "+07:00") names a moment: shown as the shop's local time.
+  if (dt.isValid() && dt.timeSpec() != Qt::LocalTime) dt = dt.toLocalTime();
   return dt;
 }
 
@@ -142,27 +152,16 @@ double toDouble(const QVariant& value) {
   }
 }
 
-QFuture<bool> hasInternet() {
-  auto promise = std::make_shared<QPromise<bool>>();
-  QFuture<bool> future = promise->future();
-  promise->start();
+QFuture<bool> hasInternet(int connectTimeoutMs, int answerTimeoutMs) {
   const auto root = InstallSettings::value(InstallSettings::kCommunityServerUrl);
-  if (!root) {
-    promise->addResult(false);
-    promise->finish();
-    return future;
-  }
+  if (!root) return readyFuture(false);
   // The root address, whether or not the setting ends with "/".
   QUrl url(*root);
   if (!url.path().endsWith(QLatin1Char('/'))) url.setPath(url.path() + QLatin1Char('/'));
-  QNetworkRequest request(url);
-  request.setTransferTimeout(3000);
-  QNetworkReply* reply = networkManager().get(request);
-  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise] {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    promise->addResult(reply->error() == QNetworkReply::NoError && status == 200);
-    promise->finish();
-    reply->deleteLater();
+  Network::Options limits;
+  limits.connectTimeoutMs = connectTimeoutMs;
+  limits.answerTimeoutMs = answerTimeoutMs;
+  return Network::send("GET", QNetworkRequest(url), {}, limits).then([](const Network::Reply& reply) {
+    return reply.answered && reply.status == 200;
   });
-  return future;
 }

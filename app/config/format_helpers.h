@@ -29,10 +29,14 @@ QString formatDate(const QVariant& value, bool showYear = true);
 // The stored time form: local "yyyy-MM-dd HH:mm:ss".
 QString formatNow();
 QString formatDateTimeSave(const QDateTime& time = QDateTime());
-// Parses the usual ISO forms (also the stored time form); invalid when it does not parse.
+// Parses the usual ISO forms, extended and basic ("20250307T090500"), and the stored time
+// form; a text with a zone offset gives that moment in local time. Invalid when it does
+// not parse.
 QDateTime parseDateTime(const QString& text);
 // A lenient number: numbers as they are, texts parsed with "." as decimal point, else 0.
 double toDouble(const QVariant& value);
 
-// True exactly when a GET of the community server's root answers 200 (3-second limit).
-QFuture<bool> hasInternet();
+// True exactly when a GET of the community server's root answers 200. The server has
+// 3 s to be reached; once reached it has 10 s to answer, so a slow mobile link is not
+// taken for "offline". Tests pass shorter limits.
+QFuture<bool> hasInternet(int connectTimeoutMs = 3000, int answerTimeoutMs = 10000);

@@ -31,6 +31,8 @@ inline constexpr auto kSmtpDefaultUsername = "smtp_default_username";
 inline constexpr auto kSmtpDefaultPassword = "smtp_default_password";
 inline constexpr auto kSmtpCaFile = "smtp_ca_file";
 inline constexpr auto kHelperAppKey = "helper_app_key";
+// The shop-tool maker's own Android apps, kept when a phone is cleaned (comma-separated).
+inline constexpr auto kPhoneToolsKeepApps = "phone_tools_keep_apps";
 
 // Tests (and the host, from its data folder) choose the file; it is read on first use
 // after each call.

@@ -1,11 +1,51 @@
 #include "config/json.h"
 
+#include <QDebug>
 #include <QVariantList>
 #include <QVariantMap>
+#include <algorithm>
+#include <cmath>
+
+#include "config/record_values.h"
 
 namespace JsonUtil {
 
-Json parse(const QByteArray& utf8) { return Json::parse(utf8.begin(), utf8.end(), nullptr, false); }
+namespace {
+
+// The nesting depth of JSON text, brackets inside strings not counted; stops counting
+// once past `limit`. A plain loop, so hostile text cannot exhaust the stack here.
+int nestingDepth(const QByteArray& utf8, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (qsizetype i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) break;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
+Json parse(const QByteArray& utf8) {
+  // Copies, dumps and conversions of a value recurse once per level: a document nested
+  // tens of thousands of levels deep would overflow the stack in any of them.
+  if (nestingDepth(utf8, kMaxDepth) > kMaxDepth) {
+    qWarning().noquote() << QStringLiteral("⚠️ JSON nested deeper than %1 levels refused").arg(kMaxDepth);
+    return Json(Json::value_t::discarded);
+  }
+  return Json::parse(utf8.begin(), utf8.end(), nullptr, false);
+}
 
 QString dump(const Json& value, int indent) {
   return QString::fromStdString(value.dump(indent, ' ', false, Json::error_handler_t::replace));
@@ -26,11 +66,11 @@ double number(const Json& object, const char* key, double fallback) {
   if (!object.is_object()) return fallback;
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return fallback;
-  if (it->is_number()) return it->get<double>();
+  if (it->is_number()) return RecordValue::finiteReal(it->get<double>(), key);
   if (it->is_string()) {
     bool ok = false;
     double v = QString::fromStdString(it->get<std::string>()).trimmed().toDouble(&ok);
-    return ok ? v : fallback;
+    return ok ? RecordValue::finiteReal(v, key) : fallback;
   }
   if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
   return fallback;
@@ -40,14 +80,16 @@ QVariant intOrNull(const Json& object, const char* key) {
   if (!object.is_object()) return {};
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return {};
-  if (it->is_number_integer()) return QVariant::fromValue<qlonglong>(it->get<long long>());
-  if (it->is_number()) return QVariant::fromValue<qlonglong>(static_cast<long long>(it->get<double>()));
-  if (it->is_string()) {
-    bool ok = false;
-    qlonglong v = QString::fromStdString(it->get<std::string>()).trimmed().toLongLong(&ok);
-    if (ok) return v;
-  }
-  return {};
+  QVariant value;
+  if (it->is_number_unsigned()) value = QVariant::fromValue<qulonglong>(it->get<unsigned long long>());
+  else if (it->is_number_integer()) value = QVariant::fromValue<qlonglong>(it->get<long long>());
+  else if (it->is_number()) {
+    // A real is cut toward zero, as before; one past the range of 64 bits is refused.
+    const double d = it->get<double>();
+    value = std::isfinite(d) ? QVariant(std::trunc(d)) : QVariant(d);
+  } else if (it->is_string()) value = str(it->get<std::string>());
+  const auto whole = RecordValue::wholeNumber(value, key);
+  return whole ? QVariant::fromValue<qlonglong>(*whole) : QVariant();
 }
 
 QVariant toVariant(const Json& value) {

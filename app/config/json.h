@@ -12,7 +12,11 @@ using Json = nlohmann::ordered_json;
 
 namespace JsonUtil {
 
-// Parses text; gives a discarded value (`is_discarded()`) instead of throwing.
+// Deepest nesting of arrays and objects that parse accepts.
+constexpr int kMaxDepth = 512;
+
+// Parses text; gives a discarded value (`is_discarded()`) instead of throwing, also for
+// text nested deeper than kMaxDepth (refused before anything recurses over it).
 Json parse(const QByteArray& utf8);
 inline Json parse(const QString& text) { return parse(text.toUtf8()); }
 QString dump(const Json& value, int indent = -1);
@@ -23,8 +27,10 @@ inline std::string str(const QString& s) { return s.toStdString(); }
 // Lenient readers of a member: absent or null give the fallback.
 QString text(const Json& object, const char* key, const QString& fallback = {});
 // A member as a number whatever its JSON kind ("12" reads as 12); fallback otherwise.
+// A number that is not finite (1e999, "inf") throws std::invalid_argument.
 double number(const Json& object, const char* key, double fallback = 0);
-// A member as a whole number, null when absent, null or not a number.
+// A member as a whole number (a real cut toward zero), null when absent, null or not a
+// number. One that does not fit 64 bits throws std::invalid_argument.
 QVariant intOrNull(const Json& object, const char* key);
 
 // Conversions between Json and QVariant (maps keep insertion order on the way to Json

@@ -1,6 +1,58 @@
 #pragma once
 
-#include <QNetworkAccessManager>
+// The one place that sends HTTP requests to outside servers. Every client (POS
+// back-end, login, community, file server, e-invoice, the online check) sends through
+// Network::send, never through networkManager() directly, so that these rules hold for
+// all of them:
+//  - A header value holding CR, LF or another control character is refused before
+//    anything is sent: a stored token with a line break cannot inject a header or a
+//    second request.
+//  - Redirects are followed by hand. Within the same origin (scheme, host, port) the
+//    request is repeated as it was; towards another origin the credential headers
+//    ("Authorization", "Cookie", "Proxy-Authorization") are dropped, and a redirect that
+//    would carry the body to another origin (307/308 of a request with a body) is refused.
+//  - A call that receives no byte for idleTimeoutMs() (60 s) ends with the error
+//    "timeout". A slow answer that keeps coming has no limit.
 
-// The one network access manager of the UI thread, shared by every server client.
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QString>
+
+// The one network access manager of the thread. Clients use Network::send instead.
 QNetworkAccessManager& networkManager();
+
+namespace Network {
+
+struct Reply {
+  bool answered = false;  // an HTTP status arrived
+  int status = 0;
+  QByteArray body;
+  QString error;      // what went wrong when there is no answer ("timeout" for a stall)
+  bool timedOut = false;
+};
+
+struct Options {
+  // Limit on reaching the server and sending the request (0: only the idle limit).
+  int connectTimeoutMs = 0;
+  // Once the request has been sent, a limit on the whole answer (0: none).
+  int answerTimeoutMs = 0;
+  // Redirects followed at most.
+  int maxRedirects = 5;
+};
+
+// Sends `verb` (GET, POST, PUT, DELETE...) with `body` (may be empty). The future always
+// finishes with a reply on the calling thread, which needs an event loop; it never throws.
+QFuture<Reply> send(const QByteArray& verb, QNetworkRequest request, const QByteArray& body = {},
+                    Options options = {});
+
+// A header value that may be sent: no byte below 0x20 and no DEL.
+bool isSafeHeaderValue(const QByteArray& value);
+
+// The limit on silence within a call: 60 s. Tests shorten it (and restore it).
+int idleTimeoutMs();
+void setIdleTimeoutMs(int ms);
+
+}  // namespace Network

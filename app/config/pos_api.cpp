@@ -1,10 +1,7 @@
 #include "config/pos_api.h"
 
 #include <QDebug>
-#include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPromise>
-#include <memory>
 
 #include "config/async.h"
 #include "config/install_settings.h"
@@ -69,40 +66,21 @@ QFuture<PosReply> send(Method method, const QString& path, const std::optional<J
   QString address = *base;
   while (address.endsWith(QLatin1Char('/'))) address.chop(1);
   QNetworkRequest request(QUrl(address + path));
-  request.setTransferTimeout(0);
   request.setRawHeader("Accept", "application/json");
   request.setRawHeader("Authorization",
                        "Bearer " + JsonUtil::text(*token, "access_token").toUtf8());
   const bool withBody = method == Method::Post;
   if (withBody || options.contentTypeOnGet) request.setRawHeader("Content-Type", "application/json");
 
-  QNetworkReply* reply = nullptr;
-  if (method == Method::Get) {
-    reply = networkManager().get(request);
-  } else {
-    const QByteArray payload = body ? QByteArray::fromStdString(body->dump()) : QByteArray();
-    reply = networkManager().post(request, payload);
-  }
-
-  auto promise = std::make_shared<QPromise<PosReply>>();
-  QFuture<PosReply> future = promise->future();
-  promise->start();
-  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise] {
+  const QByteArray payload = withBody && body ? QByteArray::fromStdString(body->dump()) : QByteArray();
+  return Network::send(withBody ? "POST" : "GET", request, payload).then([](const Network::Reply& sent) {
     PosReply result;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    result.body = reply->readAll();
-    if (status.isValid()) {
-      result.outcome = PosReply::Outcome::Answered;
-      result.status = status.toInt();
-    } else {
-      result.outcome = PosReply::Outcome::NetworkError;
-      result.error = reply->errorString();
-    }
-    promise->addResult(result);
-    promise->finish();
-    reply->deleteLater();
+    result.body = sent.body;
+    result.status = sent.status;
+    result.outcome = sent.answered ? PosReply::Outcome::Answered : PosReply::Outcome::NetworkError;
+    result.error = sent.error;
+    return result;
   });
-  return future;
 }
 
 Json bulkDeleteBody(const QList<qint64>& serverIds) {

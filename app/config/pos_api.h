@@ -2,8 +2,9 @@
 
 // The one request frame of every call to the POS back-end server (the POS login
 // excepted): base address from the installation settings, the stored POS token as a
-// bearer, JSON headers, no time-out and no retry. Callers add their path, body,
-// accepted statuses and messages.
+// bearer, JSON headers and no retry. It sends through Network::send, so a call ends
+// only after 60 s without any byte, and the token never follows a redirect to another
+// server. Callers add their path, body, accepted statuses and messages.
 
 #include <QByteArray>
 #include <QFuture>

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "config/app_paths.h"
+
 namespace {
 QString& pathOverride() {
   static QString path;
@@ -33,7 +35,7 @@ QSettings& Preferences::store() const {
     QString path = pathOverride();
     if (path.isEmpty())
       path = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/preferences.ini");
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    AppPaths::makePrivate(QFileInfo(path).absolutePath(), path);
     settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
     openedGeneration = generation();
   }

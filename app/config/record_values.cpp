@@ -1,5 +1,10 @@
 #include "config/record_values.h"
 
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include "config/database_helper.h"
 
 namespace RecordValue {
@@ -27,7 +32,55 @@ bool isWhole(const QVariant& value) {
   throw DatabaseError(QStringLiteral("Column %1 holds %2 where %3 is expected")
                           .arg(QLatin1String(column), QLatin1String(value.typeName()), QLatin1String(expected)));
 }
+[[noreturn]] void doesNotFit(const char* what, const QString& value) {
+  throw std::invalid_argument(
+      QStringLiteral("%1: %2 does not fit a whole number").arg(QLatin1String(what), value).toStdString());
+}
+
+// A text of digits with an optional sign: a whole number, however long.
+bool looksWhole(const QString& text) {
+  static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+  return whole.match(text).hasMatch();
+}
 }  // namespace
+
+OptInt wholeNumber(const QVariant& value, const char* what) {
+  if (isNull(value)) return std::nullopt;
+  switch (value.typeId()) {
+    case QMetaType::ULongLong:
+    case QMetaType::ULong: {
+      const qulonglong u = value.toULongLong();
+      if (u > qulonglong(std::numeric_limits<qint64>::max())) doesNotFit(what, QString::number(u));
+      return qint64(u);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double d = value.toDouble();
+      // 2^63 is the first double past the range; every double below it converts exactly.
+      if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
+        doesNotFit(what, QString::number(d));
+      if (std::floor(d) != d) return std::nullopt;
+      return qint64(d);
+    }
+    case QMetaType::QString: {
+      const QString text = value.toString().trimmed();
+      bool ok = false;
+      const qint64 n = text.toLongLong(&ok);
+      if (ok) return n;
+      if (looksWhole(text)) doesNotFit(what, text);
+      return std::nullopt;
+    }
+    default:
+      if (isWhole(value)) return value.toLongLong();
+      return std::nullopt;
+  }
+}
+
+double finiteReal(double value, const char* what) {
+  if (!std::isfinite(value))
+    throw std::invalid_argument(QStringLiteral("%1 is not a finite number").arg(QLatin1String(what)).toStdString());
+  return value;
+}
 
 OptInt optInt(const QVariant& value) {
   if (isNull(value)) return std::nullopt;

@@ -29,6 +29,16 @@ double realOr(const QVariant& value, double fallback);
 OptInt strictInt(const QVariant& value, const char* column);
 OptText strictText(const QVariant& value, const char* column);
 
+// Strict readers of numbers from outside (server answers, imported files). A whole
+// number that does not fit 64 bits, or a real that is not finite, throws
+// std::invalid_argument naming `what`, so the record is refused instead of being stored
+// wrapped or infinite.
+// A whole number: an integer kind, a real without fraction or a text holding a whole
+// number; null and anything else give nullopt.
+OptInt wholeNumber(const QVariant& value, const char* what);
+// `value` itself when finite.
+double finiteReal(double value, const char* what);
+
 // Field -> row value (nullopt -> NULL).
 inline QVariant var(const OptInt& value) { return value ? QVariant::fromValue<qlonglong>(*value) : QVariant(); }
 inline QVariant var(const std::optional<int>& value) { return value ? QVariant(*value) : QVariant(); }

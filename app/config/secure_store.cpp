@@ -1,5 +1,6 @@
 #include "config/secure_store.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -68,19 +69,25 @@ QString SecureStore::directory() {
 
 bool SecureStore::load() {
   if (loaded_ && loadedGeneration_ == generation()) return true;
+  damaged_ = false;
   if (sodium_init() < 0) return false;
   values_.clear();
   const QString dir = directory();
   auto key = loadOrCreateKey(dir);
   if (!key) {
     qWarning() << "❌ secure store: the key file cannot be read";
+    damaged_ = QFile::exists(dir + '/' + kKeyFile);
     return false;
   }
   QFile file(dir + '/' + kDataFile);
   if (file.exists()) {
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray sealed = file.readAll();
-    if (sealed.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) return false;
+    if (sealed.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) {
+      qWarning() << "❌ secure store: the data file is truncated";
+      damaged_ = true;
+      return false;
+    }
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
     const auto* cipher = nonce + crypto_secretbox_NONCEBYTES;
     const qsizetype cipherLen = sealed.size() - crypto_secretbox_NONCEBYTES;
@@ -88,6 +95,7 @@ bool SecureStore::load() {
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), cipher, cipherLen, nonce,
                                    reinterpret_cast<const unsigned char*>(key->constData())) != 0) {
       qWarning() << "❌ secure store: the data file does not open with this user's key";
+      damaged_ = true;
       return false;
     }
     const Json doc = JsonUtil::parse(plain);
@@ -99,6 +107,23 @@ bool SecureStore::load() {
   loaded_ = true;
   loadedGeneration_ = generation();
   return true;
+}
+
+// A damaged store would refuse every later write, so login could never store a token
+// again. The damaged files are kept beside under a new name (someone may still recover
+// them) and a new, empty store takes their place.
+bool SecureStore::loadForWrite() {
+  if (load()) return true;
+  if (!damaged_) return false;
+  const QString dir = directory();
+  const QString suffix = QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+  for (const char* name : {kKeyFile, kDataFile}) {
+    const QString path = dir + '/' + QLatin1String(name);
+    if (QFile::exists(path) && !QFile::rename(path, path + suffix)) return false;
+  }
+  qWarning().noquote() << "⚠️ secure store: damaged files moved aside as *" + suffix + "; a new store was started";
+  damaged_ = false;
+  return load();
 }
 
 bool SecureStore::save() {
@@ -134,21 +159,21 @@ bool SecureStore::commit(const QMap<QString, QString>& previous) {
 }
 
 bool SecureStore::write(const QString& key, const QString& value) {
-  if (!load()) return false;
+  if (!loadForWrite()) return false;
   const auto previous = values_;
   values_.insert(key, value);
   return commit(previous);
 }
 
 bool SecureStore::remove(const QString& key) {
-  if (!load()) return false;
+  if (!loadForWrite()) return false;
   const auto previous = values_;
   if (values_.remove(key) == 0) return true;
   return commit(previous);
 }
 
 bool SecureStore::removeAll() {
-  if (!load()) return false;
+  if (!loadForWrite()) return false;
   const auto previous = values_;
   values_.clear();
   return commit(previous);

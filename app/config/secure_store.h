@@ -7,6 +7,8 @@
 // The per-user encrypted key-value store for secrets (tokens, the account profile,
 // remembered logins). The values live in one file sealed with a libsodium secretbox; the
 // key is generated on first use and kept in a separate file that only the user can read.
+// A damaged store reads as empty; the next write moves its files aside (suffix
+// ".damaged-<time>") and starts a new store.
 class SecureStore {
  public:
   static SecureStore& instance();
@@ -26,9 +28,12 @@ class SecureStore {
  private:
   SecureStore() = default;
   bool load();
+  // `load`, and on a damaged store: its files moved aside and a new store started.
+  bool loadForWrite();
   bool save();
   bool commit(const QMap<QString, QString>& previous);
   QMap<QString, QString> values_;
   bool loaded_ = false;
+  bool damaged_ = false;  // the last load failed on a damaged key or data file
   int loadedGeneration_ = -1;
 };

@@ -167,3 +167,37 @@ SqlTransaction::~SqlTransaction() {
   if (helper.isOpen()) helper.database().rollback();
   helper.transactionFailed = false;
 }
+
+SqlSavepoint::SqlSavepoint() {
+  DatabaseHelper& helper = DatabaseHelper::instance();
+  if (helper.transactionDepth == 0) throw DatabaseError(QStringLiteral("A savepoint needs an open transaction"));
+  // SQLite rolls back to the latest savepoint of a name, so one name serves nested steps.
+  failedBefore_ = helper.transactionFailed;
+  Sql::exec(QStringLiteral("SAVEPOINT step"));
+}
+
+void SqlSavepoint::release() {
+  if (done_) return;
+  if (DatabaseHelper::instance().transactionFailed && !failedBefore_) {
+    undo();
+    throw DatabaseError(QStringLiteral("A step failed; its writes were undone"));
+  }
+  done_ = true;
+  Sql::exec(QStringLiteral("RELEASE step"));
+}
+
+SqlSavepoint::~SqlSavepoint() {
+  if (!done_) undo();
+}
+
+void SqlSavepoint::undo() {
+  done_ = true;
+  DatabaseHelper& helper = DatabaseHelper::instance();
+  try {
+    Sql::exec(QStringLiteral("ROLLBACK TO step"));
+    Sql::exec(QStringLiteral("RELEASE step"));
+    helper.transactionFailed = failedBefore_;
+  } catch (const DatabaseError&) {
+    helper.transactionFailed = true;  // the step could not be undone: the unit must not commit
+  }
+}

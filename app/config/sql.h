@@ -89,3 +89,23 @@ class SqlTransaction {
   bool outermost_ = false;
   bool done_ = false;
 };
+
+// One step inside the caller's open SqlTransaction that may fail on its own: unless
+// released, the destructor undoes the step's writes and the transaction goes on as if the
+// step had never run (a failed inner SqlTransaction of the step no longer dooms it).
+class SqlSavepoint {
+ public:
+  SqlSavepoint();
+  ~SqlSavepoint();
+  SqlSavepoint(const SqlSavepoint&) = delete;
+  SqlSavepoint& operator=(const SqlSavepoint&) = delete;
+
+  // Keeps the step's writes. Throws DatabaseError (and undoes them) when a step of it
+  // failed without throwing.
+  void release();
+
+ private:
+  void undo();
+  bool failedBefore_ = false;
+  bool done_ = false;
+};

@@ -89,6 +89,32 @@ void drawArrowTray(QPainter& p, const QColor& color, bool down) {
   p.drawPolyline(QPolygonF({QPointF(7, wing), QPointF(12, tip), QPointF(17, wing)}));
 }
 
+// A filled outline through the given points.
+void drawFilled(QPainter& p, std::initializer_list<QPointF> points, const QColor& color) {
+  QPainterPath path;
+  for (const QPointF& point : points) path.isEmpty() ? path.moveTo(point) : path.lineTo(point);
+  path.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawPath(path);
+}
+
+// A waste bin; `crossed` crosses it out instead of the two slats.
+void drawBin(QPainter& p, const QColor& color, bool crossed) {
+  p.setPen(QPen(color, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawLine(QPointF(4, 6), QPointF(20, 6));
+  p.drawLine(QPointF(9, 3), QPointF(15, 3));
+  p.drawRect(QRectF(6, 6, 12, 15));
+  if (crossed) {
+    p.drawLine(QPointF(9, 10), QPointF(15, 17));
+    p.drawLine(QPointF(15, 10), QPointF(9, 17));
+  } else {
+    p.drawLine(QPointF(10, 10), QPointF(10, 17));
+    p.drawLine(QPointF(14, 10), QPointF(14, 17));
+  }
+}
+
 void draw(QPainter& p, AppIcon which, const QColor& c) {
   switch (which) {
     case AppIcon::CheckCircle: return drawCircled(p, QStringLiteral("✓"), c);
@@ -129,15 +155,7 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawRect(QRectF(3, 3, 14, 14));
       p.drawRect(QRectF(7, 7, 14, 14));
       return drawText(p, QStringLiteral("✓"), c, 11, true);
-    case AppIcon::Delete:
-      p.setPen(QPen(c, 2));
-      p.setBrush(Qt::NoBrush);
-      p.drawLine(QPointF(4, 6), QPointF(20, 6));
-      p.drawLine(QPointF(9, 3), QPointF(15, 3));
-      p.drawRect(QRectF(6, 6, 12, 15));
-      p.drawLine(QPointF(10, 10), QPointF(10, 17));
-      p.drawLine(QPointF(14, 10), QPointF(14, 17));
-      return;
+    case AppIcon::Delete: return drawBin(p, c, false);
     case AppIcon::Till:
       p.setPen(QPen(c, 2));
       p.setBrush(Qt::NoBrush);
@@ -147,17 +165,7 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       return;
     case AppIcon::Category: return drawText(p, QStringLiteral("▦"), c, 19);
     case AppIcon::Filter: {
-      QPainterPath funnel;
-      funnel.moveTo(3, 4);
-      funnel.lineTo(21, 4);
-      funnel.lineTo(14, 12);
-      funnel.lineTo(14, 20);
-      funnel.lineTo(10, 18);
-      funnel.lineTo(10, 12);
-      funnel.closeSubpath();
-      p.setPen(Qt::NoPen);
-      p.setBrush(c);
-      p.drawPath(funnel);
+      drawFilled(p, {{3, 4}, {21, 4}, {14, 12}, {14, 20}, {10, 18}, {10, 12}}, c);
       return;
     }
     case AppIcon::Printer:
@@ -194,17 +202,6 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       return;
     case AppIcon::AddCircle: return drawCircledSign(p, c, true);
     case AppIcon::RemoveCircle: return drawCircledSign(p, c, false);
-    case AppIcon::Usb:
-      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      p.setBrush(Qt::NoBrush);
-      p.drawLine(QPointF(12, 3), QPointF(12, 19));
-      p.drawPolyline(QPolygonF({QPointF(12, 14), QPointF(7, 10), QPointF(7, 8)}));
-      p.drawPolyline(QPolygonF({QPointF(12, 12), QPointF(17, 9), QPointF(17, 7)}));
-      p.setBrush(c);
-      p.drawEllipse(QPointF(12, 20), 2, 2);
-      p.drawRect(QRectF(15.5, 5, 3, 3));
-      p.drawEllipse(QPointF(7, 7), 1.6, 1.6);
-      return;
     case AppIcon::Scanner:
       p.setPen(QPen(c, 2, Qt::SolidLine, Qt::SquareCap));
       p.setBrush(Qt::NoBrush);
@@ -263,12 +260,45 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawPolygon(star);
       return;
     }
+    case AppIcon::Usb:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawLine(QPointF(12, 3), QPointF(12, 19));
+      p.drawLine(QPointF(12, 15), QPointF(7, 11));
+      p.drawLine(QPointF(7, 11), QPointF(7, 8));
+      p.drawLine(QPointF(12, 13), QPointF(17, 9));
+      p.drawRect(QRectF(15.5, 6, 3, 3));
+      p.setBrush(c);
+      return p.drawEllipse(QRectF(9.5, 18, 5, 5));
+    case AppIcon::ReadMore: return drawText(p, QStringLiteral("☷"), c, 18);
+    case AppIcon::Bolt: return drawText(p, QStringLiteral("⚡"), c, 18);
+    case AppIcon::PhoneSetup: return drawText(p, QStringLiteral("☎"), c, 18);
+    case AppIcon::Smartphone:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(7, 3, 10, 18), 2, 2);
+      return p.drawPoint(QPointF(12, 18));
+    case AppIcon::DeviceBadge:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(5, 4, 10, 17), 2, 2);
+      p.setBrush(c);
+      return p.drawEllipse(QRectF(15, 2, 6, 6));
+    case AppIcon::RemoteSettings: return drawText(p, QStringLiteral("⚙"), c, 19);
+    case AppIcon::Warning: return drawText(p, QStringLiteral("⚠"), c, 18);
+    case AppIcon::PlayStore: return drawFilled(p, {{6, 3}, {20, 12}, {6, 21}}, c);
+    case AppIcon::Info: return drawCircled(p, QStringLiteral("i"), c);
     case AppIcon::Copy:
       p.setPen(QPen(c, 2));
       p.setBrush(Qt::NoBrush);
-      p.drawRoundedRect(QRectF(8, 8, 13, 13), 2, 2);
-      p.drawPolyline(QPolygonF({QPointF(5, 16), QPointF(3, 16), QPointF(3, 3), QPointF(16, 3), QPointF(16, 5)}));
-      return;
+      p.drawRect(QRectF(4, 4, 11, 12));
+      return p.drawRect(QRectF(9, 9, 11, 12));
+    case AppIcon::Restart: return drawText(p, QStringLiteral("↻"), c, 19, true);
+    case AppIcon::Code: return drawText(p, QStringLiteral("</>"), c, 10, true);
+    case AppIcon::Apps: return drawText(p, QStringLiteral("▦"), c, 19);
+    case AppIcon::Reviews: return drawText(p, QStringLiteral("★"), c, 18);
+    case AppIcon::LetterG: return drawText(p, QStringLiteral("G"), c, 17, true);
+    case AppIcon::DeleteForever: return drawBin(p, c, true);
   }
 }
 

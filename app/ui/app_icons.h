@@ -10,10 +10,13 @@ enum class AppIcon {
   Bag, BagAdd, Warehouse, WarehouseAdd, List, Gear, Close, More, CheckBox, SelectAll, Delete,
   Till, Category, Filter, Printer, Back,
   // List screens, the product form and the SKU field.
-  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Usb, Scanner, Save, Ruler,
+  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Save, Ruler,
   Download, Upload, ChevronDown, ChevronUp, Clock,
-  // Customer screens.
-  Eye, Star, StarBorder, Copy
+  // Customer screens (they copy with the phone tools' Copy).
+  Eye, Star, StarBorder,
+  // Phone tools
+  Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
+  Restart, Code, Apps, Reviews, LetterG, DeleteForever
 };
 
 namespace AppIcons {

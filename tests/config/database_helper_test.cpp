@@ -2,8 +2,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "config/database_helper.h"
+#include "config/preferences.h"
 #include "config/sql.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
@@ -12,6 +14,11 @@ class DatabaseHelperTest : public QObject {
   Q_OBJECT
 
  private:
+  static int modeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return -1;
+    return int(info.st_mode & 0777);
+  }
   static QStringList columnsOf(const QString& table) {
     QStringList names;
     for (const auto& row : Sql::select(QStringLiteral("PRAGMA table_info(%1)").arg(table))) names << row["name"].toString();
@@ -135,6 +142,55 @@ class DatabaseHelperTest : public QObject {
       outer.commit();
     }
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_units").toInt(), 1);
+  }
+
+  // A failed step inside a savepoint is undone alone; the unit around it still commits.
+  void savepointUndoesOnlyItsStep() {
+    TestEnv env;
+    SqlTransaction outer;
+    Sql::insert("pos_units", {{"name", "a"}});
+    {
+      SqlSavepoint step;
+      Sql::insert("pos_units", {{"name", "b"}});
+      SqlTransaction inner;  // fails inside the step
+    }
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, [] {
+      SqlSavepoint step;
+      Sql::insert("pos_units", {{"name", "c"}});
+      { SqlTransaction inner; }
+      step.release();  // a step that failed without throwing is refused
+    }());
+    {
+      SqlSavepoint step;
+      Sql::insert("pos_units", {{"name", "d"}});
+      step.release();
+    }
+    outer.commit();
+    QCOMPARE(Sql::scalar("SELECT group_concat(name) FROM pos_units").toString(), QStringLiteral("a,d"));
+  }
+
+  // Shop data is for the shop's account only.
+  void newFilesArePrivate() {
+    TestEnv env;
+    DatabaseHelper::instance().database();
+    Preferences::instance().setValue("k", "v");
+    QCOMPARE(modeOf(env.path("databases/app.db")), 0600);
+    QCOMPARE(modeOf(env.path("prefs/preferences.ini")), 0600);
+    QCOMPARE(modeOf(env.path("databases")), 0700);
+    QCOMPARE(modeOf(env.path("prefs")), 0700);
+  }
+
+  // A version-1 file without an indexed table still opens; that index is left out.
+  void fileWithoutAnIndexedTableOpens() {
+    TestEnv env;
+    Sql::exec("DROP TABLE pos_products_search");
+    Sql::exec("PRAGMA foreign_keys = OFF");
+    Sql::exec("DROP TABLE pos_cart_items");
+    Sql::exec("DROP TABLE pos_products");
+    DatabaseHelper::instance().close();
+    QVERIFY(DatabaseHelper::instance().database().isOpen());
+    QVERIFY(!DatabaseHelper::instance().hasProductSearchIndex());
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE name = 'lookup_pos_product_variants_product'").toInt(), 1);
   }
 };
 

@@ -62,6 +62,16 @@ class FormatHelpersTest : public QObject {
     QTest::newRow("ISO with T") << QVariant("2025-03-07T23:59:59") << true << "07/03/2025";
     QTest::newRow("date only") << QVariant("2025-12-31") << true << "31/12/2025";
     QTest::newRow("date-time value") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(8, 0))) << true << "29/02/2024";
+    QTest::newRow("basic date") << QVariant("20250307") << true << "07/03/2025";
+    QTest::newRow("basic date-time") << QVariant("20250307T090500") << true << "07/03/2025";
+    // A zone offset names a moment, shown in local time (whatever zone the test runs in).
+    const auto local = [](const QDateTime& utc) { return utc.toLocalTime().toString("dd/MM/yyyy"); };
+    QTest::newRow("offset") << QVariant("2025-03-07T03:00:00+07:00") << true
+                            << local(QDateTime(QDate(2025, 3, 6), QTime(20, 0), Qt::UTC));
+    QTest::newRow("offset across midnight") << QVariant("2025-03-07T23:30:00-12:00") << true
+                                            << local(QDateTime(QDate(2025, 3, 8), QTime(11, 30), Qt::UTC));
+    QTest::newRow("basic with zone") << QVariant("20250307T090500Z") << true
+                                     << local(QDateTime(QDate(2025, 3, 7), QTime(9, 5), Qt::UTC));
     QTest::newRow("unparsable text is today") << QVariant("not a date") << true << today;
     QTest::newRow("number") << QVariant(20250307) << true << "";
     QTest::newRow("absent") << QVariant() << true << "";
@@ -129,6 +139,7 @@ class FormatHelpersTest : public QObject {
     QTest::newRow("root with slash") << "open/" << 200 << true;
     QTest::newRow("closed port") << "closed" << 0 << false;
     QTest::newRow("connection never answered") << "silent" << 0 << false;
+    QTest::newRow("slow answer once connected") << "slow" << 200 << true;
     QTest::newRow("no installation setting") << "missing" << 0 << false;
   }
   void hasInternet() {
@@ -138,17 +149,21 @@ class FormatHelpersTest : public QObject {
     TestEnv env;
     FakeServer fake;
     fake.reply("/", status, {});
-    QTcpServer silent;  // takes the connection, never answers: the 3-second limit ends it
+    QTcpServer silent;  // takes the connection, never answers: the answer limit ends it
+    // Answers after longer than the connection limit: once connected, that is no failure.
+    RawServer slow({{600, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}});
     if (server.startsWith("open"))
       env.setInstallSettings({{"community_server_url", fake.baseUrl() + server.mid(4)}});
     else if (server == "silent") {
       QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
       env.setInstallSettings({{"community_server_url", QString("http://127.0.0.1:%1").arg(silent.serverPort())}});
+    } else if (server == "slow") {
+      env.setInstallSettings({{"community_server_url", slow.baseUrl()}});
     } else if (server == "closed")
       env.setInstallSettings({{"community_server_url", QString("http://127.0.0.1:%1").arg(FakeServer::closedPort())}});
     else
       env.setInstallSettings({});
-    QFuture<bool> future = ::hasInternet();
+    QFuture<bool> future = ::hasInternet(200, 1500);
     QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 10000);
     QCOMPARE(future.result(), expected);
     if (server.startsWith("open")) {

@@ -29,6 +29,9 @@ class InstallSettingsTest : public QObject {
     QTest::newRow("no file") << QByteArray();
     QTest::newRow("not JSON") << QByteArray("{ pos_api_base_url: ");
     QTest::newRow("not an object") << QByteArray("[\"https://pos.test\"]");
+    // Deeper than any copy of it could recurse: refused before anything reads it.
+    QTest::newRow("nested 44000 levels") << QByteArray("{\"pos_api_base_url\": \"https://pos.test\", \"x\": ") +
+                                                QByteArray(44000, '[') + QByteArray(44000, ']') + "}";
   }
   void absentOrBrokenFileGivesNothing() {
     QFETCH(QByteArray, content);
@@ -41,6 +44,19 @@ class InstallSettingsTest : public QObject {
     InstallSettings::reload();
     QVERIFY(!InstallSettings::value(InstallSettings::kPosApiBaseUrl));
     QVERIFY(!InstallSettings::missingMessage(InstallSettings::kPosApiBaseUrl).isEmpty());
+  }
+
+  // Only real nesting counts against the depth limit, not brackets inside texts.
+  void bracketsInTextsAreNoNesting() {
+    TestEnv env;
+    QFile file(env.path("installation.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // An escaped quote inside the text does not end it.
+    file.write(QByteArray("{\"helper_app_key\": \"\\\"") + QByteArray(1000, '[') +
+               "\", \"pos_api_base_url\": \"https://pos.test\"}");
+    file.close();
+    InstallSettings::reload();
+    QCOMPARE(InstallSettings::value(InstallSettings::kPosApiBaseUrl), std::optional<QString>("https://pos.test"));
   }
 };
 

@@ -106,6 +106,67 @@ class PosApiTest : public QObject {
     QVERIFY(!reply.error.isEmpty());
   }
 
+  // The token stays with its server: a redirect within the origin keeps it, one to
+  // another host (127.0.0.2) never carries it, and a body is never reposted there.
+  void redirectsKeepTheTokenHome_data() {
+    QTest::addColumn<QString>("target");  // "home" same server, "away" the second host
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("post");
+    QTest::addColumn<int>("status");  // final status, 0 when refused
+    QTest::newRow("same origin 302") << "home" << 302 << false << 200;
+    QTest::newRow("same origin 307 post") << "home" << 307 << true << 200;
+    QTest::newRow("other host 302") << "away" << 302 << false << 200;
+    QTest::newRow("other host 302 post becomes get") << "away" << 302 << true << 200;
+    QTest::newRow("other host 308 post refused") << "away" << 308 << true << 0;
+  }
+  void redirectsKeepTheTokenHome() {
+    QFETCH(QString, target);
+    QFETCH(int, code);
+    QFETCH(bool, post);
+    QFETCH(int, status);
+    TestEnv env;
+    FakeServer home;
+    FakeServer away(QHostAddress(QStringLiteral("127.0.0.2")));
+    home.reply(QStringLiteral("/final"), 200, R"({"where":"home"})");
+    away.reply(QStringLiteral("/final"), 200, R"({"where":"away"})");
+    const QString location = (target == "home" ? home.baseUrl() : away.baseUrl()) + "/final";
+    home.setHandler([&](const FakeServer::Request&) {
+      return FakeServer::Response{code, {}, "text/plain", {{"Location", location.toUtf8()}}};
+    });
+    env.setInstallSettings({{"pos_api_base_url", home.baseUrl()}});
+    storeToken(QStringLiteral("secret"), 0);
+
+    const PosReply reply = awaitFuture(post ? PosApi::post(QStringLiteral("/start"), Json{{"a", 1}})
+                                            : PosApi::get(QStringLiteral("/start")));
+    QCOMPARE(reply.status, status);
+    for (const FakeServer::Request& seen : away.requests()) {
+      QVERIFY(seen.header("Authorization").isEmpty());
+      QVERIFY(seen.body.isEmpty());
+      QCOMPARE(seen.method, QStringLiteral("GET"));
+    }
+    if (target == "home") {
+      QCOMPARE(home.lastRequest().path, QStringLiteral("/final"));
+      QCOMPARE(home.lastRequest().header("Authorization"), QByteArray("Bearer secret"));
+      QCOMPARE(home.lastRequest().body, post ? QByteArray(R"({"a":1})") : QByteArray());
+    } else {
+      QCOMPARE(away.requests().size(), status ? 1 : 0);
+      if (!status) QVERIFY(!reply.error.isEmpty());
+    }
+  }
+
+  // A stored token with a line break would add a header (or a whole second request).
+  void controlCharacterInTokenSendsNothing() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(QStringLiteral("abc\r\nX-Injected: 1"), 0);
+    const PosReply reply = awaitFuture(PosApi::get(QStringLiteral("/api/pos")));
+    QCOMPARE(int(reply.outcome), int(PosReply::Outcome::NetworkError));
+    QVERIFY(reply.error.contains(QStringLiteral("Authorization")));
+    QVERIFY(!reply.error.contains(QStringLiteral("abc")));
+    QVERIFY(server.requests().isEmpty());
+  }
+
   void serverErrorText_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("text");

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -64,22 +66,46 @@ class SecureStoreTest : public QObject {
     QVERIFY(!store.containsKey("token"));
   }
 
-  void damagedKeyIsNotReplaced() {
+  // A damaged store reads as empty; the next write keeps the damaged files aside and
+  // starts a new store, so a login can store its token again.
+  void damagedStoreAcceptsANewToken_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("short key") << "key";
+    QTest::newRow("truncated data") << "data";
+    QTest::newRow("key of another store") << "other key";
+  }
+  void damagedStoreAcceptsANewToken() {
+    QFETCH(QString, damage);
     TestEnv env;
     SecureStore& store = SecureStore::instance();
     QVERIFY(store.write("token", "abc"));
-    const QString keyPath = env.path("secure/secure_store.key");
-    QFile key(keyPath);
-    QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    key.write("short");
-    key.close();
-    SecureStore::setDirectory(env.path("secure"));
+    const QString dir = env.path("secure");
+    const QString damagedFile = dir + (damage == "data" ? "/secure_store.bin" : "/secure_store.key");
+    QByteArray damagedBytes = "short";
+    if (damage == "other key") {
+      QVERIFY(QFile::remove(damagedFile));
+      damagedBytes = QByteArray(32, 'k');
+    }
+    QFile file(damagedFile);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(damagedBytes);
+    file.close();
+
+    SecureStore::setDirectory(dir);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("❌ secure store: .*"));
     QVERIFY(!store.read("token").has_value());
-    QVERIFY(!store.write("token", "new"));
-    // The sealed values stay as they were; nothing was written over them.
-    QFile kept(keyPath);
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), QByteArray("short"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("❌ secure store: .*"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^⚠️ secure store: damaged files moved aside"));
+    QVERIFY(store.write("token", "new"));
+    SecureStore::setDirectory(dir);
+    QCOMPARE(store.readText("token"), QStringLiteral("new"));
+
+    // The damaged file is kept, as it was, beside the new store.
+    const QStringList kept = QDir(dir).entryList({QFileInfo(damagedFile).fileName() + ".damaged-*"}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QFile old(QDir(dir).filePath(kept.first()));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), damagedBytes);
   }
 
   void failedSaveKeepsOldValue() {
@@ -96,14 +122,6 @@ class SecureStoreTest : public QObject {
     QCOMPARE(store.readText("token"), QStringLiteral("old"));
   }
 
-  void otherKeyCannotOpenTheData() {
-    TestEnv env;
-    SecureStore& store = SecureStore::instance();
-    QVERIFY(store.write("token", "abc"));
-    QVERIFY(QFile::remove(env.path("secure/secure_store.key")));
-    SecureStore::setDirectory(env.path("secure"));
-    QVERIFY(!store.read("token").has_value());
-  }
 };
 
 POS_TEST(SecureStoreTest)

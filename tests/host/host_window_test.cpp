@@ -1,5 +1,9 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -85,6 +89,29 @@ class HostWindowTest : public QObject {
     const double dpi = screen->logicalDotsPerInch() * screen->devicePixelRatio();
     QCOMPARE(device, ::scaledWindowRect(HostWindow::kOrigin, HostWindow::kSize, dpi));
     if (qFuzzyCompare(dpi, 96.0)) QCOMPARE(window.geometry().size(), QSize(1280, 720));
+  }
+
+  // The desktop shows the program's name and icon: from the running application and
+  // from the desktop entry built beside the program.
+  void programNamesItself() {
+    const QString testName = QCoreApplication::applicationName();
+    describeApplication(QStringLiteral(POS_DATA_DIR));
+    // The test program's own name again afterwards: it decides the folders of later tests.
+    auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(testName); });
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("POS-Korbi"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0"));
+    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    QVERIFY(!QGuiApplication::windowIcon().pixmap(32, 32).isNull());
+
+    QFile entry(QFileInfo(QStringLiteral(POS_PROGRAM)).absolutePath() + "/POS-Korbi.desktop");
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    QVERIFY(text.startsWith("[Desktop Entry]\n"));
+    QVERIFY(text.contains("\nName=POS-Korbi\n"));
+    QVERIFY(text.contains(QStringLiteral("\nExec=\"%1\"\n").arg(POS_PROGRAM)));
+    const QRegularExpression icon("\nIcon=(.+)\n");
+    const QString iconPath = icon.match(text).captured(1);
+    QVERIFY2(QFile::exists(iconPath), qPrintable(iconPath));
   }
 };
 

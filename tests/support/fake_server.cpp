@@ -2,6 +2,8 @@
 
 #include <QHttpServerResponder>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 QString methodName(QHttpServerRequest::Method m) {
@@ -17,10 +19,10 @@ QString methodName(QHttpServerRequest::Method m) {
 }
 }  // namespace
 
-FakeServer::FakeServer() {
-  const quint16 port = listen(QHostAddress::LocalHost, 0);
-  baseUrl_ = QStringLiteral("http://127.0.0.1:%1").arg(port);
-  handler_ = [](const Request&) { return Response{404, {}, "text/plain"}; };
+FakeServer::FakeServer(const QHostAddress& address) {
+  const quint16 port = listen(address, 0);
+  baseUrl_ = QStringLiteral("http://%1:%2").arg(address.toString()).arg(port);
+  handler_ = [](const Request&) { return Response{404, {}, "text/plain", {}}; };
 }
 
 quint16 FakeServer::closedPort() {
@@ -32,7 +34,7 @@ quint16 FakeServer::closedPort() {
 }
 
 void FakeServer::reply(const QString& path, int status, const QByteArray& body) {
-  fixed_.insert(path, Response{status, body, "application/json"});
+  fixed_.insert(path, Response{status, body, "application/json", {}});
 }
 
 bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -45,6 +47,35 @@ bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
   requests_.append(r);
   const Response response = fixed_.contains(r.path) ? fixed_.value(r.path) : handler_(r);
   QHttpServerResponder responder = makeResponder(request, socket);
-  responder.write(response.body, response.contentType, static_cast<QHttpServerResponder::StatusCode>(response.status));
+  const auto status = static_cast<QHttpServerResponder::StatusCode>(response.status);
+  if (response.headers.isEmpty()) {
+    responder.write(response.body, response.contentType, status);
+    return true;
+  }
+  responder.writeStatusLine(status);
+  responder.writeHeader("Content-Type", response.contentType);
+  responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
+  for (const auto& [name, value] : response.headers) responder.writeHeader(name, value);
+  responder.writeBody(response.body);
   return true;
+}
+
+RawServer::RawServer(QList<Step> steps) : steps_(std::move(steps)) {
+  listen(QHostAddress::LocalHost, 0);
+  connect(this, &QTcpServer::newConnection, this, [this] {
+    while (QTcpSocket* socket = nextPendingConnection()) {
+      // Starts answering once the request's head has arrived.
+      auto started = std::make_shared<bool>(false);
+      connect(socket, &QTcpSocket::readyRead, socket, [this, socket, started] {
+        socket->readAll();
+        if (*started) return;
+        *started = true;
+        int at = 0;
+        for (const Step& step : steps_) {
+          at += step.delayMs;
+          QTimer::singleShot(at, socket, [socket, bytes = step.bytes] { socket->write(bytes); });
+        }
+      });
+    }
+  });
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QTcpServer>
 #include <QUrl>
 #include <functional>
 
@@ -26,10 +27,12 @@ class FakeServer : public QAbstractHttpServer {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers;  // more headers, such as "Location"
   };
   using Handler = std::function<Response(const Request&)>;
 
-  FakeServer();
+  // Listens on `address` (127.0.0.1, or 127.0.0.2 as a second host).
+  explicit FakeServer(const QHostAddress& address = QHostAddress::LocalHost);
   // Base address such as "http://127.0.0.1:12345" (no trailing slash).
   QString baseUrl() const { return baseUrl_; }
   // A port where nothing listens (for "closed port" cases).
@@ -53,4 +56,20 @@ class FakeServer : public QAbstractHttpServer {
   Handler handler_;
   QMap<QString, Response> fixed_;
   QList<Request> requests_;
+};
+
+// A loopback server that answers every request with raw bytes in steps: each step waits
+// its delay, then writes its bytes; after the last step the connection stays open and
+// silent. For slow answers and stalls that a real HTTP server would not produce.
+class RawServer : public QTcpServer {
+ public:
+  struct Step {
+    int delayMs = 0;
+    QByteArray bytes;
+  };
+  explicit RawServer(QList<Step> steps);
+  QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+
+ private:
+  QList<Step> steps_;
 };

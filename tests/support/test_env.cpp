@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPromise>
 
 #include "config/app_paths.h"
 #include "config/database_helper.h"
@@ -11,6 +12,7 @@
 #include "config/secure_store.h"
 #include "config/settings_cache.h"
 #include "config/translations.h"
+#include "modules/mobiles/services/phone_tools.h"
 
 TestEnv::TestEnv() {
   AppPaths::setDataDir(QStringLiteral(POS_SOURCE_DIR));
@@ -20,11 +22,23 @@ TestEnv::TestEnv() {
   InstallSettings::setFilePath(path(QStringLiteral("installation.json")));
   resetSettingsCache();
   Translations::instance().setLanguage(QStringLiteral("vi"));
+  AppPaths::setTempDir(path(QStringLiteral("tmp")));
+  PhoneTools::reset();
+  PhoneTools::setLegacyDir(path(QStringLiteral("legacy/assets/adb")));
+  PhoneTools::setWait([waits = waits_](int ms) {
+    waits->append(ms);
+    QPromise<void> done;
+    done.start();
+    done.finish();
+    return done.future();
+  });
 }
 
 TestEnv::~TestEnv() {
   DatabaseHelper::instance().close();
   resetSettingsCache();
+  PhoneTools::reset();
+  AppPaths::setTempDir({});
 }
 
 QString TestEnv::path(const QString& relative) const {

@@ -1,10 +1,15 @@
 #include "modules/adbs/adbs_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/adbs/viewmodels/adb_apps_view_model.h"
+#include "modules/adbs/viewmodels/adb_view_model.h"
+#include "modules/adbs/views/index.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable AdbsRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/adb_index"),
-  });
+  using namespace adbs;
+  return {{QStringLiteral("/adb_index"), [](RouteContext& ctx) -> QWidget* {
+             ctx.provide<AdbViewModel>();
+             ctx.provide<AdbAppsViewModel>();
+             ctx.provide<AdbAppsDeleteViewModel>();
+             return new Index(ctx);
+           }}};
 }

@@ -2,11 +2,31 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QStyleOptionMenuItem>
 
 #include "config/translations.h"
 #include "ui/app_icons.h"
 
 namespace {
+constexpr const char* kLabelColor = "labelColor";
+
+// A menu whose entries may carry their own label colour (property "labelColor"):
+// QMenu draws every label in the palette's colour otherwise.
+class ColoredMenu : public QMenu {
+ public:
+  using QMenu::QMenu;
+
+ protected:
+  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+    QMenu::initStyleOption(option, action);
+    const QColor color = action->property(kLabelColor).value<QColor>();
+    if (!color.isValid() || !action->isEnabled()) return;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+      for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText})
+        option->palette.setColor(group, role, color);
+  }
+};
+
 // The icon drawn in one colour, keeping its shape.
 QIcon tinted(const QIcon& icon, const QColor& color) {
   if (!color.isValid() || icon.isNull()) return icon;
@@ -47,7 +67,7 @@ ListActions::ListActions(bool canDelete, std::function<void()> onSelect, std::fu
 void ListActions::setCanDelete(bool canDelete) { canDelete_ = canDelete; }
 
 QMenu* ListActions::buildMenu() {
-  auto* menu = new QMenu(this);
+  auto* menu = new ColoredMenu(this);
   menu->setObjectName(QStringLiteral("listActionsMenu"));
   const QColor redAccent(0xff, 0x52, 0x52);
   // Each callback runs once per choice; closing the menu runs nothing.
@@ -62,12 +82,14 @@ QMenu* ListActions::buildMenu() {
   QFont bold = menu->font();
   bold.setBold(true);
   del->setFont(bold);
+  del->setProperty(kLabelColor, redAccent);
   del->setEnabled(canDelete_);
   connect(del, &QAction::triggered, this, [this] { if (onDeleteSelected_) onDeleteSelected_(); });
   for (const ListMenuAction& extra : extra_) {
-    // The entry's colour tints its icon (a menu entry's text keeps the menu's colour).
+    // The entry's colour tints its icon and its label.
     QAction* action = menu->addAction(tinted(extra.icon, extra.color), extra.label);
     action->setFont(bold);
+    if (extra.color.isValid()) action->setProperty(kLabelColor, extra.color);
     auto onTap = extra.onTap;
     connect(action, &QAction::triggered, this, [onTap] { if (onTap) onTap(); });
   }

@@ -34,6 +34,32 @@ class ListActionsTest : public QObject {
     again->actions()[2]->trigger();
     QCOMPARE(ran.last(), QStringLiteral("delete"));
   }
+
+  // "delete_selected" and each coloured extra entry show their label in their colour,
+  // not only their icon.
+  void labelsTakeTheirColour() {
+    TestEnv env;
+    ListActions actions(true, [] {}, [] {}, [] {}, {ListMenuAction{QIcon(), "Xuất Excel", [] {}, QColor(0, 0, 255)}});
+    std::unique_ptr<QMenu> menu(actions.buildMenu());
+    menu->adjustSize();
+    const QImage image = menu->grab().toImage();
+    // Pixels of the label area (right of the icon) close to `color`.
+    auto labelPixels = [&](int entry, QColor color) {
+      const QRect r = menu->actionGeometry(menu->actions()[entry]).adjusted(40, 0, 0, 0);
+      int count = 0;
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right() && x < image.width(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue()) < 90)
+            ++count;
+        }
+      return count;
+    };
+    const QColor red(0xff, 0x52, 0x52);
+    QCOMPARE(labelPixels(0, red), 0);  // "select" keeps the menu's colour
+    QVERIFY(labelPixels(2, red) > 10);
+    QVERIFY(labelPixels(3, QColor(0, 0, 255)) > 10);
+  }
 };
 
 POS_TEST(ListActionsTest)

@@ -1,9 +1,10 @@
 #include "modules/pos/categories/viewmodels/record_calls.h"
 
 #include <QDebug>
-#include <cmath>
+#include <stdexcept>
 
 #include "config/pos_api.h"
+#include "config/record_values.h"
 
 namespace RecordCalls {
 
@@ -31,19 +32,11 @@ NotifyFuture store(const QString& path, const Json& body, QObject* context) {
 }
 
 std::optional<qint64> wholeNumber(const QVariant& value) {
-  switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-      return value.toLongLong();
-    case QMetaType::Double: {
-      const double d = value.toDouble();
-      if (std::isfinite(d) && std::floor(d) == d) return static_cast<qint64>(d);
-      return std::nullopt;
-    }
-    default:
-      return std::nullopt;
+  if (value.typeId() == QMetaType::QString) return std::nullopt;
+  try {
+    return RecordValue::wholeNumber(value, "id");
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;  // past 64 bits: no usable id, never a wrapped one
   }
 }
 

@@ -3,11 +3,44 @@
 #include "config/app_setting_helper.h"
 #include "config/database_helper.h"
 
+namespace {
+
+// Nobody types more: a longer keyword would only make the search slower (its cost grows
+// with keyword length times stored text length).
+constexpr int kMaxKeywordCharacters = 200;
+
+int characterCount(const QString& text) {
+  int count = 0;
+  for (qsizetype i = 0; i < text.size(); ++i, ++count)
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+  return count;
+}
+
+// The first kMaxKeywordCharacters characters (a surrogate pair is never split), with
+// control characters as blanks: a NUL would break the full-text query.
+QString usableKeyword(const QString& keyword) {
+  QString text;
+  int count = 0;
+  for (qsizetype i = 0; i < keyword.size() && count < kMaxKeywordCharacters; ++i, ++count) {
+    const QChar c = keyword.at(i);
+    if (c.isHighSurrogate() && i + 1 < keyword.size() && keyword.at(i + 1).isLowSurrogate()) {
+      text += c;
+      text += keyword.at(++i);
+    } else {
+      text += c.category() == QChar::Other_Control ? QChar(u' ') : c;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 KeywordClause keywordSearchClause(const QString& keyword, const QString& columnPrefix) {
   KeywordClause clause;
   // Split at each single blank and drop the empty pieces, so runs of blanks give no
   // empty words (an empty word would match everything).
-  clause.tokens = AppSettingHelper::createSearchSlug(keyword).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  clause.tokens =
+      AppSettingHelper::createSearchSlug(usableKeyword(keyword)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   QStringList parts;
   for (const QString& token : clause.tokens) {
     parts << QStringLiteral("(%1sku LIKE ? OR %1name LIKE ? OR %1search_slug LIKE ?)").arg(columnPrefix);
@@ -23,9 +56,10 @@ KeywordClause productKeywordClause(const QString& keyword, const QString& column
   if (clause.isEmpty() || !DatabaseHelper::instance().hasProductSearchIndex()) return clause;
   QStringList phrases;
   for (const QString& token : clause.tokens) {
-    // Trigrams need three characters; "%" and "_" are wildcards to LIKE but plain
-    // characters to the index, so such words are left to the exact rule alone.
-    if (token.size() < 3 || token.contains(QLatin1Char('%')) || token.contains(QLatin1Char('_'))) continue;
+    // Trigrams need three characters (not UTF-16 units: "🔥🔥" is two); "%" and "_" are
+    // wildcards to LIKE but plain characters to the index, so such words are left to the
+    // exact rule alone.
+    if (characterCount(token) < 3 || token.contains(QLatin1Char('%')) || token.contains(QLatin1Char('_'))) continue;
     QString quoted = token;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     phrases << QLatin1Char('"') + quoted + QLatin1Char('"');

@@ -7,7 +7,8 @@
 // The keyword rule shared by the product search, the paged product list, the stock list
 // and the searches of the sale and print screens: the keyword is folded like a search
 // slug and split into words; every word must occur in the SKU, the name or the search
-// slug (SQLite's LIKE ignores the case of ASCII letters).
+// slug (SQLite's LIKE ignores the case of ASCII letters). Only the first 200 characters
+// of the keyword count, and control characters count as blanks.
 struct KeywordClause {
   QStringList tokens;
   // "(sku LIKE ? OR name LIKE ? OR search_slug LIKE ?) AND ..." — empty when there is no token.

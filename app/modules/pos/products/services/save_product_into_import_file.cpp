@@ -2,12 +2,14 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <charconv>
 #include <QVariantMap>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
 #include "config/format_helpers.h"
+#include "config/record_values.h"
 #include "config/sql.h"
 #include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/products/models/product_model.h"
@@ -24,23 +26,43 @@ QString requiredText(const QVariantMap& line, const char* key) {
   return value.toString();
 }
 
+// QString::toDouble gives up on "1e999" as on a text that is no number at all; such a
+// text is a number past the range, which must refuse the line instead of counting as 0.
+bool pastRange(const QVariant& value) {
+  if (value.typeId() != QMetaType::QString) return false;
+  const QByteArray text = value.toString().trimmed().toLatin1();
+  if (text.contains("e-") || text.contains("E-")) return false;  // too small: 0 is right
+  double ignored = 0;
+  const auto [end, error] = std::from_chars(text.constData(), text.constData() + text.size(), ignored);
+  return error == std::errc::result_out_of_range && end == text.constData() + text.size();
+}
+
+// A price or a rate: unreadable counts as 0; one that is not finite refuses the line.
+double realOf(const QVariant& value, const char* what) {
+  if (pastRange(value)) RecordValue::finiteReal(HUGE_VAL, what);
+  return RecordValue::finiteReal(toDouble(value), what);
+}
+
 // Quantity: the value as text, trimmed, read as a whole number; else as a real cut toward
-// zero; else 0.
+// zero; else 0. A number that is not finite or does not fit a quantity refuses the line.
 int quantityOf(const QVariant& value) {
   const QString text = value.isNull() ? QString() : value.toString().trimmed();
   bool ok = false;
-  const qint64 whole = text.toLongLong(&ok);
-  if (ok) return static_cast<int>(std::clamp<qint64>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-  const double real = text.toDouble(&ok);
-  if (!ok || !std::isfinite(real)) return 0;
-  return static_cast<int>(std::trunc(std::clamp<double>(real, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+  double real = text.toLongLong(&ok);
+  if (!ok) {
+    real = text.toDouble(&ok);
+    if (!ok && pastRange(text)) RecordValue::finiteReal(HUGE_VAL, "Invalid purchase line: quantity");
+    if (!ok) return 0;
+    real = std::trunc(RecordValue::finiteReal(real, "Invalid purchase line: quantity"));
+  }
+  if (real < std::numeric_limits<int>::min() || real > std::numeric_limits<int>::max())
+    throw std::invalid_argument("Invalid purchase line: quantity " + text.toStdString() + " is out of range");
+  return static_cast<int>(real);
 }
 
+// The line's server id; a number past 64 bits refuses the line.
 qint64 serverIdOf(const QVariant& value) {
-  if (!value.isValid() || value.isNull()) return 0;
-  bool ok = false;
-  const qint64 id = value.toLongLong(&ok);
-  return ok ? id : 0;
+  return RecordValue::wholeNumber(value, "Invalid purchase line: id").value_or(0);
 }
 
 void importLine(const QVariantMap& line, double vat, const QString& type) {
@@ -87,8 +109,8 @@ void importLine(const QVariantMap& line, double vat, const QString& type) {
   const qint64 productId = *product.id;
 
   const int quantity = quantityOf(line.value(QStringLiteral("quantity")));
-  const double price = toDouble(line.value(QStringLiteral("price")));
-  const double purchasePrice = price * (vat / 100 + 1);
+  const double price = realOf(line.value(QStringLiteral("price")), "Invalid purchase line: price");
+  const double purchasePrice = RecordValue::finiteReal(price * (vat / 100 + 1), "Invalid purchase line: price with VAT");
 
   ProductVariantModel variant;
   variant.name = QStringLiteral("No 1");
@@ -118,6 +140,6 @@ void importLine(const QVariantMap& line, double vat, const QString& type) {
 }  // namespace
 
 void saveProductIntoImportFile(const QVariantList& lines, const QVariant& vatPercent, const QString& type) {
-  const double vat = toDouble(vatPercent);
+  const double vat = realOf(vatPercent, "Invalid purchase line: VAT");
   for (const QVariant& line : lines) importLine(line.toMap(), vat, type);
 }

@@ -14,6 +14,8 @@
 //
 // Each line is stored whole or not at all. A failing line (an "sku" or "name" that is no
 // text, a failing statement) throws and ends the import there: the lines before it stay
-// stored, nothing of the failing line does. Unreadable quantities, prices and VAT count as 0.
+// stored, nothing of the failing line does. Unreadable quantities, prices and VAT count as 0;
+// a quantity, price or VAT that is not finite, or a number that does not fit (a quantity
+// past int, an id past 64 bits), makes the line fail.
 // A product matched by SKU keeps its category, description, creation time and server id.
 void saveProductIntoImportFile(const QVariantList& lines, const QVariant& vatPercent, const QString& type);

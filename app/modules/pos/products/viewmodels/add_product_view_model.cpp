@@ -6,8 +6,10 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "config/format_helpers.h"
+#include "config/record_values.h"
 #include "config/settings_cache.h"
 #include "config/sql.h"
 #include "modules/pos/products/viewmodels/api_go_product_view_model.h"
@@ -38,17 +40,11 @@ bool isIsoDateTime(QString text) {
 
 // The server's id: a JSON whole number, or a text holding one.
 std::optional<qint64> serverIdOf(const QVariant& value) {
-  switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: return value.toLongLong();
-    case QMetaType::QString: {
-      bool ok = false;
-      const qint64 id = value.toString().trimmed().toLongLong(&ok);
-      return ok ? std::optional<qint64>(id) : std::nullopt;
-    }
-    default: return std::nullopt;
+  if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) return std::nullopt;
+  try {
+    return RecordValue::wholeNumber(value, "id");
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;  // past 64 bits: no usable id, never a wrapped one
   }
 }
 

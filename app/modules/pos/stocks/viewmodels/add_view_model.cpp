@@ -31,7 +31,11 @@ QString shown(const Json& row, const char* key) {
 int wholeQuantity(const Json& row) {
   const auto it = row.find("quantity");
   if (it != row.end()) {
-    if (it->is_number_integer()) {
+    if (it->is_number_unsigned()) {
+      // Read as unsigned: 2^64-1 must not come out as -1.
+      const unsigned long long value = it->get<unsigned long long>();
+      if (value <= static_cast<unsigned long long>(std::numeric_limits<int>::max())) return static_cast<int>(value);
+    } else if (it->is_number_integer()) {
       const long long value = it->get<long long>();
       if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
         return static_cast<int>(value);
@@ -104,38 +108,51 @@ NotifyFuture AddViewModel::saveStockItems(const QList<StockItemModel>& lines, bo
 
 NotifyBack AddViewModel::saveIntoBackend(const Json& rows) {
   if (!rows.is_array()) return NotifyBack::fail(QStringLiteral("Lỗi: data is not a list"));
+  int stored = 0;
+  int skipped = 0;
   try {
-    // A download replaces the stock list as a whole: a row that cannot be stored leaves
-    // every row as it was before.
+    // One transaction for speed, one savepoint per row: the server sends a row that
+    // cannot be stored again at every download, so it must not keep every other row out.
     SqlTransaction transaction;
     for (const Json& row : rows) {
-      const auto productIdBackend = optId(row, "product_id");
-      const auto product = productIdBackend ? ProductModel::getByIdBackEnd(*productIdBackend) : std::nullopt;
-      if (!product || !product->id) {
-        qDebug().noquote() << "⚠️ Không tìm thấy sản phẩm cục bộ cho ID Backend: " + shown(row, "product_id");
-        continue;
+      try {
+        SqlSavepoint step;
+        const auto productIdBackend = optId(row, "product_id");
+        const auto product = productIdBackend ? ProductModel::getByIdBackEnd(*productIdBackend) : std::nullopt;
+        if (!product || !product->id) {
+          qDebug().noquote() << "⚠️ Không tìm thấy sản phẩm cục bộ cho ID Backend: " + shown(row, "product_id");
+          ++skipped;
+          continue;
+        }
+        const auto variantIdBackend = optId(row, "variant_id_backend");
+        const auto variant = localVariant(*product->id, variantIdBackend);
+        if (!variant) {
+          qDebug().noquote() << "⚠️ Không tìm thấy biến thể cục bộ cho ID Backend: " +
+                                    shown(row, "variant_id_backend") + " (sản phẩm " + shown(row, "product_id") + ")";
+          ++skipped;
+          continue;
+        }
+        InventoryMovementModel::saveIntoBackend(InventoryMovementModel{
+            .idBackend = optId(row, "id"),
+            .productId = *product->id,
+            .variantId = variant->id,
+            .productIdBackend = productIdBackend,
+            .variantIdBackend = variantIdBackend ? variantIdBackend : variant->idBackend,
+            .quantity = wholeQuantity(row),
+        });
+        step.release();
+        ++stored;
+      } catch (const std::exception& e) {
+        qDebug().noquote() << "⚠️ Bỏ qua dòng tồn kho: " + QString::fromUtf8(e.what()) + " — " + JsonUtil::dump(row).left(200);
+        ++skipped;
       }
-      const auto variantIdBackend = optId(row, "variant_id_backend");
-      const auto variant = localVariant(*product->id, variantIdBackend);
-      if (!variant) {
-        qDebug().noquote() << "⚠️ Không tìm thấy biến thể cục bộ cho ID Backend: " + shown(row, "variant_id_backend") +
-                                  " (sản phẩm " + shown(row, "product_id") + ")";
-        continue;
-      }
-      InventoryMovementModel::saveIntoBackend(InventoryMovementModel{
-          .idBackend = optId(row, "id"),
-          .productId = *product->id,
-          .variantId = variant->id,
-          .productIdBackend = productIdBackend,
-          .variantIdBackend = variantIdBackend ? variantIdBackend : variant->idBackend,
-          .quantity = wholeQuantity(row),
-      });
     }
     transaction.commit();
   } catch (const std::exception& e) {
     return NotifyBack::fail(QStringLiteral("Lỗi: ") + QString::fromUtf8(e.what()));
   }
-  return NotifyBack::ok(QStringLiteral("save success"));
+  return NotifyBack::ok(QStringLiteral("save success"),
+                        QVariantMap{{QStringLiteral("stored"), stored}, {QStringLiteral("skipped"), skipped}});
 }
 
 NotifyBack AddViewModel::uploadToServe() { return NotifyBack::fail(QStringLiteral("upload_not_available")); }

@@ -30,8 +30,11 @@ class AddViewModel : public ViewModel {
   // "quantity"}) in one transaction. A row names its product by server id and its variant
   // by the variant's server id, else the product's only variant; a row whose product or
   // variant has no local match is skipped with a "⚠️" line on the debug console. A row
-  // already stored under its server id is updated in place. "save success"; "Lỗi: " +
-  // error (a quantity that is no whole number, a database error), then nothing is stored.
+  // already stored under its server id is updated in place. A row that cannot be stored
+  // (a quantity that is no whole number, an id past 64 bits, a refused statement) is
+  // skipped with a "⚠️" line, and every other row is still stored. "save success" with
+  // data {"stored": n, "skipped": m}; "Lỗi: " + error when the transaction itself fails,
+  // then nothing is stored.
   NotifyBack saveIntoBackend(const Json& rows);
 
   // The stock list's menu entry "upload_to_serve". A bulk upload of stock rows does not

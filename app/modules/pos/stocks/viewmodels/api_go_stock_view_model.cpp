@@ -50,6 +50,8 @@ NotifyFuture ApiGoStockViewModel::sysDowload() {
             stocks::AddViewModel store;
             const NotifyBack stored = store.saveIntoBackend(data);
             if (stored.status) {
+              const int skipped = stored.data.toMap().value(QStringLiteral("skipped")).toInt();
+              if (skipped > 0) qDebug().noquote() << "⚠️ sysDowload stock rows skipped: " + QString::number(skipped);
               result = NotifyBack::ok(QStringLiteral("sys_success"), JsonUtil::toVariant(data));
             } else {
               qWarning().noquote() << "❌ sysDowload stock: " + stored.message;

@@ -36,10 +36,20 @@ class KeywordSearchClauseTest : public QObject {
     product("Cáp sạc Type-C", "CAP-TC", nullptr);  // no slug: found by name and SKU only
     product("ÖKO Kabel", "OKO1", "öko kabel");      // non-ASCII case: LIKE is exact there
     product("Tai nghe \"Pro\"", "TN-PRO", "tai nghe \"pro\"");
-    const QStringList keywords = {"samsung", "SAMSUNG a54", "dien", "điện thoại", "ss-a", "op_ip", "p_ip",
-                                  "15", "a", "type-c", "öko", "ÖKO", "\"pro\"", "nghe pro", "%", "100%", "zzz",
+    product("Hộp quà 🎁a 🔥🔥", "GIFT", "hop qua 🎁a 🔥🔥");
+    const QString nul = QStringLiteral("lung") + QChar(u'\0') + QStringLiteral("iphone");
+    const QString huge = QStringLiteral("lung ") + QString(20000, u'x');
+    const QStringList keywords = {nul, huge, "🎁a", "🔥🔥", "quà 🔥🔥", "lung\tiphone\x01",
+                                  "samsung", "SAMSUNG a54", "dien", "điện thoại", "ss-a", "op_ip", "p_ip", "15",
+                                  "a", "type-c", "öko", "ÖKO", "\"pro\"", "nghe pro", "%", "100%", "zzz",
                                   "  lung   iphone  "};
     for (const QString& k : keywords) compareBothWays(k);
+    // Words of fewer than three characters (however many UTF-16 units) still find; a
+    // control character splits words; only the first 200 characters of a keyword count.
+    QCOMPARE(idsWith(productKeywordClause("🔥🔥")).size(), 1);
+    QCOMPARE(idsWith(productKeywordClause("🎁a")).size(), 1);
+    QCOMPARE(idsWith(productKeywordClause(nul)).size(), 1);
+    QCOMPARE(idsWith(productKeywordClause(QStringLiteral("iphone") + QString(300, u' ') + "zzz")).size(), 1);
   }
 
   void indexFollowsEveryWrite() {

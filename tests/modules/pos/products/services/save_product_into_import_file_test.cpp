@@ -1,4 +1,5 @@
 #include <QTest>
+#include <limits>
 
 #include "config/sql.h"
 #include "modules/pos/products/models/product_model.h"
@@ -91,6 +92,18 @@ class SaveProductIntoImportFileTest : public QObject {
     QVariantMap noSku = line("B1", 1, 100, "Thùng");
     noSku.insert("sku", 12);
     QTest::newRow("sku is no text") << noSku << "\"sku\" is not a text";
+    // Numbers from the file are never stored infinite or wrapped.
+    QTest::newRow("price inf") << line("B1", 1, "inf") << "price is not a finite number";
+    QTest::newRow("price text 1e999") << line("B1", 1, "1e999") << "price is not a finite number";
+    QTest::newRow("price number 1e999")
+        << line("B1", 1, std::numeric_limits<double>::infinity()) << "price is not a finite number";
+    QTest::newRow("quantity 1e999") << line("B1", "1e999", 100) << "quantity is not a finite number";
+    QTest::newRow("price with VAT overflows") << line("B1", 1, 1.7e308) << "price with VAT is not a finite number";
+    QTest::newRow("quantity inf") << line("B1", "-inf", 100) << "quantity is not a finite number";
+    QTest::newRow("quantity past int") << line("B1", "18446744073709551615", 100) << "out of range";
+    QVariantMap hugeId = line("B1", 1, 100);
+    hugeId.insert("id", QVariant::fromValue<qulonglong>(18446744073709551615ULL));
+    QTest::newRow("id past 64 bits") << hugeId << "does not fit a whole number";
   }
   void failingLineIsStoredWholeOrNotAtAll() {
     QFETCH(QVariantMap, bad);
@@ -109,6 +122,13 @@ class SaveProductIntoImportFileTest : public QObject {
     QCOMPARE(Sql::scalar("SELECT group_concat(name) FROM pos_units").toString(), QStringLiteral("Hộp"));
     for (const char* table : {"pos_product_variants", "pos_inventory_movements", "pos_inventory_logs"})
       QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))), 1);
+  }
+
+  void infiniteVatRefusesTheLine() {
+    TestEnv env;
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             saveProductIntoImportFile({line("A1", 1, 100)}, "inf", QStringLiteral("in")));
+    QCOMPARE(count("SELECT count(*) FROM pos_products"), 0);
   }
 };
 

@@ -184,10 +184,10 @@ class ApiGoStockViewModelTest : public QObject {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("message");
     QTest::newRow("500") << 500 << QByteArray(R"({"data": []})") << "sys_error";
-    QTest::newRow("quantity not whole")
-        << 200 << QByteArray(R"({"data": [{"id": 1, "product_id": 200, "quantity": 4},)"
-                             R"({"id": 2, "product_id": 200, "quantity": 2.5}]})")
-        << "serve_backend_error";
+    // Any copy or conversion of such a value would recurse once per level.
+    QTest::newRow("nested 44000 levels") << 200
+                                         << QByteArray("{\"data\": ") + QByteArray(44000, '[') + QByteArray(44000, ']') + "}"
+                                         << "answer is not JSON";
     QTest::newRow("data not a list") << 200 << QByteArray(R"({"data": {"id": 1}})") << "\"data\" is not a list";
   }
   void downloadFailuresStoreNothing() {
@@ -205,6 +205,39 @@ class ApiGoStockViewModelTest : public QObject {
     QVERIFY(!result.status);
     QCOMPARE(result.message, message);
     QCOMPARE(stockRows(), 0);
+  }
+
+  // A row that cannot be stored is skipped and counted; every other row is stored, and
+  // no number is ever stored wrapped (2^64-1 as -1, 1e300 as INT64_MIN).
+  void downloadSkipsRowsThatCannotBeStored() {
+    TestEnv env;
+    const qint64 p = product(200);
+    const qint64 v = variant(p, 700);
+    const qint64 p2 = product(201);
+    const qint64 v2 = variant(p2, 701);
+    Sql::exec("CREATE TRIGGER refuse_13 BEFORE INSERT ON pos_inventory_movements WHEN NEW.quantity = 13 "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QByteArray body = R"([
+      {"id": 1, "product_id": 200, "variant_id_backend": 700, "quantity": 4},
+      {"id": 2, "product_id": 200, "quantity": 2.5},
+      {"id": 3, "product_id": 200, "quantity": 1e300},
+      {"id": 4, "product_id": 200, "quantity": 18446744073709551615},
+      {"id": 18446744073709551615, "product_id": 200, "quantity": 1},
+      {"id": 1e300, "product_id": 200, "quantity": 1},
+      {"id": 5, "product_id": 18446744073709551615, "quantity": 1},
+      {"id": 6, "product_id": 201, "quantity": 13},
+      {"id": 7, "product_id": 201, "variant_id_backend": 701, "quantity": 8}
+    ])";
+    stocks::AddViewModel vm;
+    const NotifyBack result = vm.saveIntoBackend(JsonUtil::parse(body));
+    QVERIFY(result.status);
+    QCOMPARE(result.message, QStringLiteral("save success"));
+    QCOMPARE(result.data.toMap(), (QVariantMap{{"stored", 2}, {"skipped", 7}}));
+    QCOMPARE(stockRows(), 2);
+    QCOMPARE(quantityOf(p, v), 4);
+    QCOMPARE(quantityOf(p2, v2), 8);
+    QCOMPARE(Sql::scalar("SELECT group_concat(id_backend) FROM pos_inventory_movements ORDER BY id").toString(),
+             QStringLiteral("1,7"));
   }
 
   void deleteAndBulkUpload() {

@@ -1,0 +1,65 @@
+#include <QTest>
+
+#include "config/async.h"
+#include "config/network.h"
+#include "support/fake_server.h"
+#include "support/test_registry.h"
+
+Q_DECLARE_METATYPE(RawServer::Step)
+
+// Silence within a call: a stall ends it, a slow answer that keeps coming does not.
+class NetworkTest : public QObject {
+  Q_OBJECT
+
+  int savedIdle_ = 0;
+
+ private Q_SLOTS:
+  void init() {
+    savedIdle_ = Network::idleTimeoutMs();
+    Network::setIdleTimeoutMs(300);
+  }
+  void cleanup() { Network::setIdleTimeoutMs(savedIdle_); }
+
+  void silence_data() {
+    QTest::addColumn<QList<RawServer::Step>>("steps");
+    QTest::addColumn<bool>("answered");
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 13\r\n\r\n";
+    QTest::newRow("never answers") << QList<RawServer::Step>{} << false;
+    QTest::newRow("stalls in the body") << QList<RawServer::Step>{{0, head + "{\"a\":"}} << false;
+    QTest::newRow("slow but steady")
+        << QList<RawServer::Step>{{200, head}, {200, "{\"a\":"}, {200, "[1,2,"}, {200, "3]}"}} << true;
+  }
+  void silence() {
+    QFETCH(QList<RawServer::Step>, steps);
+    QFETCH(bool, answered);
+    RawServer server(steps);
+    const Network::Reply reply =
+        awaitFuture(Network::send("GET", QNetworkRequest(QUrl(server.baseUrl() + "/x"))), 10000);
+    QCOMPARE(reply.answered, answered);
+    if (answered) {
+      QCOMPARE(reply.body, QByteArray(R"({"a":[1,2,3]})"));
+    } else {
+      QCOMPARE(reply.error, QStringLiteral("timeout"));
+      QVERIFY(reply.body.isEmpty());
+    }
+  }
+
+  void headerValues_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain") << QByteArray("Bearer abc.def-ghi") << true;
+    QTest::newRow("utf-8") << QByteArray("Cửa hàng") << true;
+    QTest::newRow("CR LF") << QByteArray("a\r\nHost: b") << false;
+    QTest::newRow("LF") << QByteArray("a\nb") << false;
+    QTest::newRow("NUL") << QByteArray("a\0b", 3) << false;
+    QTest::newRow("DEL") << QByteArray("a\x7f") << false;
+  }
+  void headerValues() {
+    QFETCH(QByteArray, value);
+    QFETCH(bool, safe);
+    QCOMPARE(Network::isSafeHeaderValue(value), safe);
+  }
+};
+
+POS_TEST(NetworkTest)
+#include "network_test.moc"
