@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <cmath>
 
 namespace {
 
@@ -234,6 +235,31 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawEllipse(QRectF(3, 3, 18, 18));
       p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(16, 14)}));
       return;
+    case AppIcon::Eye: {
+      QPainterPath eye;
+      eye.moveTo(2, 12);
+      eye.quadTo(12, 2, 22, 12);
+      eye.quadTo(12, 22, 2, 12);
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(eye);
+      p.setBrush(c);
+      p.drawEllipse(QPointF(12, 12), 3, 3);
+      return;
+    }
+    case AppIcon::Star:
+    case AppIcon::StarBorder: {
+      QPolygonF star;
+      for (int i = 0; i < 10; ++i) {
+        const qreal r = i % 2 ? 4.6 : 10;
+        const qreal a = M_PI / 5 * i - M_PI / 2;
+        star << QPointF(12 + r * std::cos(a), 12.5 + r * std::sin(a));
+      }
+      p.setPen(QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(which == AppIcon::Star ? QBrush(c) : QBrush(Qt::NoBrush));
+      p.drawPolygon(star);
+      return;
+    }
     case AppIcon::Usb:
       p.setPen(QPen(c, 2));
       p.setBrush(Qt::NoBrush);
@@ -279,14 +305,6 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
       p.drawLine(QPointF(12, 7), QPointF(12, 17));
       p.drawLine(QPointF(7, 12), QPointF(17, 12));
-      return;
-    case AppIcon::Save:
-      p.setPen(QPen(c, 2));
-      p.setBrush(Qt::NoBrush);
-      p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
-      p.drawRect(QRectF(7, 3, 9, 6));
-      p.setBrush(c);
-      p.drawEllipse(QPointF(12, 15), 2.5, 2.5);
       return;
   }
 }

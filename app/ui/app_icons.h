@@ -12,11 +12,13 @@ enum class AppIcon {
   // List screens, the product form and the SKU field.
   Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Save, Ruler,
   Download, Upload, ChevronDown, ChevronUp, Clock,
+  // Customer screens (they copy with the phone tools' Copy).
+  Eye, Star, StarBorder,
   // Phone tools
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
   Restart, Code, Apps, Reviews, LetterG, DeleteForever,
   // Forms and lists
-  AddBox, Save
+  AddBox
 };
 
 namespace AppIcons {
