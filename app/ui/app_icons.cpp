@@ -306,6 +306,22 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawLine(QPointF(12, 7), QPointF(12, 17));
       p.drawLine(QPointF(7, 12), QPointF(17, 12));
       return;
+    case AppIcon::Person:
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawEllipse(QRectF(8, 3, 8, 8));
+      return p.drawPie(QRectF(4, 13, 16, 16), 0, 180 * 16);
+    case AppIcon::Cancel: return drawCircled(p, QStringLiteral("✕"), c);
+    case AppIcon::Payment:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
+      return p.drawLine(QPointF(2, 10), QPointF(22, 10));
+    case AppIcon::BrokenImage:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(3, 3, 18, 18));
+      return p.drawPolyline(QPolygonF({QPointF(3, 15), QPointF(8, 10), QPointF(12, 14), QPointF(16, 9), QPointF(21, 13)}));
   }
 }
 

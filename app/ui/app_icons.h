@@ -18,7 +18,9 @@ enum class AppIcon {
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
   Restart, Code, Apps, Reviews, LetterG, DeleteForever,
   // Forms and lists
-  AddBox
+  AddBox,
+  // The till
+  Person, Cancel, Payment, BrokenImage
 };
 
 namespace AppIcons {

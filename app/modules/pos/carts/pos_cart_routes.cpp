@@ -1,12 +1,14 @@
 #include "modules/pos/carts/pos_cart_routes.h"
 
+#include "modules/pos/carts/views/cart_show_screen.h"
 #include "ui/placeholder_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
+// The sales list and the sale-line search still show the placeholder page.
 RouteTable PosCartRoutes::routes() {
-  return placeholderRoutes({
+  RouteTable table = placeholderRoutes({
       QStringLiteral("/pos-cart"),
       QStringLiteral("/pos-cart-search"),
-      QStringLiteral("/pos-cart-show"),
   });
+  table.insert(QStringLiteral("/pos-cart-show"), [](RouteContext& ctx) -> QWidget* { return new CartShowScreen(ctx); });
+  return table;
 }

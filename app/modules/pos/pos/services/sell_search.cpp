@@ -1,0 +1,97 @@
+#include "modules/pos/pos/services/sell_search.h"
+
+#include <QHash>
+#include <algorithm>
+
+#include "config/sql.h"
+#include "modules/pos/categories/models/unit_model.h"
+#include "modules/pos/stocks/models/inventory_movement_model.h"
+
+namespace {
+
+// SQLite binds at most 32,766 values per statement.
+constexpr qsizetype kIdsPerStatement = 30000;
+
+// Rows of `sql` (one "%1" for the IN list) over every id, one statement per slice.
+QList<QVariantMap> selectIn(const QString& sql, const QList<qint64>& ids) {
+  QList<QVariantMap> rows;
+  for (qsizetype start = 0; start < ids.size(); start += kIdsPerStatement) {
+    const QList<qint64> part = ids.mid(start, kIdsPerStatement);
+    QVariantList args;
+    args.reserve(part.size());
+    for (qint64 id : part) args << id;
+    rows += Sql::select(sql.arg(Sql::placeholders(part.size())), args);
+  }
+  return rows;
+}
+
+}  // namespace
+
+QList<ProductModel> SellSearch::searchProducts(const QString& keyword) {
+  QList<ProductModel> products = ProductModel::searchByKeyword(keyword);
+  if (products.isEmpty()) return products;
+
+  QList<qint64> productIds;
+  QList<qint64> unitIds;
+  productIds.reserve(products.size());
+  for (const ProductModel& product : products) {
+    if (product.id) productIds << *product.id;
+    if (product.unitId) unitIds << *product.unitId;
+  }
+
+  QHash<qint64, QList<ProductVariantModel>> variantsOf;
+  for (const QVariantMap& row :
+       selectIn(QStringLiteral("SELECT * FROM pos_product_variants WHERE product_id IN (%1) ORDER BY id"), productIds)) {
+    const ProductVariantModel variant = ProductVariantModel::fromMap(row);
+    variantsOf[variant.productId].append(variant);
+  }
+
+  // The first stock row of each product and variant pair, as a per-product lookup finds it.
+  QHash<QPair<qint64, qint64>, int> stockOf;
+  for (const QVariantMap& row : selectIn(
+           QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id IN (%1) ORDER BY rowid"), productIds)) {
+    const InventoryMovementModel stock = InventoryMovementModel::fromMap(row);
+    if (!stock.variantId) continue;
+    const QPair<qint64, qint64> key{stock.productId, *stock.variantId};
+    if (!stockOf.contains(key)) stockOf.insert(key, stock.quantity);
+  }
+
+  QHash<qint64, QString> unitNames;
+  bool unitsFailed = false;
+  if (!unitIds.isEmpty()) {
+    try {
+      for (const QVariantMap& row :
+           selectIn(QStringLiteral("SELECT * FROM pos_units WHERE id IN (%1)"), unitIds)) {
+        const UnitModel unit = UnitModel::fromMap(row);
+        if (unit.id) unitNames.insert(*unit.id, unit.name);
+      }
+    } catch (const std::exception&) {
+      unitsFailed = true;  // the search goes on; the names say so
+    }
+  }
+
+  for (ProductModel& product : products) {
+    const qint64 productId = product.id.value_or(0);
+    product.variants = variantsOf.value(productId);
+    qint64 total = 0;
+    for (ProductVariantModel& variant : product.variants) {
+      const int stock = variant.id ? stockOf.value({productId, *variant.id}, 0) : 0;
+      variant.stockQuantity = stock;
+      total += stock;
+    }
+    product.stockQuantity = total;
+    if (!product.unitId) {
+      product.unitName = QString();
+    } else if (unitsFailed) {
+      product.unitName = QString::fromLatin1(kUnitError);
+    } else {
+      const auto found = unitNames.constFind(*product.unitId);
+      product.unitName = found == unitNames.constEnd() ? QString::fromLatin1(kUnitMissing) : *found;
+    }
+  }
+
+  std::stable_sort(products.begin(), products.end(), [](const ProductModel& a, const ProductModel& b) {
+    return a.stockQuantity.value_or(0) > b.stockQuantity.value_or(0);
+  });
+  return products;
+}
