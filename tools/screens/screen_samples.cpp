@@ -30,6 +30,8 @@ const QList<ScreenSample>& screenSamples() {
       {"/pos-category-add",                 "edit",      R"({"record": 2})",                           false, recordById<PosCategoryModel>},
       {"/pos-unit-add",                     "edit",      R"({"record": 1})",                           false, recordById<UnitModel>},
       {"/pos-guest-add",                    "edit",      R"({"record": 1})",                           false, guestById},
+      {"/pos",                              "other",     R"({"productId": 1, "variantId": 1, "other": true})"},
+      {"/pos-cart-show",                    "cart",      R"({"cartId": 1})"},
   };
   return samples;
 }
