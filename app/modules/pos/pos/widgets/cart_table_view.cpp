@@ -174,13 +174,13 @@ CartTableView::CartTableView(bool showDiscountColumn, QString priceDiscountType,
     auto* q = new QHBoxLayout(quantity);
     q->setContentsMargins(0, 0, 0, 0);
     const int iconSize = int(20 * scale);
-    auto* minus = iconButton(AppIcon::RemoveCircle, QColor(0xE5, 0x39, 0x35), {}, "minus", quantity);
+    auto* minus = ListRowParts::iconButton(AppIcon::RemoveCircle, QColor(0xE5, 0x39, 0x35), {}, "minus", quantity);
     minus->setObjectName(QStringLiteral("minus_%1").arg(r));
     minus->setIconSize(QSize(iconSize, iconSize));
     auto* amount = new QLabel(QStringLiteral("%1 %2").arg(line.quantity).arg(line.unitName.value_or(QString())), quantity);
     amount->setObjectName(QStringLiteral("quantity_%1").arg(r));
     amount->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    auto* plus = iconButton(AppIcon::AddCircle, QColor(0x43, 0xA0, 0x47), {}, "plus", quantity);
+    auto* plus = ListRowParts::iconButton(AppIcon::AddCircle, QColor(0x43, 0xA0, 0x47), {}, "plus", quantity);
     plus->setObjectName(QStringLiteral("plus_%1").arg(r));
     plus->setIconSize(QSize(iconSize, iconSize));
     q->addWidget(minus);
@@ -193,7 +193,7 @@ CartTableView::CartTableView(bool showDiscountColumn, QString priceDiscountType,
     connect(plus, &QToolButton::clicked, this, [this, r] { onQuantityChanged_(items_[r], items_[r].quantity + 1); });
     grid->addWidget(quantity, row, c++);
     grid->addWidget(new QLabel(formatMoney(line.total), box), row, c++);
-    auto* remove = iconButton(AppIcon::Delete, QColor(0xE5, 0x39, 0x35), {}, "delete", box);
+    auto* remove = ListRowParts::iconButton(AppIcon::Delete, QColor(0xE5, 0x39, 0x35), {}, "delete", box);
     remove->setObjectName(QStringLiteral("delete_%1").arg(r));
     connect(remove, &QToolButton::clicked, this, [this, r] { onRemove_(items_[r]); });
     grid->addWidget(remove, row, c++);
