@@ -130,8 +130,9 @@ class SellScreenTest : public QObject {
     QCOMPARE(rig.cart()->items.size(), 3);
     QCOMPARE(rig.cart()->items[1].quantity, 2);
     QCOMPARE(rig.cart()->items[2].quantity, 1);
-    QVERIFY(!s->advHolder()->findChild<AdvStrip*>());  // gone with the first subtotal
+    QTRY_VERIFY(!s->advHolder()->findChild<AdvStrip*>());  // gone with the first subtotal
     rig.cart()->clear();
+    QTest::qWait(20);
     QVERIFY(!s->advHolder()->findChild<AdvStrip*>());  // and stays gone
   }
 
@@ -264,7 +265,7 @@ class SellScreenTest : public QObject {
     QCOMPARE(strip.cardCount(), 2);
     auto* broken = strip.findChild<QLabel*>("advBrokenImage");
     QVERIFY(broken);
-    QCOMPARE(broken->height() > 0 ? broken->maximumHeight() : 120, 120);
+    QCOMPARE(broken->maximumHeight(), 120);
   }
 };
 
