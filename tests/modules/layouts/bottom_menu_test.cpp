@@ -62,7 +62,8 @@ class BottomMenuTest : public QObject {
     for (int visit = 0; visit < 3; ++visit) {
       menu.onTap(1);
       QCOMPARE(menu.currentIndex(), 1);
-      QTest::qWait(BottomMenu::kTabPushDelayMs + 30);
+      // The copy is pushed after a short delay; a loaded machine may take longer.
+      QTRY_COMPARE(products->depth(), visit + 2);
       menu.onTap(0);
     }
     QCOMPARE(products->depth(), 4);
@@ -70,8 +71,7 @@ class BottomMenuTest : public QObject {
     // The first tab gets no copy.
     QCOMPARE(menu.tabNavigator(0)->depth(), 1);
     menu.onTap(1);
-    QTest::qWait(BottomMenu::kTabPushDelayMs + 30);
-    QCOMPARE(products->depth(), 5);
+    QTRY_COMPARE(products->depth(), 5);
     menu.onTap(1);
     QCOMPARE(products->depth(), 1);
   }
