@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "config/record_values.h"
 #include "config/sql.h"
 #include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/stocks/models/inventory_movement_model.h"
@@ -36,7 +37,7 @@ QList<ProductModel> SellSearch::searchProducts(const QString& keyword) {
   productIds.reserve(products.size());
   for (const ProductModel& product : products) {
     if (product.id) productIds << *product.id;
-    if (product.unitId) unitIds << *product.unitId;
+    if (RecordValue::hasId(product.unitId)) unitIds << *product.unitId;
   }
 
   QHash<qint64, QList<ProductVariantModel>> variantsOf;
@@ -80,7 +81,7 @@ QList<ProductModel> SellSearch::searchProducts(const QString& keyword) {
       total += stock;
     }
     product.stockQuantity = total;
-    if (!product.unitId) {
+    if (!RecordValue::hasId(product.unitId)) {  // unit 0 is no unit either
       product.unitName = QString();
     } else if (unitsFailed) {
       product.unitName = QString::fromLatin1(kUnitError);

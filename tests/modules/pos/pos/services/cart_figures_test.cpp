@@ -37,7 +37,8 @@ class CartFiguresTest : public QObject {
     QCOMPARE(f.total, expected[3]);
     QCOMPARE(f.vatPercent, rate);
     std::vector<std::string> keys;
-    for (const auto& item : f.toJson().items()) keys.push_back(item.key());
+    const Json json = f.toJson();
+    for (const auto& item : json.items()) keys.push_back(item.key());
     QCOMPARE(keys, (std::vector<std::string>{"subtotal", "totalCost", "vatPercent", "vatAmount", "total"}));
   }
 

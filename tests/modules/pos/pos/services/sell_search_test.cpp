@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "config/app_setting_helper.h"
 #include "config/sql.h"
 #include "modules/pos/pos/services/sell_search.h"
 #include "support/test_env.h"
@@ -13,10 +14,10 @@ class SellSearchTest : public QObject {
   Q_OBJECT
 
   static qint64 product(const QString& name, const QVariant& unitId) {
-    return Sql::insert("pos_products", {{"name", name}, {"sku", name.toUpper().remove(' ')}, {"unit_id", unitId}});
+    return Sql::insert("pos_products", {{"name", name}, {"sku", AppSettingHelper::createSku(name)}, {"search_slug", AppSettingHelper::createSearchSlug(name)}, {"unit_id", unitId}});
   }
   static qint64 variant(qint64 productId, const QString& name) {
-    return Sql::insert("pos_product_variants", {{"product_id", productId}, {"name", name}, {"price", 100}});
+    return Sql::insert("pos_product_variants", {{"product_id", productId}, {"name", name}, {"price_in", 60}, {"price", 100}});
   }
   static void stock(qint64 productId, qint64 variantId, int quantity) {
     Sql::insert("pos_inventory_movements", {{"product_id", productId}, {"variant_id", variantId}, {"quantity", quantity}});
@@ -65,7 +66,7 @@ class SellSearchTest : public QObject {
     const QList<ProductModel> found = SellSearch::searchProducts(QStringLiteral("Ốp"));
     QCOMPARE(found.size(), 4);
     for (const ProductModel& p : found)
-      QCOMPARE(p.unitName.value_or("?"), p.unitId ? QStringLiteral("Error") : QString());
+      QCOMPARE(p.unitName.value_or("?"), RecordValue::hasId(p.unitId) ? QStringLiteral("Error") : QString());
   }
 
   void noMatchGivesNothing() {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "config/app_setting_helper.h"
 #include "config/sql.h"
 #include "modules/pos/carts/models/cart_model.h"
 #include "modules/pos/carts/viewmodels/add_cart_view_model.h"
@@ -29,7 +30,7 @@ namespace {
 void catalogue() {
   Sql::insert("pos_units", {{"name", "Cái"}, {"name_short", "c"}});
   auto product = [](const QString& name, const QString& sku, const QVariant& unit) {
-    return Sql::insert("pos_products", {{"name", name}, {"sku", sku}, {"unit_id", unit}});
+    return Sql::insert("pos_products", {{"name", name}, {"sku", sku}, {"search_slug", AppSettingHelper::createSearchSlug(name)}, {"unit_id", unit}});
   };
   auto variant = [](qint64 productId, const QString& name, int stock) {
     const qint64 id = Sql::insert("pos_product_variants",
