@@ -1,12 +1,12 @@
 #include "modules/pos/pos/services/sell_search.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <algorithm>
 
 #include "config/record_values.h"
 #include "config/sql.h"
 #include "modules/pos/categories/models/unit_model.h"
-#include "modules/pos/stocks/models/inventory_movement_model.h"
 
 namespace {
 
@@ -42,19 +42,30 @@ QList<ProductModel> SellSearch::searchProducts(const QString& keyword) {
 
   QHash<qint64, QList<ProductVariantModel>> variantsOf;
   for (const QVariantMap& row :
-       selectIn(QStringLiteral("SELECT * FROM pos_product_variants WHERE product_id IN (%1) ORDER BY id"), productIds)) {
+       selectIn(QStringLiteral("SELECT * FROM pos_product_variants WHERE product_id IN (%1)"), productIds)) {
     const ProductVariantModel variant = ProductVariantModel::fromMap(row);
     variantsOf[variant.productId].append(variant);
   }
 
-  // The first stock row of each product and variant pair, as a per-product lookup finds it.
-  QHash<QPair<qint64, qint64>, int> stockOf;
-  for (const QVariantMap& row : selectIn(
-           QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id IN (%1) ORDER BY rowid"), productIds)) {
-    const InventoryMovementModel stock = InventoryMovementModel::fromMap(row);
-    if (!stock.variantId) continue;
-    const QPair<qint64, qint64> key{stock.productId, *stock.variantId};
-    if (!stockOf.contains(key)) stockOf.insert(key, stock.quantity);
+  // The first stock row of each product and variant pair, as a per-product lookup finds
+  // it. Three columns read straight from the statement: a broad keyword brings thousands.
+  QHash<QPair<qint64, qint64>, QPair<qint64, int>> stockOf;  // pair -> (row id, quantity)
+  for (qsizetype start = 0; start < productIds.size(); start += kIdsPerStatement) {
+    const QList<qint64> part = productIds.mid(start, kIdsPerStatement);
+    QVariantList args;
+    args.reserve(part.size());
+    for (qint64 id : part) args << id;
+    QSqlQuery rows = Sql::exec(QStringLiteral("SELECT product_id, variant_id, quantity, rowid FROM pos_inventory_movements "
+                                              "WHERE product_id IN (%1) AND variant_id IS NOT NULL")
+                                   .arg(Sql::placeholders(part.size())),
+                               args);
+    while (rows.next()) {
+      const QPair<qint64, qint64> key{rows.value(0).toLongLong(), rows.value(1).toLongLong()};
+      const qint64 rowId = rows.value(3).toLongLong();
+      auto found = stockOf.find(key);
+      if (found == stockOf.end()) stockOf.insert(key, {rowId, rows.value(2).toInt()});
+      else if (rowId < found->first) *found = {rowId, rows.value(2).toInt()};
+    }
   }
 
   QHash<qint64, QString> unitNames;
@@ -74,9 +85,11 @@ QList<ProductModel> SellSearch::searchProducts(const QString& keyword) {
   for (ProductModel& product : products) {
     const qint64 productId = product.id.value_or(0);
     product.variants = variantsOf.value(productId);
+    std::sort(product.variants.begin(), product.variants.end(),
+              [](const ProductVariantModel& a, const ProductVariantModel& b) { return a.id < b.id; });
     qint64 total = 0;
     for (ProductVariantModel& variant : product.variants) {
-      const int stock = variant.id ? stockOf.value({productId, *variant.id}, 0) : 0;
+      const int stock = variant.id ? stockOf.value({productId, *variant.id}, {0, 0}).second : 0;
       variant.stockQuantity = stock;
       total += stock;
     }
