@@ -1,5 +1,7 @@
 #include "ui/app_icons.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -365,6 +367,42 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawLine(QPointF(4, 10), QPointF(20, 10));
       p.drawLine(QPointF(8, 3), QPointF(8, 7));
       return p.drawLine(QPointF(16, 3), QPointF(16, 7));
+    case AppIcon::Person:
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawEllipse(QRectF(8, 3, 8, 8));
+      return p.drawPie(QRectF(4, 13, 16, 16), 0, 180 * 16);
+    case AppIcon::Cancel: return drawCircled(p, QStringLiteral("✕"), c);
+    case AppIcon::Payment:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
+      return p.drawLine(QPointF(2, 10), QPointF(22, 10));
+    case AppIcon::Eye: {
+      QPainterPath eye;
+      eye.moveTo(2, 12);
+      eye.quadTo(12, 2, 22, 12);
+      eye.quadTo(12, 22, 2, 12);
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(eye);
+      p.setBrush(c);
+      p.drawEllipse(QPointF(12, 12), 3, 3);
+      return;
+    }
+    case AppIcon::Star:
+    case AppIcon::StarBorder: {
+      QPolygonF star;
+      for (int i = 0; i < 10; ++i) {
+        const qreal r = i % 2 ? 4.6 : 10;
+        const qreal a = M_PI / 5 * i - M_PI / 2;
+        star << QPointF(12 + r * std::cos(a), 12.5 + r * std::sin(a));
+      }
+      p.setPen(QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(which == AppIcon::Star ? QBrush(c) : QBrush(Qt::NoBrush));
+      p.drawPolygon(star);
+      return;
+    }
   }
 }
 

@@ -12,6 +12,8 @@ enum class AppIcon {
   // List screens, the product form and the SKU field.
   Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Ruler,
   Download, Upload, ChevronDown, ChevronUp, Clock,
+  // Customer screens (they copy with the phone tools' Copy).
+  Eye, Star, StarBorder,
   // Phone tools
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
   Restart, Code, Apps, Reviews, LetterG, DeleteForever,
@@ -21,7 +23,9 @@ enum class AppIcon {
   BrokenImage, PhotoLibrary,
   // Sales list: shipping statuses and sale actions
   Package, Outbox, Flight, PendingActions, AssignmentReturn, TaskAlt, LocalShipping, Percent, Picture, Undo,
-  ListView, HeadlineView, Calendar
+  ListView, HeadlineView, Calendar,
+  // The till
+  Person, Cancel, Payment
 };
 
 namespace AppIcons {

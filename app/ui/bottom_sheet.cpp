@@ -24,6 +24,8 @@ BottomSheet::BottomSheet(QWidget* window, QWidget* content) : QWidget(window), c
   content->setParent(panel_);
   layout->addWidget(content);
   window->installEventFilter(this);
+  // Content that grows or shrinks (a search with results) takes the sheet along.
+  panel_->installEventFilter(this);
 }
 
 BottomSheet* BottomSheet::show(QWidget* context, QWidget* content) {
@@ -78,5 +80,6 @@ void BottomSheet::closeEvent(QCloseEvent* event) {
 
 bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+  if (watched == panel_ && event->type() == QEvent::LayoutRequest) place();
   return QWidget::eventFilter(watched, event);
 }

@@ -9,24 +9,28 @@
 
 #include "ui/app_icons.h"
 
-SnackBar::SnackBar(QWidget* window, bool status, const QString& text) : QFrame(window), status_(status) {
+SnackBar::SnackBar(QWidget* window, Kind kind, const QString& text, int durationMs)
+    : QFrame(window), status_(kind == Kind::Success), plain_(kind == Kind::Plain), durationMs_(durationMs) {
   setObjectName(QStringLiteral("snackBar"));
   setAttribute(Qt::WA_StyledBackground);
+  const QString background = plain_ ? QStringLiteral("#323232") : status_ ? QStringLiteral("#43a047") : QStringLiteral("#ff5722");
   setStyleSheet(QStringLiteral("#snackBar { background: %1; border-radius: 4px; } QLabel { color: white; font-size: 14px; }")
-                    .arg(status ? QStringLiteral("#43a047") : QStringLiteral("#ff5722")));
+                    .arg(background));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(16, 12, 16, 12);
   layout->setSpacing(12);
-  auto* icon = new QLabel(this);
-  icon->setPixmap(AppIcons::pixmap(status ? AppIcon::CheckCircle : AppIcon::Error, Qt::white, 22));
-  icon->setAlignment(Qt::AlignTop);
-  layout->addWidget(icon);
+  if (!plain_) {
+    auto* icon = new QLabel(this);
+    icon->setPixmap(AppIcons::pixmap(status_ ? AppIcon::CheckCircle : AppIcon::Error, Qt::white, 22));
+    icon->setAlignment(Qt::AlignTop);
+    layout->addWidget(icon);
+  }
   text_ = new QLabel(text, this);
   text_->setWordWrap(true);
   text_->setTextFormat(Qt::PlainText);
   layout->addWidget(text_, 1);
   window->installEventFilter(this);
-  QTimer::singleShot(kDisplayMs, this, &QObject::deleteLater);
+  QTimer::singleShot(durationMs, this, &QObject::deleteLater);
 }
 
 namespace {
@@ -92,11 +96,19 @@ void SnackBar::showNow() {
 }
 
 SnackBar* SnackBar::show(QWidget* window, bool status, const QString& text) {
+  return replaceWith(window, status ? Kind::Success : Kind::Failure, text, kDisplayMs);
+}
+
+SnackBar* SnackBar::showPlain(QWidget* window, const QString& text, int durationMs) {
+  return replaceWith(window, Kind::Plain, text, durationMs);
+}
+
+SnackBar* SnackBar::replaceWith(QWidget* window, Kind kind, const QString& text, int durationMs) {
   for (SnackBar* old : visibleIn(window)) {
     old->hide();
     old->deleteLater();
   }
-  auto* bar = new SnackBar(window, status, text);
+  auto* bar = new SnackBar(window, kind, text, durationMs);
   bar->showNow();
   return bar;
 }

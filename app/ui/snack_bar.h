@@ -17,12 +17,16 @@ class SnackBar : public QFrame {
 
   // Removes every snack bar of `window` and shows one with this text.
   static SnackBar* show(QWidget* window, bool status, const QString& text);
+  // Removes every snack bar of `window` and shows a plain one (dark, no icon) for
+  // `durationMs` milliseconds: a notice that is neither a success nor a failure.
+  static SnackBar* showPlain(QWidget* window, const QString& text, int durationMs);
   static QList<SnackBar*> visibleIn(QWidget* window);
   // Shows the floating bar now, or queues it behind the bar on screen (then null).
   static SnackBar* showFloating(QWidget* window, const QColor& background, const QString& text, int durationMs);
 
   QString text() const;
   bool isSuccess() const { return status_; }
+  bool isPlain() const { return plain_; }
   bool isFloating() const { return floating_; }
   QColor background() const { return background_; }
   int durationMs() const { return durationMs_; }
@@ -31,13 +35,16 @@ class SnackBar : public QFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  SnackBar(QWidget* window, bool status, const QString& text);
+  enum class Kind { Success, Failure, Plain };
+  SnackBar(QWidget* window, Kind kind, const QString& text, int durationMs);
   SnackBar(QWidget* window, const QColor& background, const QString& text, int durationMs);
+  static SnackBar* replaceWith(QWidget* window, Kind kind, const QString& text, int durationMs);
   void place();
   void showNow();
   static void showNextQueued(QWidget* window);
 
   bool status_;
+  bool plain_ = false;
   bool floating_ = false;
   QColor background_;
   int durationMs_ = kDisplayMs;

@@ -30,7 +30,7 @@ void UIHelpers::showSnackBar(QWidget* context, bool status, const QString& messa
 
 void UIHelpers::showPlainSnackBar(QWidget* context, const QString& text, int durationMs) {
   if (!Navigator::isMounted(context)) return;
-  SnackBar::showFloating(context->window(), QColor(0x32, 0x32, 0x32), text, durationMs);
+  SnackBar::showPlain(context->window(), text, durationMs);
 }
 
 QFuture<bool> UIHelpers::showConfirmDialog(QWidget* context, const QString& content, const QString& title) {

@@ -78,7 +78,9 @@ bool anyBusy(const QWidget* root) {
 int renderOne(const QString& route, const QString& argumentsJson, const QString& path) {
   ScreenWorld world(QStringLiteral(POS_DATA_DIR));
   AppTheme::apply();
-  const QVariantMap arguments = JsonUtil::toVariant(JsonUtil::parse(argumentsJson)).toMap();
+  QVariantMap arguments = JsonUtil::toVariant(JsonUtil::parse(argumentsJson)).toMap();
+  for (const ScreenSample& s : screenSamples())
+    if (s.prepare && route == QLatin1String(s.route) && argumentsJson == QString::fromUtf8(s.arguments)) s.prepare(arguments);
   Navigator navigator(AppRoutes::routes());
   navigator.setWindowTitle(route);
   navigator.resize(kWidth, kHeight);

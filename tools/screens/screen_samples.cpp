@@ -1,5 +1,23 @@
 #include "screen_samples.h"
 
+#include "modules/pos/categories/models/pos_category_model.h"
+#include "modules/pos/categories/models/unit_model.h"
+#include "modules/pos/guest/models/guest_model.h"
+
+namespace {
+// The forms take their record under "record": the sample names it by its local id.
+template <typename Record>
+void recordById(QVariantMap& arguments) {
+  const qint64 id = arguments.value(QStringLiteral("record")).toLongLong();
+  for (const Record& record : Record::getAll())
+    if (record.id == id) arguments[QStringLiteral("record")] = QVariant::fromValue(record);
+}
+void guestById(QVariantMap& arguments) {
+  if (auto customer = GuestModel::find(arguments.value(QStringLiteral("record")).toLongLong()))
+    arguments[QStringLiteral("record")] = QVariant::fromValue(*customer);
+}
+}  // namespace
+
 // One line per variant. Ids refer to the renderer's fixture (screen_world.cpp): product 1
 // has three variants, product 2 one; every product has stock and a unit.
 const QList<ScreenSample>& screenSamples() {
@@ -11,6 +29,11 @@ const QList<ScreenSample>& screenSamples() {
       {"/pos-product-add-variant-order",    "",          R"({"productId": 1, "model": "VarinatOrder"})",  true},
       {"/pos-stock-add",                    "edit",      R"({"productId": 1, "edit": true})"},
       {"/pos-stock",                        "alert",     R"({"isAlert": true})"},
+      {"/pos-category-add",                 "edit",      R"({"record": 2})",                           false, recordById<PosCategoryModel>},
+      {"/pos-unit-add",                     "edit",      R"({"record": 1})",                           false, recordById<UnitModel>},
+      {"/pos-guest-add",                    "edit",      R"({"record": 1})",                           false, guestById},
+      {"/pos",                              "other",     R"({"productId": 1, "variantId": 1, "other": true})"},
+      {"/pos-cart-show",                    "cart",      R"({"cartId": 1})"},
   };
   return samples;
 }

@@ -132,5 +132,14 @@ void ScreenWorld::fillShop() {
     guest.phone = QString::fromUtf8(phone);
     GuestModel::save(guest);
   }
+  // One regular customer with every detail filled, for the customer screens.
+  GuestModel regular = *GuestModel::find(1);
+  regular.nameSort = QStringLiteral("Anh An");
+  regular.customerRating = 4;
+  regular.address = QStringLiteral("12 Lê Lợi, Quận 1, TP. Hồ Chí Minh");
+  regular.taxCode = QStringLiteral("0312345678");
+  regular.companyName = QStringLiteral("Cửa hàng An Phát");
+  regular.description = QStringLiteral("Khách quen, hay mua phụ kiện");
+  GuestModel::save(regular);
   transaction.commit();
 }

@@ -5,9 +5,9 @@
 #include "modules/pos/carts/viewmodels/give_back_view_model.h"
 #include "modules/pos/carts/viewmodels/print_all_view_model.h"
 #include "modules/pos/carts/views/cart_search_screen.h"
+#include "modules/pos/carts/views/cart_show_screen.h"
 #include "modules/pos/carts/views/index_screen.h"
 #include "modules/pos/pos/viewmodels/backup_to_email_view_model.h"
-#include "ui/placeholder_screen.h"
 
 RouteTable PosCartRoutes::routes() {
   return {
@@ -24,12 +24,10 @@ RouteTable PosCartRoutes::routes() {
          ctx.provide<CartItemViewModel>();
          return new CartSearchScreen(ctx);
        }},
-      // The sale view belongs to the till's work; until it lands the route shows the
-      // placeholder page below its view model.
       {QStringLiteral("/pos-cart-show"),
        [](RouteContext& ctx) -> QWidget* {
          ctx.provide<CartViewModel>();
-         return new PlaceholderScreen(ctx.name());
+         return new CartShowScreen(ctx);
        }},
   };
 }

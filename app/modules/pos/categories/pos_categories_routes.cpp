@@ -1,13 +1,36 @@
 #include "modules/pos/categories/pos_categories_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/pos/categories/viewmodels/category_add_view_model.h"
+#include "modules/pos/categories/viewmodels/category_view_model.h"
+#include "modules/pos/categories/viewmodels/unit_add_view_model.h"
+#include "modules/pos/categories/viewmodels/unit_view_model.h"
+#include "modules/pos/categories/views/form_screens.h"
+#include "modules/pos/categories/views/list_screens.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
+// A form's route also provides its list's view model, which the form does not use.
 RouteTable PosCategoriesRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/pos-category"),
-      QStringLiteral("/pos-category-add"),
-      QStringLiteral("/pos-unit"),
-      QStringLiteral("/pos-unit-add"),
-  });
+  return {
+      {QStringLiteral("/pos-category"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<CategoryViewModel>();
+         return new pos_categories::IndexScreen(ctx);
+       }},
+      {QStringLiteral("/pos-category-add"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<CategoryViewModel>();
+         ctx.provide<CategoryAddViewModel>();
+         return new pos_categories::AddScreen(ctx);
+       }},
+      {QStringLiteral("/pos-unit"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<UnitViewModel>();
+         return new pos_categories::UnitScreen(ctx);
+       }},
+      {QStringLiteral("/pos-unit-add"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<UnitViewModel>();
+         ctx.provide<UnitAddViewModel>();
+         return new pos_categories::UnitAddScreen(ctx);
+       }},
+  };
 }

@@ -1,11 +1,21 @@
 #include "modules/pos/guest/guest_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/pos/guest/viewmodels/add_view_model.h"
+#include "modules/pos/guest/viewmodels/guest_view_model.h"
+#include "modules/pos/guest/views/add_screen.h"
+#include "modules/pos/guest/views/index_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable GuestRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/pos-guest"),
-      QStringLiteral("/pos-guest-add"),
-  });
+  return {
+      {QStringLiteral("/pos-guest"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<GuestViewModel>();
+         return new guest::IndexScreen(ctx);
+       }},
+      {QStringLiteral("/pos-guest-add"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<guest::AddViewModel>();
+         return new guest::AddScreen(ctx);
+       }},
+  };
 }

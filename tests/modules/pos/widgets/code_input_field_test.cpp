@@ -92,7 +92,7 @@ class CodeInputFieldTest : public QObject {
     const auto bars = SnackBar::visibleIn(&rig.window);
     QCOMPARE(bars.size(), notice ? 1 : 0);
     if (notice) {
-      QVERIFY(bars[0]->isFloating());
+      QVERIFY(bars[0]->isPlain());
       QCOMPARE(bars[0]->durationMs(), 5000);
       QVERIFY(bars[0]->text().endsWith(": " + code));
     }

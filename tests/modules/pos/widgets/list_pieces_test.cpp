@@ -84,7 +84,7 @@ class ListPiecesTest : public QObject {
     UIHelpers::showPlainSnackBar(&window, "Không tìm thấy: ab c", 5000);
     const auto bars = SnackBar::visibleIn(&window);
     QCOMPARE(bars.size(), 1);
-    QVERIFY(bars[0]->isFloating());
+    QVERIFY(bars[0]->isPlain());
     QCOMPARE(bars[0]->durationMs(), 5000);
     QCOMPARE(bars[0]->text(), QStringLiteral("Không tìm thấy: ab c"));
   }

@@ -144,6 +144,7 @@ void AddCartViewModel::updateCartItemQuantity(const CartItemModel& line, int qua
   auto found = std::find_if(lines.begin(), lines.end(), matches);
   if (found == lines.end()) return;
   found->quantity = quantity;
+  found->name = line.name;  // the line dialog may rename a quick line
   found->priceIn = line.priceIn;
   found->price = line.price;
   found->discount = line.discount;

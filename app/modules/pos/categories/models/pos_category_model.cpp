@@ -45,9 +45,11 @@ QList<PosCategoryModel> PosCategoryModel::getAll() {
   return Sql::selectRecords<PosCategoryModel>(QStringLiteral("SELECT * FROM pos_categories ORDER BY id DESC"));
 }
 
-QList<PosCategoryModel> PosCategoryModel::getPage() {
-  return Sql::selectRecords<PosCategoryModel>(QStringLiteral("SELECT * FROM pos_categories ORDER BY id DESC LIMIT ?"),
-                                              {kPageSize});
+QList<PosCategoryModel> PosCategoryModel::getPage(const QString& keyword) {
+  if (keyword.isEmpty())
+    return Sql::selectRecords<PosCategoryModel>(QStringLiteral("SELECT * FROM pos_categories ORDER BY id DESC LIMIT ?"), {kPageSize});
+  return Sql::selectRecords<PosCategoryModel>(QStringLiteral("SELECT * FROM pos_categories WHERE name LIKE ? ORDER BY id DESC LIMIT ?"),
+                                {QLatin1Char('%') + keyword + QLatin1Char('%'), kPageSize});
 }
 
 PosCategoryModel& PosCategoryModel::save(PosCategoryModel& category) {

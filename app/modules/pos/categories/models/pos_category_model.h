@@ -31,8 +31,9 @@ class PosCategoryModel {
   Json toApiMap() const;
 
   static QList<PosCategoryModel> getAll();
-  // The kPageSize newest categories.
-  static QList<PosCategoryModel> getPage();
+  // The kPageSize newest categories; a keyword keeps those whose name contains it (SQL LIKE,
+  // so ASCII letters match either case).
+  static QList<PosCategoryModel> getPage(const QString& keyword = {});
   static constexpr int kPageSize = 20;
   static PosCategoryModel& save(PosCategoryModel& category);
   static void updateBackendId(qint64 id, const QVariant& idBackend, const QVariant& updatedAt);

@@ -48,8 +48,11 @@ std::optional<UnitModel> UnitModel::findIsDefault() {
 
 QList<UnitModel> UnitModel::getAll() { return Sql::selectRecords<UnitModel>(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC")); }
 
-QList<UnitModel> UnitModel::getPage() {
-  return Sql::selectRecords<UnitModel>(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC LIMIT ?"), {kPageSize});
+QList<UnitModel> UnitModel::getPage(const QString& keyword) {
+  if (keyword.isEmpty())
+    return Sql::selectRecords<UnitModel>(QStringLiteral("SELECT * FROM pos_units ORDER BY id DESC LIMIT ?"), {kPageSize});
+  return Sql::selectRecords<UnitModel>(QStringLiteral("SELECT * FROM pos_units WHERE name LIKE ? ORDER BY id DESC LIMIT ?"),
+                                {QLatin1Char('%') + keyword + QLatin1Char('%'), kPageSize});
 }
 
 UnitModel& UnitModel::save(UnitModel& unit) {

@@ -33,8 +33,9 @@ class UnitModel {
   static std::optional<UnitModel> find(qint64 id);
   static std::optional<UnitModel> findIsDefault();
   static QList<UnitModel> getAll();
-  // The kPageSize newest units.
-  static QList<UnitModel> getPage();
+  // The kPageSize newest units; a keyword keeps those whose name contains it (SQL LIKE,
+  // so ASCII letters match either case).
+  static QList<UnitModel> getPage(const QString& keyword = {});
   static constexpr int kPageSize = 20;
   static UnitModel& save(UnitModel& unit);
   // A unit from a purchase-line import: by id, else server id, else name; a matched row

@@ -11,7 +11,7 @@ NotifyBack CategoryViewModel::loadDatas(const std::optional<QString>& newKeyword
   safeNotify();
   NotifyBack result = NotifyBack::ok(QStringLiteral("success"));
   try {
-    items = PosCategoryModel::getPage();
+    items = PosCategoryModel::getPage(keyword);
     hasMore = items.size() == PosCategoryModel::kPageSize;
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());

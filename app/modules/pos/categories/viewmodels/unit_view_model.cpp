@@ -11,7 +11,7 @@ NotifyBack UnitViewModel::loadDatas(const std::optional<QString>& newKeyword) {
   safeNotify();
   NotifyBack result = NotifyBack::ok(QStringLiteral("success"));
   try {
-    items = UnitModel::getPage();
+    items = UnitModel::getPage(keyword);
     hasMore = items.size() == UnitModel::kPageSize;
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());

@@ -20,7 +20,7 @@ class UnitViewModel : public ViewModel {
   QList<UnitModel> items;
   bool hasMore = true;  // the last page came back full
 
-  // Reads the 20 newest units (the keyword is kept, the page is not narrowed by it).
+  // Reads the 20 newest units whose name contains the keyword (all of them without one).
   // A database error keeps the rows shown and goes to the debug console.
   NotifyBack loadDatas(const std::optional<QString>& keyword = std::nullopt);
   // "select_items_to_delete" without local ids; "sys_error" when the server refused (the

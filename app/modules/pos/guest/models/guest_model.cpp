@@ -123,11 +123,14 @@ GuestModel GuestModel::save(GuestModel customer) {
     return customer;
   }
   if (customer.taxCode && !customer.taxCode->trimmed().isEmpty()) {
-    if (auto stored = Sql::selectRecord<GuestModel>(QStringLiteral("SELECT * FROM pos_guests WHERE tax_code = ? LIMIT 1"), {*customer.taxCode}))
-      return *stored;
+    if (auto stored = findByTaxCode(*customer.taxCode)) return *stored;
   }
   customer.id = Sql::insert(kTable, customer.toMap(), Sql::Conflict::Replace);
   return customer;
+}
+
+std::optional<GuestModel> GuestModel::findByTaxCode(const QString& taxCode) {
+  return Sql::selectRecord<GuestModel>(QStringLiteral("SELECT * FROM pos_guests WHERE tax_code = ? LIMIT 1"), {taxCode});
 }
 
 void GuestModel::saveIntoBackend(const GuestModel& customer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -47,9 +48,13 @@ class GuestModel {
   // Updates (with id) or inserts; a new customer whose tax code is stored already is not
   // stored again: the stored customer is returned instead.
   static GuestModel save(GuestModel customer);
+  // The stored customer of this tax code (as given, untrimmed), if any.
+  static std::optional<GuestModel> findByTaxCode(const QString& taxCode);
   // A customer from the server, matched by its server id. An update keeps the stored
   // e-mail, company, bank details and rating when the server sent none.
   static void saveIntoBackend(const GuestModel& customer);
   // An empty list runs no statement and gives 0.
   static int deleteMultipleByIds(const QList<qint64>& ids);
 };
+
+Q_DECLARE_METATYPE(GuestModel)

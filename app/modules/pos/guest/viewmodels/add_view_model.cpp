@@ -7,6 +7,13 @@ namespace guest {
 NotifyBack AddViewModel::saveData(const GuestModel& customer) {
   BusyGuard busy(this);
   try {
+    // GuestModel::save answers a new customer of a stored tax code with the stored one
+    // (the invoice import relies on that); from the form nothing typed would be kept,
+    // so the shop keeper is told instead of being told "saved".
+    if (!customer.id && customer.taxCode && !customer.taxCode->trimmed().isEmpty()) {
+      if (const auto stored = GuestModel::findByTaxCode(*customer.taxCode))
+        return NotifyBack::fail(QStringLiteral("guest_tax_code_exists"), stored->name);
+    }
     const GuestModel saved = GuestModel::save(customer);
     if (!saved.id) return NotifyBack::fail(QStringLiteral("save_error"));
     return NotifyBack::ok(QStringLiteral("save_success"));

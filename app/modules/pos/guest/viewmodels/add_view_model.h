@@ -14,8 +14,9 @@ class AddViewModel : public ViewModel {
  public:
   explicit AddViewModel(QObject* parent = nullptr) : ViewModel(parent) {}
 
-  // "save_success" (also when a stored customer of the same tax code answered for a new
-  // one), "save_error" when nothing got an id, or the error's text.
+  // "save_success"; "guest_tax_code_exists" (the stored customer's name as catchError)
+  // for a new customer whose tax code is stored already, storing nothing; "save_error"
+  // when nothing got an id, or the error's text.
   NotifyBack saveData(const GuestModel& customer);
 };
 

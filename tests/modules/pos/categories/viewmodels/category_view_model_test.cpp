@@ -40,9 +40,9 @@ class CategoryViewModelTest : public QObject {
     }
     CategoryViewModel vm;
     QSignalSpy spy(&vm, &ViewModel::changed);
-    QVERIFY(vm.loadDatas(QStringLiteral("ip")).status);
+    QVERIFY(vm.loadDatas(QStringLiteral("Nhóm")).status);  // every row matches
     QCOMPARE(spy.count(), 2);
-    QCOMPARE(vm.keyword, QStringLiteral("ip"));
+    QCOMPARE(vm.keyword, QStringLiteral("Nhóm"));
     QCOMPARE(vm.items.size(), shown);
     QCOMPARE(vm.hasMore, shown == 20);
     if (shown) QCOMPARE(vm.items.first().name, QStringLiteral("Nhóm %1").arg(stored));

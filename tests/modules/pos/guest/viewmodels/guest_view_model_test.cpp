@@ -56,7 +56,13 @@ class GuestViewModelTest : public QObject {
     GuestModel a(QStringLiteral("A"));
     a.taxCode = QStringLiteral("0101");
     QCOMPARE(vm.saveData(a).message, QStringLiteral("save_success"));
-    QCOMPARE(vm.saveData(a).message, QStringLiteral("save_success"));  // answered by the stored one
+    // A new customer of a stored tax code is refused, naming the stored customer.
+    GuestModel b(QStringLiteral("B"));
+    b.taxCode = QStringLiteral("0101");
+    const NotifyBack duplicate = vm.saveData(b);
+    QVERIFY(!duplicate.status);
+    QCOMPARE(duplicate.message, QStringLiteral("guest_tax_code_exists"));
+    QCOMPARE(duplicate.catchError, QStringLiteral("A"));
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_guests").toInt(), 1);
     Sql::exec("DROP TABLE pos_guests");
     const NotifyBack failed = vm.saveData(a);

@@ -228,7 +228,7 @@ class StockAddScreenTest : public QObject {
     QVERIFY(screen->lines().isEmpty());
     screen->saveButton()->click();
     SnackBar* snack = SnackBar::visibleIn(rig.nav.window()).value(0);
-    QVERIFY(snack && snack->isFloating());
+    QVERIFY(snack && snack->isPlain());
     QCOMPARE(snack->text(), QStringLiteral("Chưa có sản phẩm nào để lưu."));
     QCOMPARE(snack->durationMs(), 4000);
   }

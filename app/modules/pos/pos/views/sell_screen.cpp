@@ -1,0 +1,556 @@
+#include "modules/pos/pos/views/sell_screen.h"
+
+#include <QDebug>
+#include <QDialog>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPromise>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "config/format_helpers.h"
+#include "config/settings_cache.h"
+#include "config/translations.h"
+#include "modules/pos/carts/models/cart_model.h"
+#include "modules/pos/carts/viewmodels/add_cart_view_model.h"
+#include "modules/pos/guest/models/guest_model.h"
+#include "modules/pos/guest/widgets/guest_form_search.h"
+#include "modules/pos/layouts/resizable_left_menu.h"
+#include "modules/pos/pos/services/cart_figures.h"
+#include "modules/pos/pos/services/sell_search.h"
+#include "modules/pos/pos/viewmodels/api_load_view_model.h"
+#include "modules/pos/pos/widgets/adv_strip.h"
+#include "modules/pos/pos/widgets/cart_summary_view.h"
+#include "modules/pos/pos/widgets/cart_table_view.h"
+#include "modules/pos/pos/widgets/pos_action_panel.h"
+#include "modules/pos/widgets/code_input_field.h"
+#include "modules/users/viewmodels/auth_view_model.h"
+#include "ui/app_bar.h"
+#include "ui/app_icons.h"
+#include "ui/navigator.h"
+#include "ui/ui_helpers.h"
+
+namespace {
+
+constexpr int kResultsMaxHeight = 350;
+const QColor kRed(0xE5, 0x39, 0x35);
+const QColor kGreen(0x43, 0xA0, 0x47);
+
+// A row or cell that reacts to a click.
+class Tappable : public QFrame {
+ public:
+  Tappable(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+  void tap() {
+    if (onTap_) onTap_();
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tap();
+    QFrame::mouseReleaseEvent(event);
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+void setOpacity(QWidget* widget, qreal opacity) {
+  auto* effect = new QGraphicsOpacityEffect(widget);
+  effect->setOpacity(opacity);
+  widget->setGraphicsEffect(effect);
+}
+
+QWidget* divider(QWidget* parent) {
+  auto* line = new QWidget(parent);
+  line->setFixedWidth(2);
+  line->setAttribute(Qt::WA_StyledBackground);
+  line->setStyleSheet(QStringLiteral("background: #BDBDBD;"));
+  return line;
+}
+
+int stockOf(const ProductVariantModel& variant) { return int(variant.stockQuantity.value_or(0)); }
+
+// The second line of a result row.
+QString resultDetail(const ProductModel& product, bool outOfStock) {
+  const QString unit = product.unitName.value_or(QString());
+  if (product.variants.size() == 1)
+    return formatMoney(product.variants.first().price) + QLatin1Char(' ') +
+           QString::number(product.stockQuantity.value_or(0)) + QLatin1Char(' ') + unit;
+  const QString count = translate(QStringLiteral("total")) + QLatin1Char(' ') + QString::number(product.variants.size());
+  if (outOfStock)
+    return count + QLatin1Char(' ') + translate(QStringLiteral("variant")) + QStringLiteral(" (") +
+           translate(QStringLiteral("out_of_stock")) + QLatin1Char(')');
+  return count + QLatin1Char(' ') + unit;
+}
+
+void clearLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+}
+
+}  // namespace
+
+SellScreen::SellScreen(RouteContext& ctx, QWidget* parent)
+    : QWidget(parent), cart_(ctx.read<AddCartViewModel>()), api_(ctx.read<pos::ApiLoadViewModel>()) {
+  setObjectName(QStringLiteral("sellScreen"));
+  const double scale = getFontSizeScale();
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  auto* bar = new AppBar(translate(QStringLiteral("pos")), this);
+  bar->setTitleCentered(true);
+  bar->setFixedHeight(40);
+  bar->setAttribute(Qt::WA_StyledBackground);
+  bar->setStyleSheet(QStringLiteral("background: #607D8B; color: white; font-weight: 500; font-size: %1px;")
+                         .arg(int(std::round(12 * scale))));
+  root->addWidget(bar);
+
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  root->addLayout(body, 1);
+  leftMenu_ = new ResizableLeftMenu(50, 100, [this] {
+    showLeftMenu_ = false;
+    leftMenu_->hide();
+    leftDivider_->hide();
+  }, this);
+  body->addWidget(leftMenu_);
+  leftDivider_ = divider(this);
+  body->addWidget(leftDivider_);
+
+  auto* saleScroll = new QScrollArea(this);
+  saleScroll->setWidgetResizable(true);
+  saleScroll->setFrameShape(QFrame::NoFrame);
+  auto* sale = new QWidget(saleScroll);
+  auto* column = new QVBoxLayout(sale);
+  column->setContentsMargins(8, 8, 8, 8);
+  saleScroll->setWidget(sale);
+  body->addWidget(saleScroll, 6);
+  body->addWidget(divider(this));
+  panelHolder_ = new QWidget(this);
+  new QVBoxLayout(panelHolder_);
+  panelHolder_->layout()->setContentsMargins(0, 0, 0, 0);
+  body->addWidget(panelHolder_, 4);
+
+  inputHolder_ = new QVBoxLayout;
+  column->addLayout(inputHolder_);
+  resultsScroll_ = new QScrollArea(sale);
+  resultsScroll_->setObjectName(QStringLiteral("searchResults"));
+  resultsScroll_->setWidgetResizable(true);
+  resultsScroll_->setMaximumHeight(kResultsMaxHeight);
+  resultsScroll_->hide();
+  column->addWidget(resultsScroll_);
+  tableHolder_ = new QWidget(sale);
+  new QVBoxLayout(tableHolder_);
+  tableHolder_->layout()->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(tableHolder_);
+  summaryHolder_ = new QWidget(sale);
+  new QVBoxLayout(summaryHolder_);
+  summaryHolder_->layout()->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(summaryHolder_);
+  note_ = new QLineEdit(sale);
+  note_->setObjectName(QStringLiteral("note"));
+  note_->setPlaceholderText(translate(QStringLiteral("note")));
+  column->addWidget(note_);
+
+  buttonRow_ = new QWidget(sale);
+  buttonRow_->setFixedHeight(45);
+  auto* buttons = new QHBoxLayout(buttonRow_);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  auto makeButton = [&](AppIcon icon, const QString& colour, const QString& label, const char* name) {
+    auto* button = new QPushButton(AppIcons::icon(icon, Qt::white), label, buttonRow_);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: %2px; }"
+                                         "QPushButton:disabled { background: #BDBDBD; }")
+                              .arg(colour)
+                              .arg(int(std::round(12 * scale))));
+    buttons->addWidget(button, 1);
+    return button;
+  };
+  customerButton_ = makeButton(AppIcon::Person, QStringLiteral("#1E88E5"), QString(), "customerButton");
+  cancelButton_ = makeButton(AppIcon::Cancel, QStringLiteral("#E53935"), translate(QStringLiteral("cancel")), "cancelButton");
+  saveButton_ = makeButton(AppIcon::Save, QStringLiteral("#FFB300"), translate(QStringLiteral("save")), "saveButton");
+  paymentButton_ = makeButton(AppIcon::Payment, QStringLiteral("#43A047"), translate(QStringLiteral("payment")), "paymentButton");
+  connect(customerButton_, &QPushButton::clicked, this, &SellScreen::pickGuest);
+  connect(cancelButton_, &QPushButton::clicked, this, [this] {
+    cart_->clear();
+    clearSale();
+  });
+  connect(saveButton_, &QPushButton::clicked, this, [this] { store(QStringLiteral("draft")); });
+  connect(paymentButton_, &QPushButton::clicked, this, [this] { store(QStringLiteral("paid")); });
+  column->addWidget(buttonRow_);
+  advHolder_ = new QWidget(sale);
+  new QVBoxLayout(advHolder_);
+  advHolder_->layout()->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(advHolder_);
+  column->addStretch(1);
+
+  readArguments(ctx.arguments());
+  connect(cart_, &ViewModel::changed, this, &SellScreen::redraw);
+  QPointer<SellScreen> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->afterFirstFrame();
+  });
+  redraw();
+}
+
+void SellScreen::readArguments(const QVariantMap& arguments) {
+  same_ = arguments.value(QStringLiteral("same")).toBool();
+  other_ = arguments.value(QStringLiteral("other")).toBool();
+  if (arguments.contains(QStringLiteral("productId"))) productId_ = arguments.value(QStringLiteral("productId")).toLongLong();
+  if (arguments.contains(QStringLiteral("variantId"))) variantId_ = arguments.value(QStringLiteral("variantId")).toLongLong();
+  if (same_) {
+    cartId_ = 0;
+    paymentMethod_ = QStringLiteral("cash");
+    status_ = QStringLiteral("draft");
+  }
+  if (other_ && productId_ && variantId_) {
+    qDebug().noquote() << "load _createByOther = true";
+    QPointer<SellScreen> self(this);
+    const qint64 productId = *productId_;
+    const qint64 variantId = *variantId_;
+    QTimer::singleShot(0, this, [self, productId, variantId] {
+      if (self) self->cart_->addProductVariantById(productId, variantId);
+    });
+  }
+  const QVariant rowValue = arguments.value(QStringLiteral("row"));
+  if (rowValue.metaType() != QMetaType::fromType<CartModel>()) return;
+  const CartModel row = rowValue.value<CartModel>();
+  cartId_ = row.id;
+  guestId_ = row.guestId;
+  status_ = row.status.value_or(QString()).isEmpty() ? QStringLiteral("draft") : *row.status;
+  if (!row.paymentMethod.value_or(QString()).isEmpty()) paymentMethod_ = *row.paymentMethod;
+  note_->setText(row.note.value_or(QString()));
+  if (cartId_) cart_->loadCartById(*cartId_);
+  if (guestId_) {
+    try {
+      if (const auto guest = GuestModel::find(*guestId_)) guestName_ = guest->name;
+    } catch (const std::exception&) {
+      // A customer that cannot be read leaves the button empty.
+    }
+  }
+}
+
+void SellScreen::afterFirstFrame() {
+  loadSettingsCache();
+  applySettings();
+  if (const auto profile = AuthViewModel().getUser()) {
+    bool ok = false;
+    const qint64 id = profile->value(QStringLiteral("id")).toLongLong(&ok);
+    if (ok) userId_ = id;
+  }
+  if (Navigator::isMounted(this) || !parentWidget()) api_->checkLogin();
+}
+
+void SellScreen::applySettings() {
+  bool ok = false;
+  taxRate_ = getSettingSync(QStringLiteral("tax_rate")).trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(taxRate_)) taxRate_ = 0;
+  posOnline_ = getBoolSetting(QStringLiteral("pos_online"));
+  enableTax_ = getBoolSetting(QStringLiteral("enable_tax"));
+  enablePaymentMethod_ = getBoolSetting(QStringLiteral("enable_payment_method"));
+  enableDeviceAuto_ = getBoolSetting(QStringLiteral("enable_device_auto"));
+  enableQuickProduct_ = getBoolSetting(QStringLiteral("enable_quick_product"));
+  priceDiscountType_ = getSettingSync(QStringLiteral("price_discount_type"));
+  showDiscountColumn_ = getBoolSetting(QStringLiteral("show_discount_column"));
+  companyName_ = getSettingSync(QStringLiteral("company_name"));
+  showAdvs_ = true;
+  settingsRead_ = true;
+
+  // The code input takes its device and quick-product modes when it is made.
+  if (codeInput_) codeInput_->deleteLater();
+  CodeInputField::Settings input;
+  input.onChanged = [this](const QString& text) { search(text); };
+  input.onSubmit = [this](const QString&) {
+    // A recognised code only closes the search: the till adds goods by a tap.
+    codeInput_->controller()->clear();
+    searchResults_.clear();
+    showResults_ = false;
+    rebuildResults();
+  };
+  input.onQuickAdd = [this](const QVariantMap& map) {
+    if (enableQuickProduct_) cart_->addQuickProduct(map);
+    QPromise<void> done;
+    done.start();
+    done.finish();
+    return done.future();
+  };
+  input.enableDeviceAuto = enableDeviceAuto_;
+  input.enableQuickProduct = enableQuickProduct_;
+  codeInput_ = new CodeInputField(std::move(input), this);
+  codeInput_->setObjectName(QStringLiteral("codeInput"));
+  inputHolder_->addWidget(codeInput_);
+
+  clearLayout(panelHolder_->layout());
+  panelHolder_->layout()->addWidget(new PosActionPanel(posOnline_, companyName_, panelHolder_));
+  summaryKey_ = -1;  // the summary takes the settings
+  redraw();
+}
+
+void SellScreen::search(const QString& text) {
+  if (text.isEmpty()) {
+    searchResults_.clear();
+    showResults_ = false;
+    rebuildResults();
+    return;
+  }
+  QList<ProductModel> found;
+  try {
+    found = SellSearch::searchProducts(text);
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "Till search failed:" << e.what();
+    return;
+  }
+  // Only the answer to the text still in the input is shown.
+  if (codeInput_ && codeInput_->controller()->text() != text) return;
+  searchResults_ = found;
+  showResults_ = !found.isEmpty();
+  rebuildResults();
+}
+
+void SellScreen::rebuildResults() {
+  resultsScroll_->setVisible(showResults_);
+  auto* list = new QWidget;
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(4, 4, 4, 4);
+  const int small = int(std::round(12 * getFontSizeScale()));
+  for (int i = 0; i < searchResults_.size(); ++i) {
+    const ProductModel& product = searchResults_[i];
+    const bool out = isAllVariantsOutOfStock(product);
+    auto* row = new Tappable([this, i] { tapResult(i); }, list);
+    row->setObjectName(QStringLiteral("result_%1").arg(i));
+    auto* lines = new QVBoxLayout(row);
+    lines->setContentsMargins(4, 2, 4, 2);
+    auto* name = new QLabel(product.name, row);
+    name->setObjectName(QStringLiteral("resultName"));
+    name->setStyleSheet(QStringLiteral("font-weight: 500; color: %1;").arg(out ? kRed.name() : QStringLiteral("black")));
+    auto* detail = new QLabel(resultDetail(product, out), row);
+    detail->setObjectName(QStringLiteral("resultDetail"));
+    detail->setStyleSheet(QStringLiteral("font-size: %1px; color: %2;").arg(small).arg(out ? kRed.name() : QStringLiteral("grey")));
+    lines->addWidget(name);
+    lines->addWidget(detail);
+    if (out) setOpacity(row, 0.5);
+    rows->addWidget(row);
+  }
+  rows->addStretch(1);
+  results_ = list;
+  resultsScroll_->setWidget(list);
+}
+
+void SellScreen::tapResult(int index) {
+  if (index < 0 || index >= searchResults_.size()) return;
+  const ProductModel product = searchResults_[index];
+  QPointer<SellScreen> self(this);
+  QTimer::singleShot(0, this, [self, product] {
+    if (self) self->chooseVariant(product);
+  });
+  codeInput_->controller()->clear();
+  showResults_ = false;
+  searchResults_.clear();
+  rebuildResults();
+}
+
+void SellScreen::chooseVariant(const ProductModel& product) {
+  if (product.variants.size() == 1) {
+    // A single variant without stock adds nothing, silently.
+    if (stockOf(product.variants.first()) > 0) addVariant(product, product.variants.first());
+    return;
+  }
+  showVariantPicker(product);
+}
+
+void SellScreen::addVariant(const ProductModel& product, const ProductVariantModel& variant) {
+  const NotifyBack result = cart_->addProductVariant(product, variant);
+  if (!result.status) UIHelpers::showSnackBar(this, result);
+}
+
+QDialog* SellScreen::showVariantPicker(const ProductModel& product) {
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("variantPicker"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(dialog);
+  auto* title = new QLabel(product.name, dialog);
+  title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+  layout->addWidget(title);
+  const QString unit = product.unitName.value_or(QString());
+  for (int i = 0; i < product.variants.size(); ++i) {
+    const ProductVariantModel variant = product.variants[i];
+    const bool inStock = stockOf(variant) >= 1;
+    auto* row = new QWidget(dialog);
+    row->setObjectName(QStringLiteral("variant_%1").arg(i));
+    auto* cells = new QHBoxLayout(row);
+    cells->setContentsMargins(0, 2, 0, 2);
+    QPointer<QDialog> guard(dialog);
+    auto* left = new Tappable([this, product, variant, guard] {
+      addVariant(product, variant);
+      if (guard) guard->accept();
+    }, row);
+    left->setObjectName(QStringLiteral("variantName"));
+    auto* leftText = new QVBoxLayout(left);
+    leftText->setContentsMargins(0, 0, 0, 0);
+    leftText->addWidget(new QLabel(variant.name.value_or(QString()), left));
+    leftText->addWidget(new QLabel(formatMoney(variant.price), left));
+    auto* right = new Tappable([this, product, variant] { addVariant(product, variant); }, row);
+    right->setObjectName(QStringLiteral("variantStock"));
+    auto* rightText = new QHBoxLayout(right);
+    rightText->setContentsMargins(0, 0, 0, 0);
+    auto* stock = new QLabel(QStringLiteral("%1 %2").arg(stockOf(variant)).arg(unit), right);
+    stock->setStyleSheet(QStringLiteral("color: %1;").arg(inStock ? kGreen.name() : kRed.name()));
+    rightText->addWidget(stock);
+    cells->addWidget(left, 1);
+    cells->addWidget(right);
+    if (!inStock) {
+      setOpacity(row, 0.4);
+      row->setEnabled(false);
+    }
+    layout->addWidget(row);
+  }
+  dialog->open();
+  return dialog;
+}
+
+void SellScreen::redraw() {
+  rebuildTable();
+  rebuildSummary();
+  rebuildAdvs();
+  updateButtons();
+}
+
+void SellScreen::rebuildTable() {
+  clearLayout(tableHolder_->layout());
+  if (cart_->items.isEmpty()) return;
+  tableHolder_->layout()->addWidget(new CartTableView(
+      showDiscountColumn_, priceDiscountType_, cart_->items,
+      [this](const CartItemModel& line) { cart_->removeCartItem(line); },
+      [this](const CartItemModel& line, int quantity) { cart_->updateCartItemQuantity(line, quantity); }, tableHolder_));
+}
+
+void SellScreen::rebuildSummary() {
+  qint64 key = cart_->items.size();
+  for (const CartItemModel& line : cart_->items) key += line.quantity;
+  if (summary_ && key == summaryKey_) {
+    summary_->setInputs(cart_->items, taxRate_);
+    return;
+  }
+  summaryKey_ = key;
+  clearLayout(summaryHolder_->layout());
+  CartSummaryView::Handlers handlers;
+  handlers.onVatChanged = [this](double rate) { taxRate_ = rate; };
+  handlers.onPaymentMethodChanged = [this](const QString& method) { paymentMethod_ = method; };
+  handlers.onSummaryChanged = [this](const Json& figures) { onSummary(figures); };
+  summary_ = new CartSummaryView(enableTax_, enablePaymentMethod_, cart_->items, taxRate_, paymentMethod_, handlers,
+                                 summaryHolder_);
+  summaryHolder_->layout()->addWidget(summary_);
+}
+
+void SellScreen::onSummary(const Json& figures) {
+  total_ = JsonUtil::number(figures, "subtotal");
+  totalCost_ = JsonUtil::number(figures, "totalCost");
+  vatAmount_ = JsonUtil::number(figures, "vatAmount");
+  finalTotal_ = JsonUtil::number(figures, "total");
+  if (total_ > 0 && showAdvs_) {
+    showAdvs_ = false;
+    rebuildAdvs();
+  }
+}
+
+void SellScreen::rebuildAdvs() {
+  clearLayout(advHolder_->layout());
+  if (!showAdvs_) return;
+  // The place's advertisements come from the community cache; until that cache is part
+  // of the program the strip has none to show.
+  const QList<AdvStrip::Ad> ads;
+  advHolder_->layout()->addWidget(new AdvStrip(ads, advHolder_));
+}
+
+void SellScreen::updateButtons() {
+  buttonRow_->setVisible(status_ != QStringLiteral("paid") || same_);
+  customerButton_->setText(guestName_);
+  for (QPushButton* button : {customerButton_, cancelButton_, saveButton_, paymentButton_}) button->setEnabled(!busy_);
+}
+
+void SellScreen::chooseGuest(const std::optional<qint64>& id, const std::optional<qint64>& idBackEnd,
+                             const QString& shortName, const QString& name) {
+  guestId_ = id.value_or(0);
+  guestIdBackEnd_ = idBackEnd.value_or(0);
+  if (!shortName.trimmed().isEmpty()) guestName_ = shortName;
+  else if (!name.trimmed().isEmpty()) guestName_ = name;
+  else guestName_ = QStringLiteral("Guest");
+  updateButtons();
+}
+
+void SellScreen::pickGuest() {
+  GuestFormSearch::showInSheet(this).then(this, [this](std::optional<GuestModel> guest) {
+    if (!guest) return;
+    chooseGuest(guest->id, guest->idBackEnd, guest->nameSort.value_or(QString()), guest->name);
+  });
+}
+
+void SellScreen::clearSale() {
+  cartId_.reset();
+  guestId_ = 0;
+  guestIdBackEnd_.reset();  // else the next sale would carry this customer's server id
+  guestName_.clear();
+  updateButtons();
+}
+
+void SellScreen::store(const QString& status) {
+  if (busy_) return;
+  busy_ = true;
+  updateButtons();
+  // The summary reports a frame late: the amounts come from the lines as they are now.
+  const CartFigures figures = CartFigures::compute(cart_->items, taxRate_, enableTax_);
+  total_ = figures.subtotal;
+  totalCost_ = figures.totalCost;
+  vatAmount_ = figures.vatAmount;
+  finalTotal_ = figures.total;
+  SaveCartRequest request;
+  request.copy = same_;
+  request.cartId = cartId_;
+  request.lines = cart_->items;
+  request.paymentMethod = paymentMethod_;
+  request.status = status;
+  request.total = total_;
+  request.totalCost = totalCost_;
+  request.vatPercent = taxRate_;
+  request.vatAmount = vatAmount_;
+  request.finalTotal = finalTotal_;
+  request.guestId = guestId_;
+  request.guestName = guestName_;
+  request.guestIdBackEnd = guestIdBackEnd_;
+  request.userId = userId_;
+  request.note = note_->text().trimmed();
+  const NotifyBack result = cart_->saveCart(request);
+  UIHelpers::showSnackBar(this, result);
+  busy_ = false;
+  if (!result.status) {
+    updateButtons();
+    return;
+  }
+  const bool paid = status == QStringLiteral("paid");
+  cart_->clear();
+  clearSale();
+  if (paid) note_->clear();
+  if (!paid || !enableTax_) return;
+  const QVariant savedId = result.data;
+  UIHelpers::showConfirmDialog(this, QStringLiteral("Đơn hàng sẽ được gửi đến cơ quan thuế sau khi xác nhận."),
+                               QStringLiteral("Xuất Hóa Đơn VAT Không ?"))
+      .then(this, [this, savedId](bool yes) {
+        if (!yes || !savedId.isValid() || savedId.isNull()) return;
+        if (Navigator* navigator = Navigator::of(this))
+          navigator->pushNamed(QStringLiteral("/pos-cart"),
+                               {{QStringLiteral("cartId"), savedId}, {QStringLiteral("sentInvoice"), true}});
+      });
+}

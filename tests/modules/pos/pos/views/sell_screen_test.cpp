@@ -1,0 +1,274 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "config/app_setting_helper.h"
+#include "config/sql.h"
+#include "modules/pos/carts/models/cart_model.h"
+#include "modules/pos/carts/viewmodels/add_cart_view_model.h"
+#include "modules/pos/pos/pos_routes.h"
+#include "modules/pos/pos/views/sell_screen.h"
+#include "modules/pos/pos/widgets/adv_strip.h"
+#include "modules/pos/pos/widgets/cart_summary_view.h"
+#include "modules/pos/pos/widgets/cart_table_view.h"
+#include "modules/pos/widgets/code_input_field.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+#include "ui/navigator.h"
+
+namespace {
+
+// "Ốp lưng" (unit "Cái"): variants "Đen" stock 5, "Trắng" stock 3, "Vàng" stock 0.
+// "Ốp mỏng": one variant stock 0. "Ốp dẻo": one variant stock 2. Each variant costs 100
+// (purchase price 60).
+void catalogue() {
+  Sql::insert("pos_units", {{"name", "Cái"}, {"name_short", "c"}});
+  auto product = [](const QString& name, const QString& sku, const QVariant& unit) {
+    return Sql::insert("pos_products", {{"name", name}, {"sku", sku}, {"search_slug", AppSettingHelper::createSearchSlug(name)}, {"unit_id", unit}});
+  };
+  auto variant = [](qint64 productId, const QString& name, int stock) {
+    const qint64 id = Sql::insert("pos_product_variants",
+                                  {{"product_id", productId}, {"name", name}, {"price_in", 60}, {"price", 100}});
+    Sql::insert("pos_inventory_movements", {{"product_id", productId}, {"variant_id", id}, {"quantity", stock}});
+  };
+  const qint64 a = product("Ốp lưng", "OPL", 1);
+  variant(a, "Đen", 5);
+  variant(a, "Trắng", 3);
+  variant(a, "Vàng", 0);
+  variant(product("Ốp mỏng", "OPM", 1), "", 0);
+  variant(product("Ốp dẻo", "OPD", 1), "", 2);
+}
+
+struct Rig {
+  Navigator nav;
+  QStringList opened;
+  QList<QVariantMap> openedArgs;
+  explicit Rig(const QVariantMap& arguments = {}) : nav(routes(this)) {
+    nav.resize(1200, 800);
+    nav.show();
+    nav.pushNamed("/pos", arguments);
+  }
+  static RouteTable routes(Rig* rig) {
+    RouteTable table = PosRoutes::routes();
+    table.insert("/pos-cart", [rig](RouteContext& ctx) -> QWidget* {
+      rig->opened << ctx.name();
+      rig->openedArgs << ctx.arguments();
+      return new QWidget;
+    });
+    return table;
+  }
+  SellScreen* screen() { return qobject_cast<SellScreen*>(nav.pageAt(0)->screen()); }
+  AddCartViewModel* cart() { return nav.pageAt(0)->scope()->read<AddCartViewModel>(); }
+  void ready() { QTRY_VERIFY(screen()->settingsRead()); }
+  void type(const QString& text) {
+    screen()->codeInput()->controller()->setText(text);
+    screen()->search(text);
+  }
+};
+
+QDialog* visibleDialog(const char* name) {
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == QLatin1String(name) && w->isVisible()) return qobject_cast<QDialog*>(w);
+  return nullptr;
+}
+
+}  // namespace
+
+class SellScreenTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void searchTapAndPicker() {
+    TestEnv env;
+    catalogue();
+    Rig rig;
+    rig.ready();
+    SellScreen* s = rig.screen();
+    rig.type("Ốp");
+    QVERIFY(s->showResults());
+    QCOMPARE(s->searchResults().size(), 3);
+    QCOMPARE(s->searchResults()[0].name, QStringLiteral("Ốp lưng"));  // stock 8 first
+    QCOMPARE(s->searchResults()[2].name, QStringLiteral("Ốp mỏng"));
+    rig.type("");
+    QVERIFY(!s->showResults());
+
+    // One variant in stock: one unit per tap, one line.
+    for (int i = 0; i < 2; ++i) {
+      rig.type("dẻo");
+      s->tapResult(0);
+      QVERIFY(!s->showResults());
+      QVERIFY(s->codeInput()->controller()->text().isEmpty());
+    }
+    QTRY_COMPARE(rig.cart()->items.size(), 1);
+    QTRY_COMPARE(rig.cart()->items[0].quantity, 2);
+    // One variant without stock: nothing.
+    rig.type("mỏng");
+    s->tapResult(0);
+    QTest::qWait(20);
+    QCOMPARE(rig.cart()->items.size(), 1);
+
+    // Several variants: the stock figure adds and stays, the name adds and closes.
+    rig.type("lưng");
+    s->tapResult(0);
+    QDialog* picker = nullptr;
+    QTRY_VERIFY((picker = visibleDialog("variantPicker")));
+    QVERIFY(!picker->findChild<QWidget*>("variant_2")->isEnabled());  // stock 0
+    auto tap = [&](const char* row, const char* cell) {
+      auto* w = picker->findChild<QWidget*>(row)->findChild<QWidget*>(cell);
+      QTest::mouseClick(w, Qt::LeftButton);
+    };
+    tap("variant_0", "variantStock");
+    tap("variant_0", "variantStock");
+    QVERIFY(picker->isVisible());
+    tap("variant_1", "variantName");
+    QTRY_VERIFY(!visibleDialog("variantPicker"));
+    QCOMPARE(rig.cart()->items.size(), 3);
+    QCOMPARE(rig.cart()->items[1].quantity, 2);
+    QCOMPARE(rig.cart()->items[2].quantity, 1);
+    QTRY_VERIFY(!s->advHolder()->findChild<AdvStrip*>());  // gone with the first subtotal
+    rig.cart()->clear();
+    QTest::qWait(20);
+    QVERIFY(!s->advHolder()->findChild<AdvStrip*>());  // and stays gone
+  }
+
+  void paymentStoresFiguresAndAsksForVat() {
+    TestEnv env;
+    env.setSetting("enable_tax", "1");
+    env.setSetting("tax_rate", "10");
+    catalogue();
+    Rig rig;
+    rig.ready();
+    SellScreen* s = rig.screen();
+    QCOMPARE(s->taxRate(), 10.0);
+    rig.type("dẻo");
+    s->tapResult(0);
+    QTRY_COMPARE(rig.cart()->items.size(), 1);
+    // Pressed before the summary reports: the stored figures still match the lines.
+    rig.cart()->updateCartItemQuantity(rig.cart()->items[0], 2);
+    s->noteField()->setText("  giao sau ");
+    s->chooseGuest(4, 904, "", "Anh Ba");
+    s->paymentButton()->click();
+    const QVariantMap sale = *Sql::selectOne("SELECT * FROM pos_carts ORDER BY id DESC LIMIT 1");
+    QCOMPARE(sale["status"].toString(), QStringLiteral("paid"));
+    QCOMPARE(sale["total"].toDouble(), 200.0);
+    QCOMPARE(sale["vat_percent"].toDouble(), 10.0);
+    QCOMPARE(sale["vat_amount"].toDouble(), 20.0);
+    QCOMPARE(sale["final_total"].toDouble(), 220.0);
+    QCOMPARE(sale["note"].toString(), QStringLiteral("giao sau"));
+    QCOMPARE(sale["guest_name"].toString(), QStringLiteral("Anh Ba"));
+    QVERIFY(s->noteField()->text().isEmpty());
+    QVERIFY(rig.cart()->items.isEmpty());
+    QDialog* question = nullptr;
+    QTRY_VERIFY((question = visibleDialog("confirmDialog")));
+    question->findChild<QPushButton*>("confirmYes")->click();
+    QTRY_COMPARE(rig.opened, QStringList{"/pos-cart"});
+    QCOMPARE(rig.openedArgs[0]["cartId"].toLongLong(), sale["id"].toLongLong());
+    QCOMPARE(rig.openedArgs[0]["sentInvoice"].toBool(), true);
+  }
+
+  void saveKeepsNoteAndCancelClearsCustomer() {
+    TestEnv env;
+    catalogue();
+    Rig rig;
+    rig.ready();
+    SellScreen* s = rig.screen();
+    rig.type("dẻo");
+    s->tapResult(0);
+    QTRY_COMPARE(rig.cart()->items.size(), 1);
+    s->noteField()->setText("ghi chú");
+    s->chooseGuest(4, 904, "Ba", "Anh Ba");
+    QCOMPARE(s->customerButton()->text(), QStringLiteral("Ba"));
+    s->saveButton()->click();
+    const QVariantMap draft = *Sql::selectOne("SELECT * FROM pos_carts ORDER BY id DESC LIMIT 1");
+    QCOMPARE(draft["status"].toString(), QStringLiteral("draft"));
+    QCOMPARE(draft["total"].toDouble(), 100.0);  // tax off: no VAT
+    QCOMPARE(draft["final_total"].toDouble(), 100.0);
+    QCOMPARE(s->noteField()->text(), QStringLiteral("ghi chú"));
+    QVERIFY(s->customerButton()->text().isEmpty());
+    QVERIFY(!visibleDialog("confirmDialog"));
+
+    s->chooseGuest(6, 906, "", "");
+    QCOMPARE(s->guestName(), QStringLiteral("Guest"));
+    s->cancelButton()->click();
+    QVERIFY(s->customerButton()->text().isEmpty());
+    rig.type("dẻo");
+    s->tapResult(0);
+    QTRY_COMPARE(rig.cart()->items.size(), 1);
+    s->paymentButton()->click();
+    const QVariantMap next = *Sql::selectOne("SELECT * FROM pos_carts ORDER BY id DESC LIMIT 1");
+    QVERIFY(next["id"] != draft["id"]);
+    QCOMPARE(next["guest_id"].toLongLong(), 0);
+    QVERIFY(next["guest_id_backend"].isNull() || next["guest_id_backend"].toLongLong() == 0);
+  }
+
+  void editAndCopyOfAPaidSale() {
+    TestEnv env;
+    catalogue();
+    CartModel paid;
+    {
+      Rig rig;
+      rig.ready();
+      rig.type("dẻo");
+      rig.screen()->tapResult(0);
+      QTRY_COMPARE(rig.cart()->items.size(), 1);
+      rig.screen()->paymentButton()->click();
+    }
+    const qint64 id = Sql::scalar("SELECT max(id) FROM pos_carts").toLongLong();
+    paid = *CartModel::find(id);
+    {
+      Rig rig({{"row", QVariant::fromValue(paid)}, {"edit", true}});
+      rig.ready();
+      QCOMPARE(rig.cart()->items.size(), 1);
+      QVERIFY(!rig.screen()->paymentButton()->isVisibleTo(rig.screen()));
+    }
+    {
+      Rig rig({{"row", QVariant::fromValue(paid)}, {"same", true}});
+      rig.ready();
+      QVERIFY(rig.screen()->paymentButton()->isVisibleTo(rig.screen()));
+      rig.screen()->paymentButton()->click();
+      QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_carts").toInt(), 2);
+    }
+  }
+
+  void lineTableColumns() {
+    TestEnv env;
+    const QList<CartItemModel> lines{CartItemModel({.name = "Ốp", .quantity = 1, .price = 100, .productId = 1})};
+    QList<int> reported;
+    CartTableView plain(false, "off", lines, {}, [&](const CartItemModel&, int q) { reported << q; });
+    QCOMPARE(plain.columnCount(), 5);
+    CartTableView wide(true, "discount", lines, {}, {});
+    QCOMPARE(wide.columns()[2], QStringLiteral("discount"));
+    QCOMPARE(wide.columnCount(), 6);
+    plain.findChild<QToolButton*>("minus_0")->click();  // quantity 1: nothing
+    plain.findChild<QToolButton*>("plus_0")->click();
+    QCOMPARE(reported, QList<int>{2});
+    // "off": a dialog with only its title and actions.
+    CartLineDialog* dialog = plain.openLineDialog(0);
+    QVERIFY(!dialog->nameField() && !dialog->priceInField() && !dialog->discountField() && !dialog->priceField());
+    dialog->save();
+    QCOMPARE(reported, (QList<int>{2, 1}));
+  }
+
+  void advertisementRules() {
+    QTemporaryDir dir;
+    const QList<AdvStrip::Ad> ads{
+        {"0123456789", "", "https://a"},           // 10 characters: no card
+        {"  0123456789A  ", "", ""},              // 11 once trimmed
+        {"", dir.filePath("missing.png"), ""},    // picture path without file
+    };
+    AdvStrip strip(ads);
+    QCOMPARE(strip.cardCount(), 2);
+    auto* broken = strip.findChild<QLabel*>("advBrokenImage");
+    QVERIFY(broken);
+    QCOMPARE(broken->maximumHeight(), 120);
+  }
+};
+
+POS_TEST(SellScreenTest)
+#include "sell_screen_test.moc"
