@@ -33,7 +33,6 @@ AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent) {
 }
 
 void AppBar::setTitle(const QString& title) { title_->setText(title); }
-void AppBar::setTitleCentred(bool centred) { title_->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter); }
 QString AppBar::title() const { return title_->text(); }
 void AppBar::setTitleCentered(bool centered) {
   title_->setAlignment(centered ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);

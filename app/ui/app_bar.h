@@ -14,8 +14,6 @@ class AppBar : public QWidget {
   explicit AppBar(const QString& title, QWidget* parent = nullptr);
 
   void setTitle(const QString& title);
-  // Centres the title (the bar keeps room for the back arrow on the left).
-  void setTitleCentred(bool centred);
   QString title() const;
   // Centres the title in the bar's free width (left-aligned by default).
   void setTitleCentered(bool centered);

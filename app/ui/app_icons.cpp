@@ -315,6 +315,56 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.setBrush(c);
       p.drawEllipse(QPointF(12, 15), 2.5, 2.5);
       return;
+    case AppIcon::Package:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(4, 8, 16, 13));
+      p.drawRect(QRectF(3, 4, 18, 4));
+      p.drawLine(QPointF(10, 12), QPointF(14, 12));
+      return;
+    case AppIcon::Outbox:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(4, 4, 16, 16));
+      p.drawLine(QPointF(12, 15), QPointF(12, 7));
+      p.drawLine(QPointF(9, 10), QPointF(12, 7));
+      return p.drawLine(QPointF(15, 10), QPointF(12, 7));
+    case AppIcon::Flight: return drawText(p, QStringLiteral("✈"), c, 18);
+    case AppIcon::PendingActions:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(4, 4, 13, 17), 2, 2);
+      p.drawEllipse(QRectF(12, 12, 10, 10));
+      return p.drawLine(QPointF(17, 14.5), QPointF(17, 17.5));
+    case AppIcon::AssignmentReturn:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(4, 4, 16, 17), 2, 2);
+      return drawText(p, QStringLiteral("←"), c, 13, true);
+    case AppIcon::TaskAlt: return drawText(p, QStringLiteral("✔"), c, 18);
+    case AppIcon::LocalShipping:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(2, 6, 12, 10));
+      p.drawRect(QRectF(14, 10, 7, 6));
+      p.drawEllipse(QRectF(4, 16, 4, 4));
+      return p.drawEllipse(QRectF(15, 16, 4, 4));
+    case AppIcon::Percent: return drawText(p, QStringLiteral("%"), c, 18, true);
+    case AppIcon::Picture:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+      return drawFilled(p, {{5, 18}, {10, 11}, {14, 15}, {16, 13}, {19, 18}}, c);
+    case AppIcon::Undo: return drawText(p, QStringLiteral("↩"), c, 18, true);
+    case AppIcon::ListView: return drawText(p, QStringLiteral("☷"), c, 18);
+    case AppIcon::HeadlineView: return drawText(p, QStringLiteral("▤"), c, 19);
+    case AppIcon::Calendar:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(4, 5, 16, 15), 2, 2);
+      p.drawLine(QPointF(4, 10), QPointF(20, 10));
+      p.drawLine(QPointF(8, 3), QPointF(8, 7));
+      return p.drawLine(QPointF(16, 3), QPointF(16, 7));
   }
 }
 

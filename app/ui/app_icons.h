@@ -18,7 +18,10 @@ enum class AppIcon {
   // Forms and lists
   AddBox, Save,
   // Community pictures
-  BrokenImage, PhotoLibrary
+  BrokenImage, PhotoLibrary,
+  // Sales list: shipping statuses and sale actions
+  Package, Outbox, Flight, PendingActions, AssignmentReturn, TaskAlt, LocalShipping, Percent, Picture, Undo,
+  ListView, HeadlineView, Calendar
 };
 
 namespace AppIcons {

@@ -18,6 +18,7 @@ const QList<ScreenSample>& screenSamples() {
 const QStringList& blankByDesign() {
   static const QStringList routes = {
       QStringLiteral("/mobile-iphone-info"),  // a scope for the iPhone reader, without a screen
+      QStringLiteral("/connect-login"),       // a view-model scope with an empty page
   };
   return routes;
 }

@@ -114,7 +114,7 @@ IndexScreen::IndexScreen(RouteContext&, QWidget* parent) : QWidget(parent) {
   layout->setSpacing(0);
   auto* bar = new AppBar(translate(QStringLiteral("adv")), this);
   bar->setFixedHeight(40);
-  bar->setTitleCentred(true);
+  bar->setTitleCentered(true);
   layout->addWidget(bar);
 
   auto* body = new QHBoxLayout;

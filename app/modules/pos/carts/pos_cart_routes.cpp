@@ -1,12 +1,35 @@
 #include "modules/pos/carts/pos_cart_routes.h"
 
+#include "modules/pos/carts/viewmodels/cart_item_view_model.h"
+#include "modules/pos/carts/viewmodels/cart_view_model.h"
+#include "modules/pos/carts/viewmodels/give_back_view_model.h"
+#include "modules/pos/carts/viewmodels/print_all_view_model.h"
+#include "modules/pos/carts/views/cart_search_screen.h"
+#include "modules/pos/carts/views/index_screen.h"
+#include "modules/pos/pos/viewmodels/backup_to_email_view_model.h"
 #include "ui/placeholder_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable PosCartRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/pos-cart"),
-      QStringLiteral("/pos-cart-search"),
-      QStringLiteral("/pos-cart-show"),
-  });
+  return {
+      {QStringLiteral("/pos-cart"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<CartViewModel>();
+         ctx.provide<BackupToEmailViewModel>();
+         ctx.provide<GiveBackViewmodel>();
+         ctx.provide<PrintAllViewmodel>();
+         return new carts::IndexScreen(ctx);
+       }},
+      {QStringLiteral("/pos-cart-search"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<CartItemViewModel>();
+         return new CartSearchScreen(ctx);
+       }},
+      // The sale view belongs to the till's work; until it lands the route shows the
+      // placeholder page below its view model.
+      {QStringLiteral("/pos-cart-show"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<CartViewModel>();
+         return new PlaceholderScreen(ctx.name());
+       }},
+  };
 }
