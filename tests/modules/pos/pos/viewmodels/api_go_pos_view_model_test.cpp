@@ -27,8 +27,8 @@ class Handler:
 def auth(server, session, envelope, mechanism, data):
     if isinstance(data, LoginPassword):
         open(out + '/login.txt', 'wb').write(data.login + b'\n' + data.password)
-        return AuthResult(success=data.password == b'right-pass')
-    return AuthResult(success=False)
+        return AuthResult(success=data.password == b'right-pass', handled=False)
+    return AuthResult(success=False, handled=False)
 kw = dict(authenticator=auth, auth_required=True, auth_require_tls=(mode == 'tls'))
 if mode == 'tls':
     ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
@@ -58,9 +58,11 @@ class MailServer {
     f.close();
     cert_ = QDir(dir_).filePath(QStringLiteral("cert.pem"));
     const QString key = QDir(dir_).filePath(QStringLiteral("key.pem"));
-    QProcess::execute(QStringLiteral("openssl"),
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
                       {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert_, "-days", "1",
                        "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    openssl.waitForFinished(30000);
     process_.start(QStringLiteral("/usr/bin/python3"),
                    {script, QString::number(port_), dir_, tls ? QStringLiteral("tls") : QStringLiteral("plain"), cert_, key});
     QDeadlineTimer deadline(15000);

@@ -9,6 +9,7 @@
 #include "config/sql.h"
 #include "modules/pos/pos/viewmodels/backup_viewmodel.h"
 #include "modules/pos/products/models/product_model.h"
+#include "support/stand_in_script.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -219,6 +220,30 @@ class BackupViewmodelTest : public QObject {
     QCOMPARE(BackupViewmodel::saveToDownloads(path, QString()).message, QStringLiteral("save_error"));
     QCOMPARE(BackupViewmodel::saveToDownloads(path, env.path(QStringLiteral("no/such/dir/x.json"))).message,
              QStringLiteral("save_error"));
+  }
+
+  void shareHandsTheFileToTheMailComposer() {
+    TestEnv env;
+    const QByteArray oldPath = qgetenv("PATH");
+    const QString bin = env.path(QStringLiteral("bin"));
+    StandInScript composer(bin, QStringLiteral("xdg-email"), QStringLiteral("exit 0"));
+    const QString file = buildFile();
+    BackupViewmodel vm;
+    qputenv("PATH", (bin + QLatin1Char(':')).toUtf8() + oldPath);
+    const NotifyBack shared = awaitFuture(vm.shareBackupJson(file));
+    // An argument list: the subject and body stay whole, blanks and all.
+    const QString args = composer.argsLog();
+    QCOMPARE(shared.message, QStringLiteral("dowload_success"));
+    QCOMPARE(args, QStringLiteral("[--subject]\n[Sao lưu dữ liệu KORBI]\n[--body]\n[File sao lưu dữ liệu (.json)]\n"
+                                  "[--attach]\n[%1]\n--\n")
+                       .arg(file));
+
+    StandInScript failing(env.path(QStringLiteral("failing")), QStringLiteral("xdg-email"), QStringLiteral("exit 3"));
+    qputenv("PATH", env.path(QStringLiteral("failing")).toUtf8());
+    QCOMPARE(awaitFuture(vm.shareBackupJson(file)).message, QStringLiteral("Không thể chia sẻ dữ liệu"));
+    qputenv("PATH", env.path(QStringLiteral("empty")).toUtf8());
+    QCOMPARE(awaitFuture(vm.shareBackupJson(file)).message, QStringLiteral("Không thể chia sẻ dữ liệu"));
+    qputenv("PATH", oldPath);
   }
 };
 
