@@ -1,7 +1,6 @@
 #include "modules/pos/pos/widgets/pos_action_panel.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -101,8 +100,6 @@ PosActionPanel::PosActionPanel(bool posOnline, QString companyName, QWidget* par
     : QWidget(parent), posOnline_(posOnline), companyName_(std::move(companyName)) {
   setObjectName(QStringLiteral("posActionPanel"));
   layout_ = new QVBoxLayout(this);
-  auto* grid = new QGridLayout;
-  grid->setSpacing(8);
   struct Tile {
     const char* label;
     AppIcon icon;
@@ -116,8 +113,15 @@ PosActionPanel::PosActionPanel(bool posOnline, QString companyName, QWidget* par
       {"setting", AppIcon::Gear, "/settings"},        {"print", AppIcon::Printer, "/pos-print"},
       {"backup", AppIcon::Save, nullptr},
   };
+  // Rows of three (the last of two), every tile of a row an equal share of its width.
+  QHBoxLayout* row = nullptr;
   int i = 0;
   for (const Tile& tile : tiles) {
+    if (i % 3 == 0) {
+      row = new QHBoxLayout;
+      row->setSpacing(8);
+      layout_->addLayout(row);
+    }
     const QString route = tile.route ? QString::fromLatin1(tile.route) : QString();
     auto onTap = [this, route] {
       if (route.isEmpty()) return _showBackupOptions(this, companyName_);
@@ -128,11 +132,9 @@ PosActionPanel::PosActionPanel(bool posOnline, QString companyName, QWidget* par
       else
         navigator->pushNamed(route);
     };
-    grid->addWidget(new ActionTile(tile.icon, QString::fromLatin1(tile.label), onTap, this), i / 3, i % 3);
+    row->addWidget(new ActionTile(tile.icon, QString::fromLatin1(tile.label), onTap, this), 1);
     ++i;
   }
-  for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
-  layout_->addLayout(grid);
   layout_->addStretch(1);
   attachSyncBlock();
 }
@@ -148,7 +150,7 @@ void PosActionPanel::attachSyncBlock() {
   auto* vm = ViewModelScope::lookup<pos::ApiLoadViewModel>(this);
   if (!vm) return;
   syncBlock_ = new PosSyncBlock(vm, PosSyncBlock::Look::Panel, this);
-  layout_->insertWidget(1, syncBlock_);
+  layout_->insertWidget(layout_->count() - 1, syncBlock_);  // below the tiles
 }
 
 void PosActionPanel::_showBackupOptions(QWidget* context, const QString& companyName) {
