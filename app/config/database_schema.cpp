@@ -223,6 +223,9 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
                      "ON pos_product_variants(product_id)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_product_variants_id_backend "
                      "ON pos_product_variants(id_backend)"),
+      // The full download matches each downloaded customer and sale by its server id.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_guests_id_backend ON pos_guests(id_backend)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_carts_id_backend ON pos_carts(id_backend)"),
   };
   return statements;
 }
