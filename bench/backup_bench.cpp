@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QString>
 
 #include "config/async.h"
@@ -27,6 +30,43 @@ double currentResidentMb() {
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
   return 0;
 }
+// The process's anonymous memory (heap and stacks, not the mapped database file), in MB.
+double anonymousMb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("RssAnon:")) return line.mid(8).trimmed().split(' ').first().toDouble() / 1024.0;
+  return 0;
+}
+
+// Samples the anonymous memory every 5 ms while it lives: the kernel keeps no peak of it.
+class AnonymousPeak {
+ public:
+  AnonymousPeak() : start_(anonymousMb()), peak_(start_) {
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        peak_ = std::max(peak_.load(), anonymousMb());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  ~AnonymousPeak() { stop(); }
+  double growth() {
+    stop();
+    return peak_ - start_;
+  }
+
+ private:
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  double start_;
+  std::atomic<double> peak_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 // Starts a new peak at the current size, so the peak of one run is its own.
 void resetPeak() {
   QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -44,13 +84,15 @@ QString builtDocument() {
 // history rows, 400,000 sales with about 1,000,000 lines) streamed into the document.
 static void BM_BackupWholeFixture(benchmark::State& state) {
   BenchFixture::ensureSales();
-  double growth = 0, peak = 0, bytes = 0;
+  double growth = 0, peak = 0, bytes = 0, anonGrowth = 0;
   for (auto _ : state) {
     const double before = currentResidentMb();
     resetPeak();
+    AnonymousPeak anonymous;
     const QString file = builtDocument();
     peak = peakResidentMb();
     growth = peak - before;
+    anonGrowth = anonymous.growth();
     if (file.isEmpty()) {
       state.SkipWithError("backup not built");
       break;
@@ -59,6 +101,7 @@ static void BM_BackupWholeFixture(benchmark::State& state) {
   }
   state.counters["peak_rss_MB"] = peak;
   state.counters["peak_growth_MB"] = growth;
+  state.counters["anon_peak_growth_MB"] = anonGrowth;
   state.counters["document_MB"] = bytes / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BackupWholeFixture)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -70,13 +113,15 @@ static void BM_RestoreWholeFixture(benchmark::State& state) {
   const QString file = built + QStringLiteral(".restore");
   QFile::remove(file);
   QFile::copy(built, file);
-  double growth = 0, peak = 0;
+  double growth = 0, peak = 0, anonGrowth = 0;
   for (auto _ : state) {
     const double before = currentResidentMb();
     resetPeak();
+    AnonymousPeak anonymous;
     const NotifyBack result = BackupViewmodel::handleRestore(file);
     peak = peakResidentMb();
     growth = peak - before;
+    anonGrowth = anonymous.growth();
     if (!result.status) {
       state.SkipWithError("restore failed");
       break;
@@ -85,6 +130,7 @@ static void BM_RestoreWholeFixture(benchmark::State& state) {
   QFile::remove(file);
   state.counters["peak_rss_MB"] = peak;
   state.counters["peak_growth_MB"] = growth;
+  state.counters["anon_peak_growth_MB"] = anonGrowth;
 }
 BENCHMARK(BM_RestoreWholeFixture)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,12 +1,12 @@
 #include "modules/pos/pos/viewmodels/backup_viewmodel.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlDriver>
+#include <sqlite3.h>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -65,11 +65,16 @@ class JsonWriter {
   void raw(const char* text) { buffer_.append(text); spill(); }
   void raw(const QByteArray& text) { buffer_.append(text); spill(); }
 
-  void string(const QByteArray& utf8) {
+  void string(const QByteArray& utf8) { string(utf8.constData(), utf8.size()); }
+  void string(const char* data, qsizetype size) {
     buffer_.append('"');
-    for (char c : utf8) {
-      const auto u = static_cast<unsigned char>(c);
-      switch (c) {
+    qsizetype run = 0;  // start of the bytes not yet copied
+    for (qsizetype i = 0; i < size; ++i) {
+      const auto u = static_cast<unsigned char>(data[i]);
+      if (u >= 0x20 && u != '"' && u != '\\') continue;
+      buffer_.append(data + run, i - run);
+      run = i + 1;
+      switch (u) {
         case '"': buffer_.append("\\\""); break;
         case '\\': buffer_.append("\\\\"); break;
         case '\n': buffer_.append("\\n"); break;
@@ -77,16 +82,14 @@ class JsonWriter {
         case '\t': buffer_.append("\\t"); break;
         case '\b': buffer_.append("\\b"); break;
         case '\f': buffer_.append("\\f"); break;
-        default:
-          if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            buffer_.append(escaped);
-          } else {
-            buffer_.append(c);
-          }
+        default: {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+          buffer_.append(escaped);
+        }
       }
     }
+    buffer_.append(data + run, size - run);
     buffer_.append('"');
     spill();
   }
@@ -129,29 +132,6 @@ class JsonWriter {
   QByteArray buffer_;
 };
 
-void writeValue(JsonWriter& w, const QVariant& value) {
-  if (value.isNull()) {
-    w.raw("null");
-    return;
-  }
-  switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::ULongLong:
-    case QMetaType::UInt:
-      w.integer(value.toLongLong());
-      return;
-    case QMetaType::Double:
-      w.real(value.toDouble());
-      return;
-    case QMetaType::QByteArray:
-      w.string(value.toByteArray());
-      return;
-    default:
-      w.string(value.toString().toUtf8());
-  }
-}
-
 QString quoted(const QString& identifier) {
   QString inner = identifier;
   inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -162,6 +142,17 @@ QString quoted(const QString& identifier) {
 
 void BackupViewmodel::prepareBackupJson(QSqlDatabase& db, QIODevice& out, const QSet<QString>& secretCodes,
                                         const QDateTime& now) {
+  // The reader's own connection, read straight through SQLite: every value comes with its
+  // stored kind and text as UTF-8, with no conversion on the way to the document (a large
+  // shop's document is over a gigabyte of rows).
+  const QVariant handle = db.driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.constData()))
+    throw DatabaseError(QStringLiteral("the backup's connection gives no SQLite handle"));
+  sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+  // A whole-file read goes through the page cache: mapping the file would only count its
+  // pages against this process.
+  sqlite3_exec(connection, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
+
   JsonWriter w(out);
   w.raw("{\"version\":1,\"date\":");
   // Milliseconds only: Qt's clock has no microseconds, so the optional part never shows.
@@ -169,51 +160,90 @@ void BackupViewmodel::prepareBackupJson(QSqlDatabase& db, QIODevice& out, const 
   w.raw(",\"tables\":{");
   // One read transaction: every table comes from the same snapshot, even while the till
   // goes on selling through the other connection.
-  const bool snapshot = db.transaction();
+  const bool snapshot = sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   bool firstTable = true;
-  for (const QString& table : tables()) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT * FROM ") + quoted(table))) {
-      qDebug().noquote() << QStringLiteral("Lỗi đọc bảng ") + table + QStringLiteral(": ") + query.lastError().text();
-      continue;
-    }
-    const QSqlRecord record = query.record();
-    const int columns = record.count();
-    std::vector<QByteArray> keys;
-    keys.reserve(columns);
-    int valueColumn = -1;
-    int codeColumn = -1;
-    for (int i = 0; i < columns; ++i) {
-      keys.push_back(record.fieldName(i).toUtf8());
-      if (table == QLatin1String("settings") && record.fieldName(i) == QLatin1String("value")) valueColumn = i;
-      if (table == QLatin1String("settings") && record.fieldName(i) == QLatin1String("code")) codeColumn = i;
-    }
-    if (!firstTable) w.raw(",");
-    firstTable = false;
-    w.string(table.toUtf8());
-    w.raw(":[");
-    bool firstRow = true;
-    while (query.next()) {
-      w.raw(firstRow ? "{" : ",{");
-      firstRow = false;
-      const bool secretRow = codeColumn >= 0 && secretCodes.contains(query.value(codeColumn).toString());
-      for (int i = 0; i < columns; ++i) {
-        if (i) w.raw(",");
-        w.string(keys[size_t(i)]);
-        w.raw(":");
-        if (secretRow && i == valueColumn)
-          w.raw("\"\"");
-        else
-          writeValue(w, query.value(i));
+  try {
+    for (const QString& table : tables()) {
+      sqlite3_stmt* raw = nullptr;
+      const QByteArray sql = (QStringLiteral("SELECT * FROM ") + quoted(table)).toUtf8();
+      if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK) {
+        qDebug().noquote() << QStringLiteral("Lỗi đọc bảng ") + table + QStringLiteral(": ") +
+                                  QString::fromUtf8(sqlite3_errmsg(connection));
+        sqlite3_finalize(raw);
+        continue;
       }
-      w.raw("}");
+      std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, &sqlite3_finalize);
+      const int columns = sqlite3_column_count(raw);
+      // Each column's key as written before its value: `"name":`, after a comma but for
+      // the first; escaped once per table instead of once per row.
+      std::vector<QByteArray> keys;
+      keys.reserve(size_t(columns));
+      int valueColumn = -1;
+      int codeColumn = -1;
+      for (int i = 0; i < columns; ++i) {
+        const QByteArray name = sqlite3_column_name(raw, i);
+        QBuffer escaped;
+        escaped.open(QIODevice::WriteOnly);
+        {
+          JsonWriter key(escaped);
+          if (i) key.raw(",");
+          key.string(name);
+          key.raw(":");
+          key.flush();
+        }
+        keys.push_back(escaped.data());
+        if (table == QLatin1String("settings") && name == "value") valueColumn = i;
+        if (table == QLatin1String("settings") && name == "code") codeColumn = i;
+      }
+      if (!firstTable) w.raw(",");
+      firstTable = false;
+      w.string(table.toUtf8());
+      w.raw(":[");
+      bool firstRow = true;
+      int step;
+      while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        w.raw(firstRow ? "{" : ",{");
+        firstRow = false;
+        bool secretRow = false;
+        if (codeColumn >= 0 && sqlite3_column_type(raw, codeColumn) == SQLITE_TEXT) {
+          const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(raw, codeColumn));
+          secretRow = secretCodes.contains(QString::fromUtf8(code, sqlite3_column_bytes(raw, codeColumn)));
+        }
+        for (int i = 0; i < columns; ++i) {
+          w.raw(keys[size_t(i)]);
+          if (secretRow && i == valueColumn) {
+            w.raw("\"\"");
+            continue;
+          }
+          switch (sqlite3_column_type(raw, i)) {
+            case SQLITE_NULL:
+              w.raw("null");
+              break;
+            case SQLITE_INTEGER:
+              w.integer(sqlite3_column_int64(raw, i));
+              break;
+            case SQLITE_FLOAT:
+              w.real(sqlite3_column_double(raw, i));
+              break;
+            default: {
+              // Text, and a blob read as its bytes.
+              const auto* text = static_cast<const char*>(sqlite3_column_blob(raw, i));
+              w.string(text, sqlite3_column_bytes(raw, i));
+            }
+          }
+        }
+        w.raw("}");
+      }
+      if (step != SQLITE_DONE)
+        throw DatabaseError(QStringLiteral("Lỗi đọc bảng ") + table + QStringLiteral(": ") +
+                            QString::fromUtf8(sqlite3_errmsg(connection)));
+      w.raw("]");
     }
-    if (query.lastError().isValid())
-      throw DatabaseError(QStringLiteral("Lỗi đọc bảng ") + table + QStringLiteral(": ") + query.lastError().text());
-    w.raw("]");
+  } catch (...) {
+    if (snapshot) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
   }
-  if (snapshot) db.commit();
+  if (snapshot) sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
   w.raw("}}");
   w.flush();
 }
@@ -321,10 +351,9 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
   }
   bool key(string_t& value) override {
     const size_t depth = stack_.size();
-    const QString name = QString::fromStdString(value);
-    if (depth == 1 && stack_[0] == 'o') topKey_ = name;
-    if (inTables_ && depth == kTablesDepth) table_ = name;
-    if (inTables_ && depth == kValuesDepth) columns_.append(name);
+    if (depth == 1 && stack_[0] == 'o') topKey_ = QString::fromStdString(value);
+    if (inTables_ && depth == kTablesDepth) table_ = QString::fromStdString(value);
+    if (inTables_ && depth == kValuesDepth) columns_.push_back(value);
     return true;
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
@@ -388,26 +417,31 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
     } catch (const DatabaseError& e) {
       return fail(e.text());
     }
-    lastColumns_.clear();
+    insert_.reset();
     return true;
   }
 
   bool insertRow() {
-    if (columns_ != lastColumns_ || lastTable_ != table_) {
-      lastColumns_ = columns_;
-      lastTable_ = table_;
-      if (columns_.isEmpty()) {
-        sql_ = QStringLiteral("INSERT OR REPLACE INTO %1 DEFAULT VALUES").arg(quoted(table_));
-      } else {
-        QStringList names;
-        for (const QString& c : columns_) names << quoted(c);
-        sql_ = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                   .arg(quoted(table_), names.join(QStringLiteral(", ")), Sql::placeholders(columns_.size()));
-      }
-    }
     try {
-      Sql::exec(sql_, values_);
+      // Rows of one table almost always share their columns: one prepared statement
+      // serves them all, made anew only when the columns change.
+      if (!insert_ || columns_ != insertColumns_) {
+        insert_.reset();
+        insertColumns_ = columns_;
+        QString sql;
+        if (columns_.empty()) {
+          sql = QStringLiteral("INSERT OR REPLACE INTO %1 DEFAULT VALUES").arg(quoted(table_));
+        } else {
+          QStringList names;
+          for (const std::string& c : columns_) names << quoted(QString::fromStdString(c));
+          sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                    .arg(quoted(table_), names.join(QStringLiteral(", ")), Sql::placeholders(qsizetype(columns_.size())));
+        }
+        insert_ = std::make_unique<SqlStatement>(sql);
+      }
+      insert_->run(values_);
     } catch (const DatabaseError& e) {
+      insert_.reset();
       return fail(e.text());
     }
     return true;
@@ -418,11 +452,10 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
   QString topKey_;
   bool inTables_ = false;
   QString table_;
-  QStringList columns_;
+  std::vector<std::string> columns_;
   QVariantList values_;
-  QString lastTable_;
-  QStringList lastColumns_;
-  QString sql_;
+  std::vector<std::string> insertColumns_;
+  std::unique_ptr<SqlStatement> insert_;
 };
 
 QSet<QString> schemaTables() {
