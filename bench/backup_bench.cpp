@@ -15,29 +15,19 @@
 
 namespace {
 
-// The peak resident size since the last reset, in MB (Linux: VmHWM).
-double peakResidentMb() {
+// A size of /proc/self/status in MB: "VmHWM:" the peak resident size since the last
+// reset, "VmRSS:" the resident size now, "RssAnon:" the heap and stacks (not the mapped
+// database file).
+double statusMb(const QByteArray& field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
   return 0;
 }
-double currentResidentMb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-  return 0;
-}
-// The process's anonymous memory (heap and stacks, not the mapped database file), in MB.
-double anonymousMb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("RssAnon:")) return line.mid(8).trimmed().split(' ').first().toDouble() / 1024.0;
-  return 0;
-}
+double peakResidentMb() { return statusMb("VmHWM:"); }
+double currentResidentMb() { return statusMb("VmRSS:"); }
+double anonymousMb() { return statusMb("RssAnon:"); }
 
 // Samples the anonymous memory every 5 ms while it lives: the kernel keeps no peak of it.
 class AnonymousPeak {
