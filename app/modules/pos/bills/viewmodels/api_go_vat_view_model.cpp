@@ -81,8 +81,7 @@ ApiGoVatViewModel::ApiGoVatViewModel(QObject* parent)
       sellerBankName(getSettingSync(QStringLiteral("company_bank_name"))),
       sellerBankAccount(getSettingSync(QStringLiteral("company_bank_number"))),
       sellerCityName(InstallSettings::valueOr(InstallSettings::kEinvoiceSellerCityName, QString())),
-      sellerWebsite(InstallSettings::valueOr(InstallSettings::kEinvoiceSellerWebsite, QString())),
-      records_(registerRecords()) {
+      sellerWebsite(InstallSettings::valueOr(InstallSettings::kEinvoiceSellerWebsite, QString())) {
   delay_ = [this](std::function<void()> then) {
     // A child timer: destroyed with the view model, and with it the waiting issuing.
     auto* timer = new QTimer(this);
@@ -117,7 +116,29 @@ QString ApiGoVatViewModel::paymentText(const RecordValue::OptText& paymentMethod
   return QStringLiteral("TM");
 }
 
-qint64 ApiGoVatViewModel::saveFromCart(const CartModel& cart) { return records_.saveFromCart(cart, formatNow()); }
+BillModel ApiGoVatViewModel::saveFromCart(const CartModel& cart) {
+  BillModel bill;
+  bill.guestId = cart.guestId;
+  bill.cartId = cart.id && *cart.id != 0 ? cart.id : std::nullopt;
+  bill.name = cart.name;
+  bill.paymentMethod = cart.paymentMethod;
+  bill.status = QStringLiteral("pending");
+  bill.vatPercent = cart.vatPercent;
+  bill.vatAmount = cart.vatAmount;
+  bill.total = cart.total;
+  bill.finalTotal = cart.finalTotal;
+  bill.type = QStringLiteral("out");
+  bill.date = formatNow();
+  return BillModel::saveFromCart(bill);
+}
+
+namespace {
+void updateAfterSign(qint64 cartId, qint64 billId, const ApiGoVatViewModel::InvoiceNumbers& n, const QString& status) {
+  // The invoice code and the invoice number are both the provider's "invoiceNo".
+  BillModel::updateAfterSign(cartId, n.invoiceNo, n.invoiceNo, billId, n.codeOfTax, n.reservationCode, n.transactionID,
+                             status);
+}
+}  // namespace
 
 Json ApiGoVatViewModel::buyerInfo(const std::optional<GuestModel>& guest) {
   if (!guest) return nullptr;
@@ -239,7 +260,7 @@ void ApiGoVatViewModel::sentInvoicePart1(const CartModel& cart) {
 
   Json document;
   try {
-    issue->billId = saveFromCart(cart);
+    issue->billId = saveFromCart(cart).id.value_or(0);
     std::optional<GuestModel> guest;
     if (cart.guestId && *cart.guestId != 0) guest = GuestModel::find(*cart.guestId);
     if (cart.items.isEmpty()) return fail(QStringLiteral("cart_empty"));
@@ -313,7 +334,7 @@ void ApiGoVatViewModel::afterSignature(const std::shared_ptr<Issue>& issue, cons
   if (!result.is_object()) return fail(QStringLiteral("serve_sign_failed"));
   fail(QStringLiteral("Xác thực xong! Tiến hành lưu lại."));
   try {
-    records_.updateAfterSign(issue->cartId, issue->billId, InvoiceNumbers::of(result), QStringLiteral("completed"));
+    updateAfterSign(issue->cartId, issue->billId, InvoiceNumbers::of(result), QStringLiteral("completed"));
   } catch (const std::exception& e) {
     return failWithError(QString::fromUtf8(e.what()));
   }
@@ -399,7 +420,7 @@ NotifyFuture ApiGoVatViewModel::lookUp(qint64 billId, qint64 cartId, const QStri
                 return NotifyBack::fail(QStringLiteral("Result không đúng định dạng"));
               }
               try {
-                records_.updateAfterSign(cartId, billId, InvoiceNumbers::of(list[0]), status);
+                updateAfterSign(cartId, billId, InvoiceNumbers::of(list[0]), status);
               } catch (const std::exception& e) {
                 return backendError(QString::fromUtf8(e.what()));
               }

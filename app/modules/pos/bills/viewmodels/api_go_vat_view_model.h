@@ -10,6 +10,7 @@
 #include "config/notify_back.h"
 #include "config/record_values.h"
 #include "config/view_model.h"
+#include "modules/pos/bills/models/bill_model.h"
 #include "modules/pos/carts/models/cart_model.h"
 #include "modules/pos/guest/models/guest_model.h"
 
@@ -34,15 +35,6 @@ class ApiGoVatViewModel : public ViewModel {
     // std::invalid_argument, as does an entry that is not an object.
     static InvoiceNumbers of(const Json& entry);
   };
-
-  // Where issuing writes the sale's invoice record (the invoice register's BillModel):
-  // the pending record of a sale (its local id back) and the numbers after signing.
-  struct BillRecords {
-    std::function<qint64(const CartModel& cart, const QString& date)> saveFromCart;
-    std::function<void(qint64 cartId, qint64 billId, const InvoiceNumbers& numbers, const QString& status)>
-        updateAfterSign;
-  };
-  static BillRecords registerRecords();
 
   // Reads the settings (and the installation's seller province and web site) once: an
   // issuing uses the values that held when its screen opened.
@@ -73,8 +65,9 @@ class ApiGoVatViewModel : public ViewModel {
   // Looks the sale's invoice up by transaction id and writes its numbers and `status`
   // into the bill; reports through `message`.
   void getEnd(qint64 billId, qint64 cartId, const QString& status);
-  // Writes the pending record of the sale; returns its local id. Throws on failure.
-  qint64 saveFromCart(const CartModel& cart);
+  // Writes the pending invoice of the sale (one per sale: an earlier one is updated and
+  // goes back to "pending") and returns it with its local id. Throws on failure.
+  BillModel saveFromCart(const CartModel& cart);
 
   // "korbi_pos_<sale id>": the same sale always has the same transaction id.
   QString transactionId(qint64 cartId) const;
@@ -86,9 +79,8 @@ class ApiGoVatViewModel : public ViewModel {
   static Json buyerInfo(const std::optional<GuestModel>& guest);
   static Json itemInfo(const CartModel& cart);
 
-  // Seams for tests: the record writes, and the 5-second pause before the look-up
-  // (default: a timer owned by this view model, so a destroyed one is never called).
-  void setBillRecords(BillRecords records) { records_ = std::move(records); }
+  // The 5-second pause before the look-up, replaceable in tests (default: a timer owned
+  // by this view model, so a destroyed one is never called).
   void setDelay(std::function<void(std::function<void()>)> delay) { delay_ = std::move(delay); }
 
  Q_SIGNALS:
@@ -107,6 +99,5 @@ class ApiGoVatViewModel : public ViewModel {
   NotifyFuture signRequest(const QString& hashString, const QString& signature, std::shared_ptr<Json> result);
   NotifyFuture lookUp(qint64 billId, qint64 cartId, const QString& status);
 
-  BillRecords records_;
   std::function<void(std::function<void()>)> delay_;
 };

@@ -105,38 +105,13 @@ class IssueWorld {
     return cart;
   }
 
-  // The view model with its messages recorded and the record writes on the table.
+  // The view model with its messages recorded and the pause before the look-up held.
   std::unique_ptr<ApiGoVatViewModel> viewModel() {
     auto vm = std::make_unique<ApiGoVatViewModel>();
     QObject::connect(vm.get(), &ApiGoVatViewModel::message, vm.get(),
                      [this](const NotifyBack& m) { messages << Message{m.status, m.message}; });
     vm->setDelay([this](std::function<void()> then) { pending = std::move(then); });
-    vm->setBillRecords(tableRecords());
     return vm;
-  }
-
-  // The record writes as the invoice register makes them, on pos_bills.
-  static ApiGoVatViewModel::BillRecords tableRecords() {
-    return {[](const CartModel& cart, const QString& date) -> qint64 {
-              const QVariantMap values = {{"guest_id", RecordValue::var(cart.guestId)}, {"cart_id", *cart.id},
-                                          {"name", RecordValue::var(cart.name)}, {"status", "pending"},
-                                          {"total", cart.total}, {"final_total", cart.finalTotal},
-                                          {"vat_percent", cart.vatPercent}, {"vat_amount", cart.vatAmount},
-                                          {"type", "out"}, {"date", date}};
-              if (!cart.id) throw std::runtime_error("cartId is null. Cart must be saved before saving Bill");
-              const auto row = Sql::selectOne("SELECT id FROM pos_bills WHERE cart_id = ? LIMIT 1", {*cart.id});
-              if (!row) return Sql::insert("pos_bills", values);
-              Sql::update("pos_bills", values, "id = ?", {row->value("id")});
-              return row->value("id").toLongLong();
-            },
-            [](qint64 cartId, qint64 billId, const ApiGoVatViewModel::InvoiceNumbers& n, const QString& status) {
-              Sql::update("pos_bills",
-                          {{"status", status}, {"invoice_no", RecordValue::var(n.invoiceNo)},
-                           {"invoice_code", RecordValue::var(n.invoiceNo)}, {"ma_cq_thue", RecordValue::var(n.codeOfTax)},
-                           {"ma_don_hang", RecordValue::var(n.reservationCode)},
-                           {"ma_tra_cuu", RecordValue::var(n.transactionID)}},
-                          "id = ? AND cart_id = ?", {billId, cartId});
-            }};
   }
 
   static std::optional<QVariantMap> bill() { return Sql::selectOne("SELECT * FROM pos_bills LIMIT 1"); }
@@ -330,9 +305,9 @@ class ApiGoVatViewModelTest : public QObject {
   void lookUpWithEmptyResultChangesNoBill() {
     IssueWorld world;
     CartModel cart = world.sale();
-    const qint64 billId = IssueWorld::tableRecords().saveFromCart(cart, "2026-01-01 10:00:00");
-    world.lookup = {200, R"({"result":[]})"};
     auto vm = world.viewModel();
+    const qint64 billId = *vm->saveFromCart(cart).id;
+    world.lookup = {200, R"({"result":[]})"};
     vm->getEnd(billId, *cart.id, "pending");
     QTRY_VERIFY(world.ended("Result không đúng định dạng"));
     QCOMPARE(world.texts(), (QStringList{"Bắt đầu xử lý ...", "Result không đúng định dạng"}));
