@@ -1,24 +1,16 @@
 #include "modules/pos/invoices/viewmodels/detail_view_model.h"
 
-#include "modules/pos/invoices/models/invoice_model.h"
 
 namespace invoices {
 
-notifyBack DetailViewModel::saveData(const TemplateInput& input) {
+notifyBack DetailViewModel::saveData(InvoiceModel invoice) {
   safeNotify();
   notifyBack result;
+  if (invoice.id == 0) invoice.id.reset();
   try {
-    if (input.isDefault && InvoiceModel::hasDefault(input.id)) {
+    if (invoice.isDefault && InvoiceModel::hasDefault(invoice.id.value_or(0))) {
       result.message = QStringLiteral("Only select 1 template default.");
     } else {
-      InvoiceModel invoice;
-      if (input.id != 0) invoice.id = input.id;
-      invoice.name = input.name;
-      invoice.header = input.header;
-      invoice.body = input.body;
-      invoice.footer = input.footer;
-      invoice.logoUrl = input.logoUrl;
-      invoice.isDefault = input.isDefault;
       InvoiceModel::save(invoice);
       result.status = true;
     }

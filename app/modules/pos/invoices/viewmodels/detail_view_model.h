@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "config/view_model.h"
+#include "modules/pos/invoices/models/invoice_model.h"
 
 namespace invoices {
 
@@ -13,15 +14,6 @@ struct notifyBack {
   std::optional<QString> message;
 };
 
-struct TemplateInput {
-  qint64 id = 0;  // 0 for a new template
-  QString name;
-  QString header;
-  QString body;
-  QString footer;
-  QString logoUrl;
-  bool isDefault = false;
-};
 
 // Saving a printed-invoice template. At most one template is the default: marking a
 // second one is refused until the first is cleared.
@@ -30,9 +22,10 @@ class DetailViewModel : public ViewModel {
  public:
   explicit DetailViewModel(QObject* parent = nullptr) : ViewModel(parent) {}
 
-  // (true) when saved; (false, "Only select 1 template default.") when another template
-  // is the default; (false, the error) on a database failure.
-  notifyBack saveData(const TemplateInput& input);
+  // Saves the editor's template (id 0 or none: a new one). (true) when saved; (false,
+  // "Only select 1 template default.") when another template is the default; (false, the
+  // error) on a database failure.
+  notifyBack saveData(InvoiceModel invoice);
 };
 
 }  // namespace invoices

@@ -121,13 +121,15 @@ bool DetailScreen::validate() {
 
 void DetailScreen::save() {
   if (!validate()) return;
-  const notifyBack result = vm_->saveData({.id = id_,
-                                           .name = name_->text(),
-                                           .header = header_->toPlainText(),
-                                           .body = body_->toPlainText(),
-                                           .footer = footer_->toPlainText(),
-                                           .logoUrl = logoUrl_,
-                                           .isDefault = isDefault_->isChecked()});
+  InvoiceModel invoice;
+  invoice.id = id_;
+  invoice.name = name_->text();
+  invoice.header = header_->toPlainText();
+  invoice.body = body_->toPlainText();
+  invoice.footer = footer_->toPlainText();
+  invoice.logoUrl = logoUrl_;
+  invoice.isDefault = isDefault_->isChecked();
+  const notifyBack result = vm_->saveData(invoice);
   if (!Navigator::isMounted(this)) return;
   if (result.status) {
     UIHelpers::showSnackBar(this, true, QStringLiteral("save_success"));

@@ -12,16 +12,9 @@
 #include "modules/pos/api/viewmodels/auth_pos_invoice_view_model.h"
 #include "modules/pos/api/viewmodels/login_view_model.h"
 #include "support/fake_server.h"
+#include "support/json_compare.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
-
-// Json has no QTest printer: compare and show both texts on a mismatch.
-#define JSON_COMPARE(actual, expected)                                                                     \
-  do {                                                                                                     \
-    const Json a_ = (actual);                                                                              \
-    const Json e_ = (expected);                                                                            \
-    QVERIFY2(a_ == e_, qPrintable(QString::fromStdString(a_.dump() + "\n  expected: " + e_.dump())));      \
-  } while (false)
 
 namespace {
 constexpr qint64 kNow = 1'700'000'000;

@@ -12,8 +12,15 @@
 class InvoiceTemplatesTest : public QObject {
   Q_OBJECT
 
-  static invoices::TemplateInput input(qint64 id, const QString& name, bool isDefault) {
-    return {.id = id, .name = name, .header = "H", .body = "B", .footer = "F", .logoUrl = {}, .isDefault = isDefault};
+  static InvoiceModel input(qint64 id, const QString& name, bool isDefault) {
+    InvoiceModel invoice;
+    invoice.id = id;
+    invoice.name = name;
+    invoice.header = QStringLiteral("H");
+    invoice.body = QStringLiteral("B");
+    invoice.footer = QStringLiteral("F");
+    invoice.isDefault = isDefault;
+    return invoice;
   }
 
  private Q_SLOTS:
@@ -43,7 +50,7 @@ class InvoiceTemplatesTest : public QObject {
     InvoiceModel stored = InvoiceModel::getPage().first();
     QCOMPARE(stored.logoUrl, QStringLiteral("https://cdn.example/logo.png"));
 
-    invoices::TemplateInput edit = input(*stored.id, "Mẫu mới", false);
+    InvoiceModel edit = input(*stored.id, "Mẫu mới", false);
     edit.logoUrl = stored.logoUrl;  // the editor passes it on unchanged
     QVERIFY(invoices::DetailViewModel().saveData(edit).status);
     const auto row = Sql::selectOne("SELECT * FROM pos_invoice_templates WHERE id = ?", {*stored.id});
