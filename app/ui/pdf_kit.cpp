@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include "config/app_paths.h"
 
@@ -70,6 +71,43 @@ void drawItalicText(QPainter& painter, QPointF origin, const QString& text, cons
   // About 11 degrees, the slant of a typical italic.
   painter.shear(-0.2, 0);
   painter.drawText(QPointF(0, 0), text);
+  painter.restore();
+}
+
+namespace {
+// The paragraph broken into lines `width` wide (less the slant of the letters' tops).
+std::unique_ptr<QTextLayout> italicLayout(QPainter& painter, double width, const QString& text, const QFont& font) {
+  auto layout = std::make_unique<QTextLayout>(text, font, painter.device());
+  const double inner = qMax(1.0, width - 0.2 * lineHeight(painter, font));
+  double y = 0;
+  layout->beginLayout();
+  for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+    line.setLineWidth(inner);
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+  }
+  layout->endLayout();
+  return layout;
+}
+}  // namespace
+
+double italicParagraphHeight(QPainter& painter, double width, const QString& text, const QFont& font) {
+  return italicLayout(painter, width, text, font)->boundingRect().height();
+}
+
+void drawItalicParagraph(QPainter& painter, QPointF topLeft, double width, const QString& text, const QFont& font) {
+  const auto layout = italicLayout(painter, width, text, font);
+  painter.save();
+  painter.setPen(Qt::black);
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    const QTextLine line = layout->lineAt(i);
+    // Each line leans about its own baseline, so it starts where an upright line would.
+    painter.save();
+    painter.translate(topLeft.x(), topLeft.y() + line.y() + line.ascent());
+    painter.shear(-0.2, 0);
+    line.draw(&painter, QPointF(0, -line.y() - line.ascent()));
+    painter.restore();
+  }
   painter.restore();
 }
 

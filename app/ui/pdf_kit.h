@@ -51,6 +51,9 @@ QFont font(double size, bool bold = false);
 // Draws `text` with its baseline starting at `origin`, slanted to the right: the regular
 // face sheared, so no italic file (the system's own one included) is ever used.
 void drawItalicText(QPainter& painter, QPointF origin, const QString& text, const QFont& font);
+// The same for a paragraph that wraps at `width`, its first line's top at `topLeft`.
+void drawItalicParagraph(QPainter& painter, QPointF topLeft, double width, const QString& text, const QFont& font);
+double italicParagraphHeight(QPainter& painter, double width, const QString& text, const QFont& font);
 
 // `<application-support>/invoices`, created when absent. Throws PdfError when it cannot be.
 QString documentsDir();

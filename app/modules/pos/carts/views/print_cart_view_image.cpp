@@ -1,0 +1,135 @@
+#include "modules/pos/carts/views/print_cart_view_image.h"
+
+#include <QSaveFile>
+#include <QtMath>
+
+#include "config/app_setting_helper.h"
+#include "config/print_format.h"
+#include "config/translations.h"
+#include "modules/pos/carts/viewmodels/print_document_builders.h"
+#include "modules/pos/carts/views/print_cart_view.h"
+#include "ui/pdf_kit.h"
+
+namespace {
+
+constexpr double kMargin = 16;
+constexpr double kPadding = 12;
+constexpr double kGap = 16;
+constexpr double kTotalsWidth = 250;
+constexpr int kMaxNameLength = 80;
+
+PdfTable lineTable(const InvoiceConfig& config, double width) {
+  QList<PdfColumn> columns{{40, Qt::AlignHCenter}, {0, Qt::AlignLeft}, {70, Qt::AlignRight}};
+  if (config.showDiscountColumn) columns << PdfColumn{80, Qt::AlignHCenter};
+  columns << PdfColumn{config.showDiscountColumn ? 40.0 : 80.0, Qt::AlignHCenter} << PdfColumn{80, Qt::AlignRight};
+  PdfTableStyle style;
+  style.headerBackground = QColor(238, 238, 238);
+  style.ruleWidth = 0.5;  // one device pixel
+  return PdfTable(columns, width, style);
+}
+
+PdfRow headerRow(const InvoiceConfig& config) {
+  PdfRow head{{translate(QStringLiteral("number_short"))},
+              {translate(QStringLiteral("content"))},
+              {translate(QStringLiteral("price"))}};
+  if (config.showDiscountColumn) head << PdfCell{translate(QStringLiteral("discount"))};
+  head << PdfCell{translate(QStringLiteral("quantity"))} << PdfCell{translate(QStringLiteral("total"))};
+  return head;
+}
+
+QString buildReceiptImage(const CartModel& cart, const InvoiceConfig& config,
+                          const std::optional<GuestModel>& customer, const QList<CartItemModel>& lines) {
+  if (!cart.id || *cart.id == 0) throw PdfError("the sale has no local id");
+  const QString path = PdfKit::documentsDir() + QLatin1Char('/') + PrintCartViewImage::fileName(*cart.id, customer);
+  const QImage image = PrintCartViewImage::render(cart, config, lines);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    throw PdfError("picture cannot be written: " + path.toStdString() + " (" + file.errorString().toStdString() + ")");
+  return path;
+}
+
+const bool installed = [] {
+  PrintDocumentBuilders::instance().receiptImage = buildReceiptImage;
+  return true;
+}();
+
+}  // namespace
+
+namespace PrintCartViewImage {
+
+QString fileName(qint64 cartId, const std::optional<GuestModel>& customer) {
+  QString folded = customer ? AppSettingHelper::createSearchSlug(customer->name) : QString();
+  QString safe;
+  for (const QChar c : folded) {
+    const bool forbidden = c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c);
+    safe += forbidden ? QLatin1Char('_') : c;
+  }
+  safe = safe.left(kMaxNameLength).trimmed();
+  if (safe.isEmpty()) safe = QStringLiteral("no_guest");
+  return QStringLiteral("invoice_%1_%2.png").arg(cartId).arg(safe);
+}
+
+QImage render(const CartModel& cart, const InvoiceConfig& config, const QList<CartItemModel>& lines) {
+  PdfKit::loadFonts();
+  const double inner = kWidth - 2 * kMargin - 2 * kPadding;
+  const PdfTable table = lineTable(config, inner);
+  const PdfRow head = headerRow(config);
+  QList<PdfRow> rows;
+  rows.reserve(lines.size());
+  int number = 0;
+  for (const CartItemModel& line : lines) {
+    PdfRow row{{QString::number(++number)}, {line.name}, {formatMoneyPdf(line.price.value_or(0), false)}};
+    if (config.showDiscountColumn) row << PdfCell{formatMoneyPdf(line.discount, false)};
+    row << PdfCell{PrintCartView::quantityText(line)} << PdfCell{formatMoneyPdf(line.total, false)};
+    rows << row;
+  }
+  const QList<PdfKit::TotalsRow> totals = PrintCartView::totalsRows(cart);
+
+  // Measure on a small picture of the same density, then draw on one of the full height.
+  QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+  auto setDensity = [](QImage& image) {
+    // 72 dots per inch: a font of 10 is 10 logical pixels high, as on the PDF.
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    image.setDevicePixelRatio(kPixelRatio);
+  };
+  setDensity(probe);
+  QList<double> heights;
+  double height;
+  {
+    QPainter measure(&probe);
+    const double headHeight = table.rowHeight(measure, head);
+    double tableHeight = headHeight;
+    for (const PdfRow& row : rows) tableHeight += heights.emplace_back(table.rowHeight(measure, row));
+    heights.prepend(headHeight);
+    height = 2 * kMargin + 2 * kPadding + tableHeight + kGap + PdfKit::totalsBoxHeight(measure, totals);
+  }
+
+  QImage image(qRound(kWidth * kPixelRatio), qCeil(height * kPixelRatio), QImage::Format_ARGB32_Premultiplied);
+  setDensity(image);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setPen(QPen(PdfKit::frameGrey(), 1));
+  p.drawRect(QRectF(kMargin, kMargin, kWidth - 2 * kMargin, height - 2 * kMargin));
+  double y = kMargin + kPadding;
+  const double x = kMargin + kPadding;
+  table.drawRow(p, QPointF(x, y), head, heights[0], true);
+  y += heights[0];
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    table.drawRow(p, QPointF(x, y), rows[i], heights[i + 1], false);
+    y += heights[i + 1];
+  }
+  y += kGap;
+  PdfKit::drawTotalsBox(p, QPointF(x + inner - kTotalsWidth, y), kTotalsWidth, totals);
+  p.end();
+  return image;
+}
+
+QString buildImage(const CartModel& cart, const InvoiceConfig& config, const std::optional<GuestModel>& customer,
+                   const QList<CartItemModel>& lines) {
+  return buildReceiptImage(cart, config, customer, lines);
+}
+
+}  // namespace PrintCartViewImage
