@@ -17,6 +17,9 @@ constexpr double kPadding = 12;
 constexpr double kGap = 16;
 constexpr double kTotalsWidth = 250;
 constexpr int kMaxNameLength = 80;
+// Light compression: the picture is mostly white and stays small, and deflating it hard
+// would cost far more than drawing it.
+constexpr int kPngQuality = 80;
 
 PdfTable lineTable(const InvoiceConfig& config, double width) {
   QList<PdfColumn> columns{{40, Qt::AlignHCenter}, {0, Qt::AlignLeft}, {70, Qt::AlignRight}};
@@ -41,9 +44,11 @@ QString buildReceiptImage(const CartModel& cart, const InvoiceConfig& config,
                           const std::optional<GuestModel>& customer, const QList<CartItemModel>& lines) {
   if (!cart.id || *cart.id == 0) throw PdfError("the sale has no local id");
   const QString path = PdfKit::documentsDir() + QLatin1Char('/') + PrintCartViewImage::fileName(*cart.id, customer);
-  const QImage image = PrintCartViewImage::render(cart, config, lines);
+  // Everything on the picture is black, white or grey: one channel instead of four makes
+  // the file a quarter of the size and its encoding that much faster.
+  const QImage image = PrintCartViewImage::render(cart, config, lines).convertToFormat(QImage::Format_Grayscale8);
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG", kPngQuality) || !file.commit())
     throw PdfError("picture cannot be written: " + path.toStdString() + " (" + file.errorString().toStdString() + ")");
   return path;
 }
@@ -105,7 +110,7 @@ QImage render(const CartModel& cart, const InvoiceConfig& config, const QList<Ca
     height = 2 * kMargin + 2 * kPadding + tableHeight + kGap + PdfKit::totalsBoxHeight(measure, totals);
   }
 
-  QImage image(qRound(kWidth * kPixelRatio), qCeil(height * kPixelRatio), QImage::Format_ARGB32_Premultiplied);
+  QImage image(qRound(kWidth * kPixelRatio), qCeil(height * kPixelRatio), QImage::Format_RGB32);
   setDensity(image);
   image.fill(Qt::white);
   QPainter p(&image);
