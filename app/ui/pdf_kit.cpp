@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMutex>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -23,6 +24,12 @@ struct FontFamilies {
 FontFamilies& families() {
   static FontFamilies f;
   return f;
+}
+
+// A ledger is drawn on a worker while a receipt may be printed on the UI thread.
+QMutex& fontsMutex() {
+  static QMutex mutex;
+  return mutex;
 }
 
 // The family of an asset font file, registered with the font database the first time.
@@ -49,12 +56,15 @@ constexpr double kFooterSize = 9;
 namespace PdfKit {
 
 void loadFonts() {
+  QMutexLocker lock(&fontsMutex());
   families().regular = registerFontFile(QStringLiteral("fonts/Roboto-Regular.ttf"));
   families().bold = registerFontFile(QStringLiteral("fonts/Roboto-Bold.ttf"));
 }
 
 QFont font(double size, bool bold) {
+  QMutexLocker lock(&fontsMutex());
   QFont f(bold ? families().bold : families().regular);
+  lock.unlock();
   f.setPointSizeF(size);
   f.setWeight(bold ? QFont::Bold : QFont::Normal);
   f.setItalic(false);

@@ -1,6 +1,7 @@
 #include "modules/pos/carts/viewmodels/print_all_view_model.h"
 
 #include <QDebug>
+#include <QException>
 #include <QHash>
 #include <QPromise>
 #include <QTimer>
@@ -13,6 +14,21 @@
 #include "modules/pos/carts/models/cart_model.h"
 #include "modules/pos/carts/viewmodels/print_document_builders.h"
 #include "modules/pos/invoices/models/invoice_config.h"
+
+namespace {
+// The text of a failure that came back from a worker, where it arrives wrapped.
+QString failureText(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const QUnhandledException& wrapped) {
+    if (wrapped.exception()) return failureText(wrapped.exception());
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  return QStringLiteral("unknown error");
+}
+}  // namespace
 
 void PrintAllViewmodel::setTimeFilter(const QString& newDate, std::optional<int> newMonth, std::optional<int> newYear) {
   date = newDate;
@@ -90,6 +106,19 @@ NotifyFuture PrintAllViewmodel::printCartItems(const QList<CartItemModel>& lines
   const auto& build = PrintDocumentBuilders::instance().ledger;
   if (!build) throw std::runtime_error("no document builder is installed");
   loadSettingsCache();
-  const QString path = build(InvoiceConfig::ledgerFromSettings(), lines, total);
-  return SystemOpener::open(path).then([path] { return NotifyBack::ok(QStringLiteral("success"), path); });
+  return build(InvoiceConfig::ledgerFromSettings(), lines, total)
+      .then(this,
+            [](QFuture<QString> written) {
+              QString path;
+              try {
+                path = written.result();
+              } catch (...) {
+                const QString error = failureText(std::current_exception());
+                qDebug().noquote().nospace() << "❌ loadDatas error: " << error;
+                return readyNotify(NotifyBack::fail(QStringLiteral("print_error"), error));
+              }
+              return SystemOpener::open(path).then(
+                  [path] { return NotifyBack::ok(QStringLiteral("success"), path); });
+            })
+      .unwrap();
 }

@@ -37,7 +37,9 @@ class PrintAllViewmodel : public ViewModel, public TimeFilterTarget {
   // "❌ loadDatas error: " and the error. A period without paid sales still prints the
   // empty ledger with its total of 0.
   NotifyFuture loadDatas();
-  // Writes the ledger of these lines with this total and opens it. Throws on failure.
+  // Writes the ledger of these lines with this total (drawn on a worker) and opens it.
+  // Throws when it cannot start; a failure while drawing or writing is logged as above and
+  // gives a failed result.
   NotifyFuture printCartItems(const QList<CartItemModel>& lines, double total);
 
   // The load started by the latest period choice (finished when none runs).

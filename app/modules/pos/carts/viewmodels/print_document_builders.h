@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -13,11 +14,14 @@
 // The print view models gather the data of a document; drawing it needs fonts and so a
 // QGuiApplication, which only the UI library has. The UI library's document builders
 // (views/print_cart_view, print_cart_view_image, print_list_item) install themselves here
-// when it loads. Each returns the written file's path and throws on any failure.
+// when it loads. The receipt builders return the written file's path and throw on any
+// failure; the ledger builder makes its texts at once (and may throw) and draws and writes
+// on a worker, its future giving the path or rethrowing the failure.
 struct PrintDocumentBuilders {
   using Receipt = std::function<QString(const CartModel& cart, const InvoiceConfig& config,
                                         const std::optional<GuestModel>& customer, const QList<CartItemModel>& lines)>;
-  using Ledger = std::function<QString(const InvoiceConfig& config, const QList<CartItemModel>& lines, double total)>;
+  using Ledger =
+      std::function<QFuture<QString>(const InvoiceConfig& config, const QList<CartItemModel>& lines, double total)>;
 
   Receipt receiptPdf;
   Receipt receiptImage;

@@ -1,5 +1,8 @@
 #include "modules/pos/carts/views/print_list_item.h"
 
+#include <QFontMetricsF>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include "config/format_helpers.h"
 #include "config/print_format.h"
 #include "config/translations.h"
@@ -10,10 +13,59 @@
 namespace {
 
 constexpr double kFormBoxWidth = 170;
+
+// Every text of the ledger, made on the UI thread (translations and the settings cache
+// live there); drawing it needs nothing else, so it may run on a worker.
+struct LedgerContent {
+  QList<std::pair<QString, QString>> seller;  // label with ": ", value
+  QString address;
+  QString currencyLabel;
+  QString currency;
+  PdfRow head;
+  QList<PdfRow> rows;
+  QString signatureDate;
+};
+
+LedgerContent prepare(const InvoiceConfig& config, const QList<CartItemModel>& lines, double total) {
+  PdfKit::loadFonts();
+  LedgerContent content;
+  const QList<std::pair<QString, QString>> seller{{QStringLiteral("organization"), config.companyName},
+                                                  {QStringLiteral("tax_code"), config.companyTaxCode},
+                                                  {QStringLiteral("address"), config.companyAddress},
+                                                  {QStringLiteral("phone"), config.companyPhone}};
+  for (const auto& [key, value] : seller)
+    if (!value.isEmpty()) content.seller.append({translate(key) + QStringLiteral(": "), value});
+  content.address = config.companyAddress;
+  content.currencyLabel = translate(QStringLiteral("currency"));
+  content.currency = config.currency;
+  // The first column holds each line's day and month, so its heading says "date".
+  content.head = {{translate(QStringLiteral("date"))},
+                  {translate(QStringLiteral("content"))},
+                  {translate(QStringLiteral("price"))},
+                  {translate(QStringLiteral("quantity"))},
+                  {translate(QStringLiteral("total"))}};
+  content.rows.reserve(lines.size() + 1);
+  for (const CartItemModel& line : lines) {
+    content.rows << PdfRow{{formatDate(line.createdAt ? QVariant(*line.createdAt) : QVariant(), false)},
+                           {line.name},
+                           {formatMoneyPdf(line.price.value_or(0), false)},
+                           {PrintCartView::quantityText(line) + QLatin1Char(' ')},
+                           {formatMoneyPdf(line.total, false)}};
+  }
+  content.rows << PdfRow{{},
+                         {QStringLiteral("Tổng cộng"), true, Qt::AlignLeft},
+                         {},
+                         {},
+                         {formatMoneyPdf(total), true, Qt::AlignLeft}};
+  content.signatureDate = translate(QStringLiteral("date")) + QStringLiteral(" ..... ") +
+                          translate(QStringLiteral("month")) + QStringLiteral(" ..... ") +
+                          translate(QStringLiteral("year")) + QStringLiteral(" .....");
+  return content;
+}
 constexpr double kSignatureWidth = 180;
 
 // The seller's data at the left (bold label, regular value) and the form box at the right.
-void sellerAndForm(PdfDocument& doc, const InvoiceConfig& config) {
+void sellerAndForm(PdfDocument& doc, const LedgerContent& content) {
   QPainter& p = doc.painter();
   const QFont bold = PdfKit::font(10, true);
   const QFont regular = PdfKit::font(10);
@@ -25,13 +77,7 @@ void sellerAndForm(PdfDocument& doc, const InvoiceConfig& config) {
   p.save();
   p.setPen(Qt::black);
   double y = top;
-  const QList<std::pair<QString, QString>> seller{{QStringLiteral("organization"), config.companyName},
-                                                  {QStringLiteral("tax_code"), config.companyTaxCode},
-                                                  {QStringLiteral("address"), config.companyAddress},
-                                                  {QStringLiteral("phone"), config.companyPhone}};
-  for (const auto& [key, value] : seller) {
-    if (value.isEmpty()) continue;
-    const QString label = translate(key) + QStringLiteral(": ");
+  for (const auto& [label, value] : content.seller) {
     const double labelWidth = PdfKit::textWidth(p, bold, label);
     p.setFont(bold);
     p.drawText(QRectF(doc.left(), y, labelWidth, line), Qt::AlignLeft | Qt::AlignVCenter, label);
@@ -51,7 +97,7 @@ void sellerAndForm(PdfDocument& doc, const InvoiceConfig& config) {
   doc.setY(qMax(y, box.bottom()));
 }
 
-void signatureBlock(PdfDocument& doc) {
+void signatureBlock(PdfDocument& doc, const QString& dateLine) {
   QPainter& p = doc.painter();
   const QFont small = PdfKit::font(9);
   const QFont title = PdfKit::font(12);
@@ -62,9 +108,7 @@ void signatureBlock(PdfDocument& doc) {
   p.save();
   p.setPen(Qt::black);
   p.setFont(small);
-  p.drawText(first, Qt::AlignCenter,
-             translate(QStringLiteral("date")) + QStringLiteral(" ..... ") + translate(QStringLiteral("month")) +
-                 QStringLiteral(" ..... ") + translate(QStringLiteral("year")) + QStringLiteral(" ....."));
+  p.drawText(first, Qt::AlignCenter, dateLine);
   p.setFont(title);
   p.drawText(QRectF(first.left() - 40, first.bottom() + 4, kSignatureWidth + 40, titleLine), Qt::AlignCenter,
              QStringLiteral("NGƯỜI ĐẠI DIỆN KINH DOANH"));
@@ -72,15 +116,15 @@ void signatureBlock(PdfDocument& doc) {
   doc.space(smallLine + titleLine + 4);
 }
 
-QString buildLedger(const InvoiceConfig& config, const QList<CartItemModel>& lines, double total) {
+QString draw(const LedgerContent& content) {
   const QString path = PdfKit::documentsDir() + QStringLiteral("/cart_list_items.pdf");
   PdfDocument doc(path, QStringLiteral("Hóa đơn được tạo từ hệ thống Korbi Community"));
 
-  sellerAndForm(doc, config);
+  sellerAndForm(doc, content);
   doc.space(12);
   doc.text(QStringLiteral("SỔ CHI TIẾT DOANH THU BÁN HÀNG HÓA, DỊCH VỤ"), PdfKit::font(16), Qt::AlignHCenter);
   doc.space(4);
-  doc.text(QStringLiteral("Địa điểm kinh doanh: ") + config.companyAddress, PdfKit::font(12), Qt::AlignHCenter);
+  doc.text(QStringLiteral("Địa điểm kinh doanh: ") + content.address, PdfKit::font(12), Qt::AlignHCenter);
   doc.text(QStringLiteral("Kỳ tính thuế: ") + QString(31, QLatin1Char('.')), PdfKit::font(12), Qt::AlignHCenter);
   doc.space(6);
   {
@@ -91,8 +135,8 @@ QString buildLedger(const InvoiceConfig& config, const QList<CartItemModel>& lin
     p.save();
     p.setPen(Qt::black);
     p.setFont(small);
-    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, translate(QStringLiteral("currency")));
-    p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, config.currency);
+    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, content.currencyLabel);
+    p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, content.currency);
     p.restore();
     doc.space(line + 4);
   }
@@ -102,37 +146,24 @@ QString buildLedger(const InvoiceConfig& config, const QList<CartItemModel>& lin
   const PdfTable table({{60, Qt::AlignHCenter}, {0, Qt::AlignLeft}, {70, Qt::AlignHCenter}, {60, Qt::AlignHCenter},
                         {80, Qt::AlignHCenter}},
                        doc.width(), style);
-  // The first column holds each line's day and month, so its heading says "date".
-  const PdfRow head{{translate(QStringLiteral("date"))},
-                    {translate(QStringLiteral("content"))},
-                    {translate(QStringLiteral("price"))},
-                    {translate(QStringLiteral("quantity"))},
-                    {translate(QStringLiteral("total"))}};
-  QList<PdfRow> rows;
-  rows.reserve(lines.size() + 1);
-  for (const CartItemModel& line : lines) {
-    rows << PdfRow{{formatDate(line.createdAt ? QVariant(*line.createdAt) : QVariant(), false)},
-                   {line.name},
-                   {formatMoneyPdf(line.price.value_or(0), false)},
-                   {PrintCartView::quantityText(line) + QLatin1Char(' ')},
-                   {formatMoneyPdf(line.total, false)}};
-  }
-  rows << PdfRow{{},
-                 {QStringLiteral("Tổng cộng"), true, Qt::AlignLeft},
-                 {},
-                 {},
-                 {formatMoneyPdf(total), true, Qt::AlignLeft}};
-  doc.table(table, head, rows);
+  doc.table(table, content.head, content.rows);
   doc.space(10);
   doc.rule();
   doc.space(10);
-  signatureBlock(doc);
+  signatureBlock(doc, content.signatureDate);
   doc.finish();
   return path;
 }
 
+// The texts now, the drawing and writing on a worker: a month of a large shop is tens of
+// thousands of lines, seconds of drawing that must not hold the window.
+QFuture<QString> buildLedgerInBackground(const InvoiceConfig& config, const QList<CartItemModel>& lines,
+                                         double total) {
+  return QtConcurrent::run([content = prepare(config, lines, total)] { return draw(content); });
+}
+
 const bool installed = [] {
-  PrintDocumentBuilders::instance().ledger = buildLedger;
+  PrintDocumentBuilders::instance().ledger = buildLedgerInBackground;
   return true;
 }();
 
@@ -141,7 +172,7 @@ const bool installed = [] {
 namespace PrintListItem {
 
 QString build(const InvoiceConfig& config, const QList<CartItemModel>& lines, double total) {
-  return buildLedger(config, lines, total);
+  return draw(prepare(config, lines, total));
 }
 
 }  // namespace PrintListItem

@@ -214,6 +214,10 @@ class PrintDocumentsTest : public QObject {
     QVERIFY(all.indexOf("Dòng 60") < all.indexOf("Cuối kỳ"));
     QVERIFY(!pages[1].contains("SỔ CHI TIẾT"));
     for (const QString& page : pages) QVERIFY(page.contains("Hóa đơn được tạo từ hệ thống Korbi Community"));
+    // Drawn on a worker, still with the asset faces only.
+    const QStringList fonts = PdfText::fonts(path);
+    QCOMPARE(fonts.size(), 2);
+    for (const QString& row : fonts) QVERIFY2(row.contains(QRegularExpression("^(\\w+\\+)?Roboto-(Regular|Bold)\\s")), qPrintable(row));
   }
 
   void ledgerOfAMonthAndOfAnEmptyPeriod() {
@@ -244,6 +248,20 @@ class PrintDocumentsTest : public QObject {
     QVERIFY(!QFile::exists(invoices() + "/cart_list_items.pdf"));
     QCOMPARE(opener->runs(), 0);
     QVERIFY(!vm.isLoading());
+  }
+
+  // A ledger that cannot be written (the folder's place is taken by a file) opens nothing.
+  void ledgerThatCannotBeWritten() {
+    storeSale("paid", 100, 0, 0, "2025-03-15 10:00:00", {{"Ốp lưng", 100, 1, "cái"}});
+    QFile blocker(invoices());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    PrintAllViewmodel vm;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^❌ loadDatas error: folder cannot be created"));
+    vm.setTimeFilter(QString(), std::nullopt, std::nullopt);
+    const NotifyBack result = awaitFuture(vm.lastLoad());
+    QVERIFY(!result.status);
+    QCOMPARE(opener->runs(), 0);
   }
 };
 
