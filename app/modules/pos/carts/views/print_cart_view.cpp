@@ -139,26 +139,8 @@ QString buildReceiptPdf(const CartModel& cart, const InvoiceConfig& config, cons
                       {3, bankName.isEmpty() ? QString() : translate(QStringLiteral("bank_name")), bankName}});
   doc.space(8);
 
-  QList<PdfColumn> columns{{40, Qt::AlignHCenter}, {0, Qt::AlignLeft}, {70, Qt::AlignRight}};
-  PdfRow head{{translate(QStringLiteral("number_short"))},
-              {translate(QStringLiteral("content"))},
-              {translate(QStringLiteral("price"))}};
-  if (config.showDiscountColumn) {
-    columns << PdfColumn{60, Qt::AlignHCenter};
-    head << PdfCell{translate(QStringLiteral("discount"))};
-  }
-  columns << PdfColumn{40, Qt::AlignHCenter} << PdfColumn{80, Qt::AlignRight};
-  head << PdfCell{translate(QStringLiteral("quantity"))} << PdfCell{translate(QStringLiteral("total"))};
-  QList<PdfRow> rows;
-  rows.reserve(lines.size());
-  int number = 0;
-  for (const CartItemModel& line : lines) {
-    PdfRow row{{QString::number(++number)}, {line.name}, {formatMoneyPdf(line.price.value_or(0), false)}};
-    if (config.showDiscountColumn) row << PdfCell{formatMoneyPdf(line.discount, false)};
-    row << PdfCell{PrintCartView::quantityText(line) + QLatin1Char(' ')} << PdfCell{formatMoneyPdf(line.total, false)};
-    rows << row;
-  }
-  doc.table(PdfTable(columns, doc.width()), head, rows);
+  const PrintCartView::ReceiptTable table = PrintCartView::lineTable(config, lines, {60, 40, true});
+  doc.table(PdfTable(table.columns, doc.width()), table.head, table.rows);
   doc.space(10);
 
   const QList<PdfKit::TotalsRow> totals = PrintCartView::totalsRows(cart);
@@ -202,6 +184,30 @@ QList<PdfKit::TotalsRow> totalsRows(const CartModel& cart) {
   return {{translate(QStringLiteral("total")), formatMoneyPdf(cart.total)},
           {QStringLiteral("VAT (") + formatVatRate(rate) + QStringLiteral("%)"), formatMoneyPdf(charged ? cart.vatAmount : 0)},
           {translate(QStringLiteral("total_final")), formatMoneyPdf(cart.finalTotal), true, true}};
+}
+
+ReceiptTable lineTable(const InvoiceConfig& config, const QList<CartItemModel>& lines, const ReceiptTableWidths& widths) {
+  ReceiptTable table;
+  table.columns = {{40, Qt::AlignHCenter}, {0, Qt::AlignLeft}, {70, Qt::AlignRight}};
+  table.head = {{translate(QStringLiteral("number_short"))},
+                {translate(QStringLiteral("content"))},
+                {translate(QStringLiteral("price"))}};
+  if (config.showDiscountColumn) {
+    table.columns << PdfColumn{widths.discount, Qt::AlignHCenter};
+    table.head << PdfCell{translate(QStringLiteral("discount"))};
+  }
+  table.columns << PdfColumn{widths.quantity, Qt::AlignHCenter} << PdfColumn{80, Qt::AlignRight};
+  table.head << PdfCell{translate(QStringLiteral("quantity"))} << PdfCell{translate(QStringLiteral("total"))};
+  table.rows.reserve(lines.size());
+  int number = 0;
+  for (const CartItemModel& line : lines) {
+    PdfRow row{{QString::number(++number)}, {line.name}, {formatMoneyPdf(line.price.value_or(0), false)}};
+    if (config.showDiscountColumn) row << PdfCell{formatMoneyPdf(line.discount, false)};
+    row << PdfCell{quantityText(line) + (widths.quantityTrailingBlank ? QStringLiteral(" ") : QString())}
+        << PdfCell{formatMoneyPdf(line.total, false)};
+    table.rows << row;
+  }
+  return table;
 }
 
 QString quantityText(const CartItemModel& line) {

@@ -23,6 +23,22 @@ QString buildPdf(const CartModel& cart, const InvoiceConfig& config, const std::
 // so the rows always add up to the amount paid.
 QList<PdfKit::TotalsRow> totalsRows(const CartModel& cart);
 
+// The line table of a receipt: its columns (row number, name, price, the discount only
+// with the switch, quantity, line total), header texts and one row per line. The document
+// and the picture differ only in the discount and quantity widths and in the quantity
+// cell's trailing blank.
+struct ReceiptTableWidths {
+  double discount;
+  double quantity;
+  bool quantityTrailingBlank;
+};
+struct ReceiptTable {
+  QList<PdfColumn> columns;
+  PdfRow head;
+  QList<PdfRow> rows;
+};
+ReceiptTable lineTable(const InvoiceConfig& config, const QList<CartItemModel>& lines, const ReceiptTableWidths& widths);
+
 // "2 cái ": the quantity, a blank and the unit name (empty when the line has none).
 QString quantityText(const CartItemModel& line);
 

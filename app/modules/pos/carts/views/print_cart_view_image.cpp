@@ -4,8 +4,6 @@
 #include <QtMath>
 
 #include "config/app_setting_helper.h"
-#include "config/print_format.h"
-#include "config/translations.h"
 #include "modules/pos/carts/viewmodels/print_document_builders.h"
 #include "modules/pos/carts/views/print_cart_view.h"
 #include "ui/pdf_kit.h"
@@ -21,23 +19,9 @@ constexpr int kMaxNameLength = 80;
 // would cost far more than drawing it.
 constexpr int kPngQuality = 80;
 
-PdfTable lineTable(const InvoiceConfig& config, double width) {
-  QList<PdfColumn> columns{{40, Qt::AlignHCenter}, {0, Qt::AlignLeft}, {70, Qt::AlignRight}};
-  if (config.showDiscountColumn) columns << PdfColumn{80, Qt::AlignHCenter};
-  columns << PdfColumn{config.showDiscountColumn ? 40.0 : 80.0, Qt::AlignHCenter} << PdfColumn{80, Qt::AlignRight};
-  PdfTableStyle style;
-  style.headerBackground = QColor(238, 238, 238);
-  style.ruleWidth = 0.5;  // one device pixel
-  return PdfTable(columns, width, style);
-}
-
-PdfRow headerRow(const InvoiceConfig& config) {
-  PdfRow head{{translate(QStringLiteral("number_short"))},
-              {translate(QStringLiteral("content"))},
-              {translate(QStringLiteral("price"))}};
-  if (config.showDiscountColumn) head << PdfCell{translate(QStringLiteral("discount"))};
-  head << PdfCell{translate(QStringLiteral("quantity"))} << PdfCell{translate(QStringLiteral("total"))};
-  return head;
+// The picture's own widths: an 80-wide discount column narrows the quantity to 40.
+PrintCartView::ReceiptTable pictureTable(const InvoiceConfig& config, const QList<CartItemModel>& lines) {
+  return PrintCartView::lineTable(config, lines, {80, config.showDiscountColumn ? 40.0 : 80.0, false});
 }
 
 QString buildReceiptImage(const CartModel& cart, const InvoiceConfig& config,
@@ -77,17 +61,13 @@ QString fileName(qint64 cartId, const std::optional<GuestModel>& customer) {
 QImage render(const CartModel& cart, const InvoiceConfig& config, const QList<CartItemModel>& lines) {
   PdfKit::loadFonts();
   const double inner = kWidth - 2 * kMargin - 2 * kPadding;
-  const PdfTable table = lineTable(config, inner);
-  const PdfRow head = headerRow(config);
-  QList<PdfRow> rows;
-  rows.reserve(lines.size());
-  int number = 0;
-  for (const CartItemModel& line : lines) {
-    PdfRow row{{QString::number(++number)}, {line.name}, {formatMoneyPdf(line.price.value_or(0), false)}};
-    if (config.showDiscountColumn) row << PdfCell{formatMoneyPdf(line.discount, false)};
-    row << PdfCell{PrintCartView::quantityText(line)} << PdfCell{formatMoneyPdf(line.total, false)};
-    rows << row;
-  }
+  const PrintCartView::ReceiptTable content = pictureTable(config, lines);
+  PdfTableStyle style;
+  style.headerBackground = QColor(238, 238, 238);
+  style.ruleWidth = 0.5;  // one device pixel
+  const PdfTable table(content.columns, inner, style);
+  const PdfRow& head = content.head;
+  const QList<PdfRow>& rows = content.rows;
   const QList<PdfKit::TotalsRow> totals = PrintCartView::totalsRows(cart);
 
   // Measure on a small picture of the same density, then draw on one of the full height.
