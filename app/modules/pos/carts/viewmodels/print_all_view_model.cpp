@@ -54,16 +54,23 @@ void PrintAllViewmodel::setTimeFilterDates(const QDate& from, const QDate& to) {
 }
 
 void PrintAllViewmodel::startLoad() {
-  // The sheet's call returns at once; the load runs from the event loop.
+  // The sheet's call returns at once; the load runs from the event loop. Loads follow one
+  // another: two ledgers are never written at the same time.
   auto promise = std::make_shared<QPromise<NotifyBack>>();
   promise->start();
+  NotifyFuture previous = lastLoad_;
   lastLoad_ = promise->future();
-  QTimer::singleShot(0, this, [this, promise] {
+  auto run = [this, promise] {
     loadDatas().then([promise](const NotifyBack& result) {
       promise->addResult(result);
       promise->finish();
     });
-  });
+  };
+  if (previous.isFinished()) {
+    QTimer::singleShot(0, this, run);
+  } else {
+    previous.then(this, [run](const NotifyBack&) { run(); }).onCanceled(this, run);
+  }
 }
 
 NotifyFuture PrintAllViewmodel::loadDatas() {

@@ -230,12 +230,14 @@ class PrintDocumentsTest : public QObject {
     QVERIFY(text.contains("Giữa tháng ba"));
     QVERIFY(!text.contains("Năm trước"));
 
+    // Two choices in a row: the second ledger is written after the first, never beside it.
+    vm.setTimeFilter(QString(), std::nullopt, 2025);
     vm.setTimeFilter("2020-01-01", std::nullopt, std::nullopt);
     QVERIFY(awaitFuture(vm.lastLoad()).status);
     text = PdfText::text(invoices() + "/cart_list_items.pdf").simplified();
     QVERIFY2(text.contains(QRegularExpression("Tổng cộng.* 0 ")), qPrintable(text));
     QVERIFY(!text.contains("Giữa tháng ba"));
-    QCOMPARE(opener->runs(), 2);
+    QCOMPARE(opener->runs(), 3);
   }
 
   // A query that fails is not a period without sales: no ledger is written or opened.
