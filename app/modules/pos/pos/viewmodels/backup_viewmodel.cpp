@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -474,8 +475,13 @@ QSet<QString> schemaTables() {
 
 NotifyBack BackupViewmodel::handleRestore(const QString& path) {
   const NotifyBack failed = NotifyBack::fail(QStringLiteral("restore_error"));
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(QFile::encodeName(path).constData(), "rb"), &std::fclose);
-  if (!file) {
+  // Read through a stream buffer of its own: the parser takes one byte at a time, and
+  // the C library's locked getc costs more than the parsing.
+  std::vector<char> buffer(1 << 20);
+  std::ifstream file;
+  file.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
+  file.open(QFile::encodeName(path).constData(), std::ios::binary);
+  if (!file.is_open()) {
     qWarning().noquote() << "🟠 restore: file not readable";
     return failed;
   }
@@ -483,7 +489,7 @@ NotifyBack BackupViewmodel::handleRestore(const QString& path) {
     DatabaseHelper::instance().database();
     SqlTransaction transaction;
     RestoreHandler handler(schemaTables());
-    const bool parsed = Json::sax_parse(file.get(), &handler);
+    const bool parsed = Json::sax_parse(file, &handler);
     if (!parsed) {
       qWarning().noquote() << "🟠 restore failed: " + handler.error;
       return failed;  // the transaction rolls back
