@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSaveFile>
 #include <QSqlDriver>
@@ -317,6 +318,7 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
 
   bool sawTables = false;
   QString error;
+  bool hasTable(const QString& name) const { return known_.contains(name); }
 
   bool null() override { return scalar(QVariant()); }
   bool boolean(bool value) override { return scalar(QVariant(qint64(value ? 1 : 0))); }
@@ -488,6 +490,14 @@ NotifyBack BackupViewmodel::handleRestore(const QString& path) {
   try {
     DatabaseHelper::instance().database();
     SqlTransaction transaction;
+    // The lookup indexes only speed reads up. Kept while a large shop's rows go in one by
+    // one, their pages are rewritten again and again; built once afterwards, from sorted
+    // keys, they cost a fraction. Both steps belong to the restore's transaction.
+    static const QRegularExpression indexName(QStringLiteral("^CREATE INDEX IF NOT EXISTS (\\w+) "));
+    for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
+      const QRegularExpressionMatch m = indexName.match(create);
+      if (m.hasMatch()) Sql::exec(QStringLiteral("DROP INDEX IF EXISTS ") + m.captured(1));
+    }
     RestoreHandler handler(schemaTables());
     const bool parsed = Json::sax_parse(file, &handler);
     if (!parsed) {
@@ -495,6 +505,12 @@ NotifyBack BackupViewmodel::handleRestore(const QString& path) {
       return failed;  // the transaction rolls back
     }
     if (!handler.sawTables) return NotifyBack::fail(QStringLiteral("File không đúng định dạng"));
+    static const QRegularExpression indexedTable(QStringLiteral(" ON (\\w+)\\("));
+    for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
+      // An unusual file without an indexed table opens without that index; so it stays.
+      if (!handler.hasTable(indexedTable.match(create).captured(1))) continue;
+      Sql::exec(create);
+    }
     transaction.commit();
   } catch (const std::exception& e) {
     qWarning().noquote() << "🟠 restore failed: " + QString::fromUtf8(e.what());

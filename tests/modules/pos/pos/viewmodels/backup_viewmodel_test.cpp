@@ -51,10 +51,11 @@ QString writeFile(const TestEnv& env, const QByteArray& text) {
   return path;
 }
 
-// Every row of the tables a restore may touch, as text: equal before and after means
-// the database is unchanged.
+// Every row of the tables a restore may touch and the indexes, as text: equal before and
+// after means the database is unchanged.
 QString snapshot() {
-  QString all;
+  QString all = Sql::scalar(QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
+                                           "WHERE type = 'index' ORDER BY name)")).toString() + QLatin1Char('\n');
   for (const char* table : {"pos_products", "pos_carts", "pos_cart_items", "pos_bills", "pos_guests", "settings"}) {
     for (const QVariantMap& row : Sql::select(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)))) {
       all += QLatin1String(table);
