@@ -496,7 +496,10 @@ NotifyBack BackupViewmodel::handleRestore(const QString& path) {
     static const QRegularExpression indexName(QStringLiteral("^CREATE INDEX IF NOT EXISTS (\\w+) "));
     for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
       const QRegularExpressionMatch m = indexName.match(create);
-      if (m.hasMatch()) Sql::exec(QStringLiteral("DROP INDEX IF EXISTS ") + m.captured(1));
+      // The sales' lines stay found by their sale: deleting the sales deletes their lines
+      // through it.
+      if (!m.hasMatch() || m.captured(1) == QLatin1String("lookup_pos_cart_items_cart")) continue;
+      Sql::exec(QStringLiteral("DROP INDEX IF EXISTS ") + m.captured(1));
     }
     RestoreHandler handler(schemaTables());
     const bool parsed = Json::sax_parse(file, &handler);
