@@ -86,6 +86,8 @@ void IndexScreen::rebuild() {
     card->deleteLater();
   }
   cards_.clear();
+  // A reload forgets the search text: so does the field.
+  if (vm_->keyword.isEmpty() && !search_->text().isEmpty()) search_->clear();
   shown_ = vm_->shown();
   actions_->setCanDelete(selection_.isSelectionMode);
   for (int i = 0; i < shown_.size(); ++i) {

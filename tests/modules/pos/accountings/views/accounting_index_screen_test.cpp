@@ -61,7 +61,7 @@ class AccountingIndexScreenTest : public QObject {
     nav.show();
     nav.pushNamed(route);
     auto* screen = qobject_cast<IndexScreen*>(nav.topPage()->screen());
-    QTRY_VERIFY(screen->sales()->statusLabel == QStringLiteral("revenue") && screen->periodKey == "this_month");
+    QTest::qWaitFor([screen] { return screen->periodKey == QStringLiteral("this_month"); });
     return screen;
   }
   static QString periodLine(IndexScreen* screen) {
@@ -82,6 +82,7 @@ class AccountingIndexScreenTest : public QObject {
     addSale("paid", 7000, 0, now.addYears(-1));
     Navigator nav(AccountingRoutes::routes());
     IndexScreen* screen = open(nav);
+    QCOMPARE(screen->sales()->statusLabel, QStringLiteral("revenue"));
     QVERIFY(screen->findChild<QPushButton*>("revenueTabButton")->property("selected").toBool());
     const QDate first(now.date().year(), now.date().month(), 1);
     QTRY_COMPARE(periodLine(screen), QStringLiteral("📅 ") + formatDate(first) + QStringLiteral("  ➔  ") +

@@ -87,8 +87,9 @@ class DeliveryModelTest : public QObject {
     QVERIFY(!failed.status);
     QCOMPARE(failed.message, QStringLiteral("save_error"));
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_deliveries").toInt(), 1);
-    // An edit whose secrets cannot be stored leaves the row as it was.
+    // An edit whose new secret cannot be stored leaves the row as it was.
     first.name = QStringLiteral("Đổi tên");
+    first.apiSecret = QStringLiteral("SECRET-new");
     QVERIFY(!add.saveData(first).status);
     QCOMPARE(Sql::scalar("SELECT name FROM pos_deliveries WHERE id = 1").toString(), QStringLiteral("Một"));
   }
