@@ -3,6 +3,8 @@
 #include <QDate>
 
 #include "back_office_fixture.h"
+#include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/viewmodels/bill_view_model.h"
 #include "modules/pos/carts/models/cart_model.h"
 #include "modules/pos/carts/viewmodels/cart_view_model.h"
 #include "modules/pos/expenses/models/expense_model.h"
@@ -49,6 +51,38 @@ static void BM_DashboardSalesReload(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DashboardSalesReload)->Unit(benchmark::kMillisecond);
+
+static void BM_InvoiceStatsMonth(benchmark::State& state) {
+  BenchFixture::ensureBackOffice();
+  const BillFilter filter{.month = 3, .year = 2025};
+  for (auto _ : state) benchmark::DoNotOptimize(BillModel::getStats(filter));
+}
+BENCHMARK(BM_InvoiceStatsMonth)->Unit(benchmark::kMillisecond);
+
+// The radio "in": one type over all dates.
+static void BM_InvoiceStatsByType(benchmark::State& state) {
+  BenchFixture::ensureBackOffice();
+  const BillFilter filter{.type = QStringLiteral("in")};
+  for (auto _ : state) benchmark::DoNotOptimize(BillModel::getStats(filter));
+}
+BENCHMARK(BM_InvoiceStatsByType)->Unit(benchmark::kMillisecond);
+
+// The dashboard's whole reload on a period choice that reaches both sides: the sales
+// view model (first page with lines, four sums) and the invoice view model (first page,
+// three sums).
+static void BM_DashboardFullReload(benchmark::State& state) {
+  BenchFixture::ensureBackOffice();
+  const QDate today = QDate::currentDate();
+  CartViewModel sales;
+  sales.status = QStringLiteral("paid");
+  BillViewModel invoices;
+  for (auto _ : state) {
+    sales.setTimeFilter(QString(), today.month(), today.year());
+    invoices.setTimeFilter(today.month(), today.year());
+    benchmark::DoNotOptimize(invoices.finalTotal);
+  }
+}
+BENCHMARK(BM_DashboardFullReload)->Unit(benchmark::kMillisecond);
 
 static void BM_ExpenseStatsMonth(benchmark::State& state) {
   BenchFixture::ensureBackOffice();

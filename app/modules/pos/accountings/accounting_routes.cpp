@@ -1,7 +1,9 @@
 #include "modules/pos/accountings/accounting_routes.h"
 
 #include "modules/pos/accountings/viewmodels/accounting_view_model.h"
+#include "modules/pos/accountings/viewmodels/bill_invoice_figures.h"
 #include "modules/pos/accountings/views/index_screen.h"
+#include "modules/pos/bills/viewmodels/bill_view_model.h"
 #include "modules/pos/carts/viewmodels/cart_view_model.h"
 
 RouteTable AccountingRoutes::routes() {
@@ -10,8 +12,8 @@ RouteTable AccountingRoutes::routes() {
        [](RouteContext& ctx) -> QWidget* {
          ctx.provide<AccountingViewModel>();
          ctx.provide<CartViewModel>();
-         // The invoice figures join once the invoice register's list view model is in.
-         return new accountings::IndexScreen(ctx, nullptr);
+         ctx.provide<BillViewModel>();
+         return new accountings::IndexScreen(ctx, std::make_unique<BillInvoiceFigures>(ctx.read<BillViewModel>()));
        }},
   };
 }

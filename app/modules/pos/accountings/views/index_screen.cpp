@@ -40,6 +40,7 @@ QLabel* figure(const QString& key, double amount, const QString& color, double s
   auto* label = new QLabel(parent);
   label->setObjectName(key + QStringLiteral("Figure"));
   label->setProperty("amountColor", color);
+  label->setProperty("amount", amount);
   label->setText(QStringLiteral("<span style='color:#616161'>%1</span><br><span style='color:%2; font-weight:bold; "
                                 "font-size:%3'>%4</span>")
                      .arg(translate(key).toHtmlEscaped(), color, fontPx(size), formatMoney(amount).toHtmlEscaped()));

@@ -17,35 +17,6 @@
 
 using accountings::IndexScreen;
 
-namespace {
-
-// The invoice list as the dashboard sees it: records what it was asked and answers fixed
-// sums, so a test can tell which choices reached the invoice side.
-class RecordingInvoices : public ViewModel, public InvoiceFigures {
- public:
-  std::optional<int> month, year;
-  QString type;
-  int calls = 0;
-  double sum = 0;
-
-  ViewModel* notifier() const override { return const_cast<RecordingInvoices*>(this); }
-  void loadDatas() override { safeNotify(); }
-  void setTimeFilter(std::optional<int> m, std::optional<int> y, const QString& t) override {
-    month = m;
-    year = y;
-    type = t;
-    ++calls;
-    safeNotify();
-  }
-  QString displayFrom() const override { return shownPeriodOf(QString(), month, year).from; }
-  QString displayTo() const override { return shownPeriodOf(QString(), month, year).to; }
-  bool holdsPeriod() const override { return month && year; }
-  double total() const override { return sum; }
-  double totalVatAmount() const override { return 0; }
-  double finalTotal() const override { return sum; }
-};
-
-}  // namespace
 
 // The dashboard on a real sales database.
 class AccountingIndexScreenTest : public QObject {
@@ -56,10 +27,18 @@ class AccountingIndexScreenTest : public QObject {
                               {"total_cost", cost}, {"vat_amount", total / 10}, {"final_total", total * 1.1},
                               {"created_at", formatDateTimeSave(at)}});
   }
-  static IndexScreen* open(Navigator& nav, const QString& route = "/pos-accounting") {
+  static void addBill(const QString& type, double total, const QDateTime& at) {
+    Sql::insert("pos_bills", {{"type", type}, {"total", total}, {"vat_amount", total / 10},
+                              {"final_total", total * 1.1}, {"created_at", formatDateTimeSave(at)}});
+  }
+  static double finalTotal(IndexScreen* screen) {
+    auto* figure = screen->card()->findChild<QLabel*>("final_totalFigure");
+    return figure ? figure->property("amount").toDouble() : -1;
+  }
+  static IndexScreen* open(Navigator& nav) {
     nav.resize(1100, 700);
     nav.show();
-    nav.pushNamed(route);
+    nav.pushNamed("/pos-accounting");
     auto* screen = qobject_cast<IndexScreen*>(nav.topPage()->screen());
     QTest::qWaitFor([screen] { return screen->periodKey == QStringLiteral("this_month"); });
     return screen;
@@ -113,55 +92,45 @@ class AccountingIndexScreenTest : public QObject {
     QVERIFY(screen->card()->findChild<QLabel*>("total_profitFigure")->text().contains(formatMoney(-20)));
   }
 
-  void invoiceSideFollowsOnlyItsChoices() {
+  void invoiceCardFollowsOnlyItsChoices() {
     TestEnv env;
-    RecordingInvoices* invoices = nullptr;
-    RouteTable routes{{"/dash", [&invoices](RouteContext& ctx) -> QWidget* {
-                         ctx.provide<CartViewModel>();
-                         auto owned = std::make_unique<RecordingInvoices>();
-                         invoices = owned.get();
-                         return new IndexScreen(ctx, std::move(owned));
-                       }}};
-    Navigator nav(routes);
-    IndexScreen* screen = open(nav, "/dash");
-    const QDate today = QDate::currentDate();
-    // At opening the invoice figures start on this month, as the sheet marks it.
-    QCOMPARE(invoices->month, today.month());
-    QCOMPARE(invoices->year, today.year());
-    invoices->sum = 500;
+    const QDateTime now = QDateTime::currentDateTime();
+    addBill("in", 100, now);
+    addBill("out", 20, now);
+    addBill("in", 4000, now.addYears(-1));
+    Navigator nav(AccountingRoutes::routes());
+    IndexScreen* screen = open(nav);
     screen->tapTab("bill");
-    QTRY_VERIFY(screen->card()->findChild<QLabel*>("final_totalFigure")->text().contains(formatMoney(500)));
+    // At opening the invoice figures start on this month, as the sheet marks it.
+    QTRY_COMPARE(finalTotal(screen), 132.0);
     const QString monthLine = periodLine(screen);
-    QVERIFY(!monthLine.isEmpty());
+    QVERIFY(monthLine.contains(formatDate(QDate(now.date().year(), now.date().month(), 1))));
     QVERIFY(!screen->card()->findChild<QLabel*>("total_profitFigure"));
 
     // "today" reaches the sales only: the invoice card keeps its figures and line.
-    const int before = invoices->calls;
     screen->chooseDay("today");
-    QCOMPARE(invoices->calls, before);
-    QCOMPARE(periodLine(screen), monthLine);
-    QCOMPARE(screen->sales()->displayFrom, formatDate(today));
+    QCOMPARE(screen->sales()->displayFrom, formatDate(now.date()));
+    QTRY_COMPARE(periodLine(screen), monthLine);
+    QCOMPARE(finalTotal(screen), 132.0);
 
-    // The radio "in": invoices of type "in" over all dates, no calendar line.
+    // The radio "in": invoices of type "in" over all dates, without a calendar line
+    // (the invoice list keeps its last shown period, which must not label them).
     QWidget* sheet = screen->openPeriodSheet();
     sheet->findChild<QRadioButton*>("inRadio")->click();
-    QCOMPARE(invoices->type, QStringLiteral("in"));
-    QVERIFY(!invoices->month && !invoices->year);
-    QTRY_VERIFY(periodLine(screen).isEmpty());
-    QCOMPARE(screen->type, QStringLiteral("in"));
-    // A later "this_month" sums both types again while the radio stays marked.
+    QTRY_COMPARE(finalTotal(screen), 4510.0);
+    QVERIFY(periodLine(screen).isEmpty());
+    QVERIFY(sheet->isVisible());
+    // A following "this_month" sums both types again while the radio "in" stays marked.
     screen->chooseDay("this_month");
-    QCOMPARE(invoices->type, QString());
+    QTRY_COMPARE(finalTotal(screen), 132.0);
+    QCOMPARE(periodLine(screen), monthLine);
     QCOMPARE(screen->type, QStringLiteral("in"));
-    QTRY_COMPARE(periodLine(screen), monthLine);
 
-    // A month of last year reaches both sides.
-    screen->chooseYear(today.year() - 1);
-    screen->chooseMonth(3);
-    QCOMPARE(invoices->month, 3);
-    QCOMPARE(invoices->year, today.year() - 1);
-    QCOMPARE(screen->sales()->month, 3);
-    QCOMPARE(screen->sales()->year, today.year() - 1);
+    // The year page comes with the screen's month: last year's month reaches both cards.
+    screen->chooseYear(now.date().year() - 1);
+    QTRY_COMPARE(finalTotal(screen), 4400.0);
+    QCOMPARE(screen->sales()->year, now.date().year() - 1);
+    QCOMPARE(screen->sales()->month, now.date().month());
   }
 
   void statusRadioReachesTheSalesSums() {

@@ -46,9 +46,13 @@ class ExpenseIndexScreenTest : public QObject {
     const auto bars = SnackBar::visibleIn(window);
     return bars.isEmpty() ? QString() : bars.last()->text();
   }
-  static QString totalText(IndexScreen* screen) {
-    return screen->totalCard()->findChild<QPushButton*>("totalAmountButton")->text();
+  // The card is drawn anew on each change; the former pieces go once their events are over.
+  static QPushButton* totalButton(IndexScreen* screen) {
+    for (QPushButton* b : screen->totalCard()->findChildren<QPushButton*>("totalAmountButton"))
+      if (!b->isHidden()) return b;
+    return nullptr;
   }
+  static QString totalText(IndexScreen* screen) { return totalButton(screen) ? totalButton(screen)->text() : QString(); }
 
  private Q_SLOTS:
   void opensOnEveryExpenseThenFiltersToPaid() {
@@ -65,7 +69,7 @@ class ExpenseIndexScreenTest : public QObject {
 
     screen->statusChip()->click();
     QTRY_COMPARE(screen->cards().size(), 1);
-    QCOMPARE(totalText(screen), formatMoney(100000));
+    QTRY_COMPARE(totalText(screen), formatMoney(100000));
     QVERIFY(screen->statusChip()->property("selected").toBool());
     // From now on the chip opens the period sheet.
     screen->statusChip()->click();
@@ -75,7 +79,7 @@ class ExpenseIndexScreenTest : public QObject {
     QVERIFY(screen->statusChip()->property("selected").toBool());
 
     // A tap on the amount hides the card for the visit.
-    screen->totalCard()->findChild<QPushButton*>("totalAmountButton")->click();
+    totalButton(screen)->click();
     QTRY_VERIFY(!screen->totalCard()->isVisible());
   }
 
