@@ -63,7 +63,7 @@ class ExpenseIndexScreenTest : public QObject {
     IndexScreen* screen = open(nav);
     QTRY_COMPARE(screen->cards().size(), 2);
     QCOMPARE(screen->cards()[0]->findChild<ElidedLabel*>("nameLabel")->fullText(), QStringLiteral("Tiền nhà  "));
-    QCOMPARE(totalText(screen), formatMoney(150000));
+    QTRY_COMPARE(totalText(screen), formatMoney(150000));
     QVERIFY(!screen->totalCard()->findChild<QLabel*>("periodLabel"));
     QVERIFY(!screen->statusChip()->property("selected").toBool());
 
@@ -79,6 +79,7 @@ class ExpenseIndexScreenTest : public QObject {
     QVERIFY(screen->statusChip()->property("selected").toBool());
 
     // A tap on the amount hides the card for the visit.
+    QTRY_VERIFY(totalButton(screen));
     totalButton(screen)->click();
     QTRY_VERIFY(!screen->totalCard()->isVisible());
   }
