@@ -87,10 +87,14 @@ IndexScreen::IndexScreen(RouteContext& ctx, std::unique_ptr<InvoiceFigures> invo
   column->addWidget(tabs_);
   card_ = new QFrame(this);
   card_->setObjectName(QStringLiteral("figuresCard"));
+  card_->setStyleSheet(QStringLiteral("#figuresCard { background: white; border: 1px solid #e0e0e0; border-radius: 8px; }"));
   cardBox_ = new QVBoxLayout(card_);
   cardBox_->setContentsMargins(16, 8, 16, 8);
   cardBox_->setSpacing(8);
-  column->addWidget(card_);
+  auto* cardRow = new QHBoxLayout;
+  cardRow->setContentsMargins(12, 4, 12, 0);
+  cardRow->addWidget(card_);
+  column->addLayout(cardRow);
   column->addStretch(1);
   body->addLayout(column, 1);
 

@@ -125,7 +125,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   }
   row->addLayout(texts, 1);
   if (carrier.isDefault) {
-    auto* badge = new QLabel(translate(QStringLiteral("is_default")), head);
+    auto* badge = new QLabel(translate(QStringLiteral("default_on")), head);
     badge->setObjectName(QStringLiteral("defaultBadge"));
     badge->setStyleSheet(QStringLiteral("color: #1976d2; border: 1px solid #1976d2; border-radius: 4px;"
                                         " padding: 0 4px; font-size: 11px;"));
