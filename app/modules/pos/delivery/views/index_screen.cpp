@@ -103,15 +103,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   auto* row = new QHBoxLayout(head);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  if (selection_.isSelectionMode) {
-    auto* check = new QCheckBox(head);
-    check->setObjectName(QStringLiteral("selectCheckBox"));
-    check->setChecked(selection_.isSelected(carrier.id));
-    connect(check, &QCheckBox::clicked, this, [this, index] { toggleSelection(index); });
-    row->addWidget(check);
-  } else {
-    row->addWidget(ListRowParts::idAvatar(carrier.id.value_or(0), head));
-  }
+  row->addWidget(ListRowParts::leadingMark(selection_.isSelectionMode, selection_.isSelected(carrier.id),
+                                          carrier.id.value_or(0), head, [this, index] { toggleSelection(index); }));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
   auto* name = new ElidedLabel(carrier.name, head);

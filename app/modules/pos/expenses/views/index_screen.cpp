@@ -130,18 +130,8 @@ void IndexScreen::sync() {
   QList<qint64> keys;
   keys.reserve(vm_->expenses.size());
   for (const ExpenseModel& row : vm_->expenses) keys << row.id.value_or(0);
-  switch (ListParts::changeOf(shownKeys_, keys, vm_->page, forceRebuild_, vm_->isLoading())) {
-    case ListParts::Change::rebuild:
-      if (!vm_->isLoading()) forceRebuild_ = false;
-      rebuild();
-      break;
-    case ListParts::Change::append:
-      appendCards(int(shownKeys_.size()));
-      break;
-    case ListParts::Change::none:
-      break;
-  }
-  list_->setPaging(vm_->hasMore, vm_->isLoading());
+  ListParts::syncCards(list_, shownKeys_, keys, vm_->page, vm_->isLoading(), vm_->hasMore, forceRebuild_, [this] { rebuild(); },
+                       [this](int from) { appendCards(from); });
 }
 
 void IndexScreen::rebuild() {
@@ -168,15 +158,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   auto* headRow = new QHBoxLayout(head);
   headRow->setContentsMargins(0, 0, 0, 0);
   headRow->setSpacing(8);
-  if (selection_.isSelectionMode) {
-    auto* check = new QCheckBox(head);
-    check->setObjectName(QStringLiteral("selectCheckBox"));
-    check->setChecked(selection_.isSelected(row.id));
-    connect(check, &QCheckBox::clicked, this, [this, index] { toggleSelection(index); });
-    headRow->addWidget(check);
-  } else {
-    headRow->addWidget(ListRowParts::idAvatar(row.id.value_or(0), head));
-  }
+  headRow->addWidget(ListRowParts::leadingMark(selection_.isSelectionMode, selection_.isSelected(row.id),
+                                               row.id.value_or(0), head, [this, index] { toggleSelection(index); }));
   auto* name = new ElidedLabel(row.name + QStringLiteral("  "), head);
   name->setObjectName(QStringLiteral("nameLabel"));
   headRow->addWidget(name, 1);
