@@ -138,6 +138,7 @@ class AccountingIndexScreenTest : public QObject {
     const QDateTime now = QDateTime::currentDateTime();
     addSale("paid", 100, 0, now);
     addSale("draft", 40, 0, now);
+    addBill("in", 100, now.addYears(-1));
     Navigator nav(AccountingRoutes::routes());
     IndexScreen* screen = open(nav);
     QTRY_COMPARE(screen->sales()->total, 100.0);
@@ -146,6 +147,9 @@ class AccountingIndexScreenTest : public QObject {
     QCOMPARE(screen->sales()->total, 140.0);
     screen->chooseRadio("paid");
     QCOMPARE(screen->sales()->total, 100.0);
+    // A sales status is no invoice type: the invoice card still sums every invoice.
+    screen->tapTab("bill");
+    QTRY_COMPARE(finalTotal(screen), 110.0);
   }
 };
 
