@@ -127,6 +127,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
 
   // Nothing opens below a carrier: a tap opens it in the form.
   auto* card = new ExpandableCard(head, nullptr, listBox_);
+  if (auto* arrow = card->findChild<QLabel*>(QStringLiteral("expandArrow"))) arrow->hide();
   card->setSelected(selection_.isSelected(carrier.id));
   connect(card, &ExpandableCard::tapped, this, [this, card] {
     const int i = int(cards_.indexOf(card));
