@@ -67,6 +67,11 @@ void readTextOrNull(const Json& object, const char* key, OptText& target, const 
   target = QString::fromStdString(v->get<std::string>());
 }
 
+// Several texts or nulls of one record.
+void readTexts(const Json& object, const char* what, std::initializer_list<std::pair<const char*, OptText*>> fields) {
+  for (const auto& [key, target] : fields) readTextOrNull(object, key, *target, what);
+}
+
 QString requiredText(const Json& object, const char* key, const char* what) {
   const Json* v = field(object, key);
   if (!v || !v->is_string()) fail(what, key);
@@ -191,9 +196,8 @@ void storeProducts(const Json& list) {
     readIntOrNull(item, "id", product.idBackend, "product");
     product.name = name;
     product.sku = sku;
-    readTextOrNull(item, "name_long", product.nameLong, "product");
-    readTextOrNull(item, "description", product.description, "product");
-    readTextOrNull(item, "updated_at", product.updatedAt, "product");
+    readTexts(item, "product",
+              {{"name_long", &product.nameLong}, {"description", &product.description}, {"updated_at", &product.updatedAt}});
     ProductModel::saveIntoBackend(product);
   });
 }
@@ -208,11 +212,9 @@ void storeGuests(const Json& list) {
     GuestModel guest = GuestModel::getByIdBackEnd(*idBackend).value_or(GuestModel());
     guest.idBackEnd = idBackend;
     guest.name = name;
-    readTextOrNull(item, "name_sort", guest.nameSort, "guest");
-    readTextOrNull(item, "description", guest.description, "guest");
-    readTextOrNull(item, "phone", guest.phone, "guest");
-    readTextOrNull(item, "address", guest.address, "guest");
-    readTextOrNull(item, "tax_code", guest.taxCode, "guest");
+    readTexts(item, "guest",
+              {{"name_sort", &guest.nameSort}, {"description", &guest.description}, {"phone", &guest.phone},
+               {"address", &guest.address}, {"tax_code", &guest.taxCode}});
     GuestModel::saveIntoBackend(guest);
   });
 }
@@ -255,11 +257,9 @@ void storeCarts(const Json& list) {
       cart.guestId = guest ? guest->id : std::nullopt;
       cart.guestName = guest ? std::optional<QString>(guest->name) : std::nullopt;
     }
-    readTextOrNull(item, "payment_method", cart.paymentMethod, "cart");
-    readTextOrNull(item, "status", cart.status, "cart");
-    readTextOrNull(item, "note", cart.note, "cart");
-    readTextOrNull(item, "created_at", cart.createdAt, "cart");
-    readTextOrNull(item, "updated_at", cart.updatedAt, "cart");
+    readTexts(item, "cart",
+              {{"payment_method", &cart.paymentMethod}, {"status", &cart.status}, {"note", &cart.note},
+               {"created_at", &cart.createdAt}, {"updated_at", &cart.updatedAt}});
     CartModel::saveIntoBackend(cart);
   });
 }
