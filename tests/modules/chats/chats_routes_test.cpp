@@ -5,6 +5,7 @@
 #include "modules/route/app_routes.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
+#include "ui/app_bar.h"
 #include "ui/navigator.h"
 #include "ui/placeholder_screen.h"
 
@@ -20,6 +21,9 @@ class ChatsRoutesTest : public QObject {
     nav.show();
     nav.pushNamed(QStringLiteral("/chat_index"));
     QCOMPARE(nav.topPage()->routeName(), QStringLiteral("/chat_index"));
+    auto* bar = nav.topPage()->screen()->findChild<AppBar*>();
+    QCOMPARE(bar->height(), 40);
+    QCOMPARE(bar->grab().toImage().pixelColor(bar->width() / 4, 5), QColor(0x37, 0x47, 0x4f));  // blue grey
     QTRY_COMPARE(nav.topPage()->routeName(), QStringLiteral("/login"));
     QCOMPARE(nav.depth(), 1);
   }

@@ -12,12 +12,13 @@ AppBar* compactAppBar(const QString& title, QWidget* parent, bool dark) {
   bar->setFixedHeight(40);
   bar->setTitleCentered(true);
   if (dark) {
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #37474f; } "
-                                      "#appBar QLabel { color: white; font-size: 14px; font-weight: 500; }"));
+    // Restyled by name through the page's sheet: a second sheet on the bar itself does
+    // not take effect here.
+    bar->setObjectName(QStringLiteral("darkAppBar"));
+    if (parent) parent->setStyleSheet(parent->styleSheet() + QStringLiteral("#darkAppBar { background: #37474f; } "
+                                      "#darkAppBar QLabel { color: white; font-size: 14px; }"));
     bar->backButton()->setIcon(AppIcons::icon(AppIcon::Back, Qt::white));
     bar->backButton()->setIconSize(QSize(18, 18));
-  } else {
-    bar->setStyleSheet(bar->styleSheet() + QStringLiteral(" #appBar QLabel { font-size: 16px; }"));
   }
   return bar;
 }
