@@ -7,7 +7,7 @@
 #include "config/database_helper.h"
 #include "config/json.h"
 #include "config/preferences.h"
-#include "modules/categories/models/post_queries.h"
+#include "config/sql.h"
 #include "modules/comments/services/comment_service.h"
 #include "modules/comments/viewmodels/api_go_comment.h"
 
@@ -20,41 +20,43 @@ const QString kChildren = QStringLiteral("children");
 
 QString textOrEmpty(const QVariant& value) { return value.isNull() ? QStringLiteral("") : value.toString(); }
 
-QVariant decodedList(const QVariant& value) {
-  if (value.isNull()) return QVariantList();
-  if (value.typeId() != QMetaType::QString) return value;
-  const Json decoded = JsonUtil::parse(value.toString());
-  return decoded.is_discarded() ? value : JsonUtil::toVariant(decoded);
-}
-
 QVariantMap failure() {
   return {{QStringLiteral("success"), false}, {QStringLiteral("message"), QString::fromUtf8(CommentViewModel::kSendFailed)}};
 }
 }  // namespace
 
-QVariantMap CommentViewModel::nodeOf(const QVariantMap& row) {
-  const QVariant id = row.value(kId);
-  bool whole = false;
-  if (id.typeId() == QMetaType::LongLong || id.typeId() == QMetaType::Int) whole = true;
-  if (!whole) throw DatabaseError(QStringLiteral("a comment without a whole-number id_backend"));
-  const QVariant userName = row.value(QStringLiteral("user_name"));
-  const QVariant parent = row.value(kParent);
+namespace {
+// The columns a node is made of, in the order nodeOf reads them.
+const QStringList& nodeColumns() {
+  static const QStringList columns = {QStringLiteral("id_backend"), QStringLiteral("content"), QStringLiteral("image"),
+                                      QStringLiteral("serve_url"), QStringLiteral("list_image_id"), QStringLiteral("user_name"),
+                                      QStringLiteral("object_id"), QStringLiteral("object_model"), QStringLiteral("parent_id"),
+                                      QStringLiteral("created_at")};
+  return columns;
+}
+}  // namespace
+
+QVariantMap CommentViewModel::nodeOf(const QVariantList& v) {
+  const QVariant& id = v[0];
+  if (id.typeId() != QMetaType::LongLong && id.typeId() != QMetaType::Int)
+    throw DatabaseError(QStringLiteral("a comment without a whole-number id_backend"));
+  const QStringList& c = nodeColumns();
   return {
-      {kId, id.toLongLong()},
-      {QStringLiteral("content"), textOrEmpty(row.value(QStringLiteral("content")))},
-      {QStringLiteral("image"), textOrEmpty(row.value(QStringLiteral("image")))},
-      {QStringLiteral("serve_url"), textOrEmpty(row.value(QStringLiteral("serve_url")))},
-      {QStringLiteral("list_image_id"), decodedList(row.value(QStringLiteral("list_image_id")))},
-      {QStringLiteral("user_name"), userName.isNull() ? QStringLiteral("Ẩn danh") : userName.toString()},
-      {QStringLiteral("object_id"), row.value(QStringLiteral("object_id"))},
-      {QStringLiteral("object_model"), row.value(QStringLiteral("object_model"))},
-      {kParent, parent.isNull() ? qint64(0) : parent.toLongLong()},
-      {QStringLiteral("created_at"), textOrEmpty(row.value(QStringLiteral("created_at")))},
+      {c[0], id.toLongLong()},
+      {c[1], textOrEmpty(v[1])},
+      {c[2], textOrEmpty(v[2])},
+      {c[3], textOrEmpty(v[3])},
+      {c[4], JsonUtil::storedList(v[4])},
+      {c[5], v[5].isNull() ? QStringLiteral("Ẩn danh") : v[5].toString()},
+      {c[6], v[6]},
+      {c[7], v[7]},
+      {c[8], v[8].isNull() ? qint64(0) : v[8].toLongLong()},
+      {c[9], textOrEmpty(v[9])},
       {kChildren, QVariantList()},
   };
 }
 
-QVariantList CommentViewModel::_buildCommentTree(const QList<QVariantMap>& nodes, qint64 parentId) {
+QVariantList CommentViewModel::_buildCommentTree(QList<QVariantMap> nodes, qint64 parentId) {
   const int n = int(nodes.size());
   std::vector<qint64> ids(n), parents(n);
   QHash<qint64, QList<int>> childrenOf;  // parent's server id -> node indexes, in order
@@ -90,8 +92,8 @@ QVariantList CommentViewModel::_buildCommentTree(const QList<QVariantMap>& nodes
         stack.push_back({child});
         continue;
       }
-      QVariantMap node = nodes[top.node];
-      node.insert(kChildren, top.children);
+      QVariantMap node = std::move(nodes[top.node]);  // each node is finished once
+      node.insert(kChildren, std::move(top.children));
       stack.pop_back();
       if (stack.empty())
         done = node;
@@ -126,11 +128,17 @@ QVariantList CommentViewModel::_buildCommentTree(const QList<QVariantMap>& nodes
 void CommentViewModel::loadComments(const QVariant& postId) {
   safeNotify();
   try {
-    const QList<QVariantMap> rows = categories::getComments(postId);
+    // The columns of a node only, by position: a post may hold thousands of comments.
+    const QStringList& columns = nodeColumns();
+    SqlQuery q = Sql::exec(QStringLiteral("SELECT %1 FROM comments WHERE object_id  = ?").arg(columns.join(QStringLiteral(", "))),
+                           {postId});
     QList<QVariantMap> nodes;
-    nodes.reserve(rows.size());
-    for (const QVariantMap& row : rows) nodes.append(nodeOf(row));
-    comments = _buildCommentTree(nodes);
+    QVariantList values(columns.size());
+    while (q.next()) {
+      for (int i = 0; i < columns.size(); ++i) values[i] = q.value(i);
+      nodes.append(nodeOf(values));
+    }
+    comments = _buildCommentTree(std::move(nodes));
   } catch (const DatabaseError& e) {
     qDebug().noquote() << QStringLiteral("❌ Lỗi loadComments: ") + e.text();
   }

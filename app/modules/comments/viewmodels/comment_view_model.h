@@ -35,10 +35,11 @@ class CommentViewModel : public ViewModel {
   // (it cannot be anyone's parent), and nodes whose parents run in a circle start a
   // branch at the top level from the first of them; a node whose parent is missing is
   // not shown.
-  static QVariantList _buildCommentTree(const QList<QVariantMap>& nodes, qint64 parentId = 0);
-  // The node of one `comments` row; throws DatabaseError for an id_backend that is not
-  // whole.
-  static QVariantMap nodeOf(const QVariantMap& row);
+  static QVariantList _buildCommentTree(QList<QVariantMap> nodes, qint64 parentId = 0);
+  // The node of one `comments` row read by position (id_backend, content, image,
+  // serve_url, list_image_id, user_name, object_id, object_model, parent_id,
+  // created_at); throws DatabaseError for an id_backend that is not whole.
+  static QVariantMap nodeOf(const QVariantList& values);
 
   // Sends a comment on a post and, once the server gives it an id, stores it under the
   // post's local id and reloads the tree. Gives the answer's data with "success" true

@@ -9,16 +9,6 @@ namespace posts {
 namespace {
 QString textOrEmpty(const QVariant& value) { return value.isNull() ? QStringLiteral("") : value.toString(); }
 
-// A stored JSON text as a list; a value that is no text stays as it is, and a text that
-// does not decode is handed on whole (the readers of the lists decide).
-QVariant decodedList(const QVariant& value) {
-  if (value.isNull()) return QVariantList();
-  if (value.typeId() != QMetaType::QString) return value;
-  const QString text = value.toString();
-  if (text.isEmpty()) return QVariantList();
-  const Json decoded = JsonUtil::parse(text);
-  return decoded.is_discarded() ? QVariant(text) : JsonUtil::toVariant(decoded);
-}
 }  // namespace
 
 QVariantMap PostVipViewModel::viewMap(const QVariantMap& row) {
@@ -30,8 +20,8 @@ QVariantMap PostVipViewModel::viewMap(const QVariantMap& row) {
       {QStringLiteral("image"), textOrEmpty(row.value(QStringLiteral("image")))},
       {QStringLiteral("serve_url"), textOrEmpty(row.value(QStringLiteral("serve_url")))},
       {QStringLiteral("created_at"), textOrEmpty(row.value(QStringLiteral("created_at")))},
-      {QStringLiteral("list_thumb_id"), decodedList(row.value(QStringLiteral("list_thumb_id")))},
-      {QStringLiteral("list_image_id"), decodedList(row.value(QStringLiteral("list_image_id")))},
+      {QStringLiteral("list_thumb_id"), JsonUtil::storedList(row.value(QStringLiteral("list_thumb_id")))},
+      {QStringLiteral("list_image_id"), JsonUtil::storedList(row.value(QStringLiteral("list_image_id")))},
       {QStringLiteral("user_name"), userName.isEmpty() ? QStringLiteral("Ẩn danh") : userName},
   };
 }
