@@ -16,5 +16,6 @@ class ScreenWorld {
  private:
   void fillShop();
   void fillCommunity();
+  void fillBackOffice();
   QTemporaryDir dir_;
 };
