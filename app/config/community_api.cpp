@@ -14,7 +14,9 @@ QString encodeQuery(const Query& query) {
   return parts.join(QLatin1Char('&'));
 }
 
-QFuture<HttpReply> get(const QString& path, const Query& query, const Options& options) {
+namespace {
+QFuture<HttpReply> send(const QByteArray& verb, const QString& path, const Query& query, const Options& options,
+                        const QByteArray& body) {
   const auto base = InstallSettings::value(InstallSettings::kCommunityServerUrl);
   if (!base) {
     HttpReply early;
@@ -32,7 +34,18 @@ QFuture<HttpReply> get(const QString& path, const Query& query, const Options& o
     refused.error = QStringLiteral("the stored token is damaged");
     return readyFuture(refused);
   }
-  return HttpClient::send(request, "GET");
+  return HttpClient::send(request, verb, body);
+}
+}  // namespace
+
+QFuture<HttpReply> get(const QString& path, const Query& query, const Options& options) {
+  return send("GET", path, query, options, {});
+}
+
+QFuture<HttpReply> postJson(const QString& path, const QByteArray& body, const Options& options) {
+  Options json = options;
+  json.contentType = true;
+  return send("POST", path, {}, json, body);
 }
 
 }  // namespace CommunityApi

@@ -24,6 +24,8 @@ struct Options {
 // GET base + `path` + "?" + the query. A missing base address sends nothing and gives
 // NotConfigured with the message naming the setting.
 QFuture<HttpReply> get(const QString& path, const Query& query = {}, const Options& options = {});
+// POST base + `path` with a JSON body; "Content-Type: application/json" is always sent.
+QFuture<HttpReply> postJson(const QString& path, const QByteArray& body, const Options& options = {});
 
 // "a=1&b=x%20y": every value percent-encoded, "+" included.
 QString encodeQuery(const Query& query);

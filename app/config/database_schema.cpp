@@ -240,6 +240,13 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
                      "WHERE id_backend IS NOT NULL"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_carts_server_id ON pos_carts(id_backend) "
                      "WHERE id_backend IS NOT NULL"),
+      // The community cache: a post's comments and sub-posts by its local id, and
+      // downloaded ones matched by server id (a download of thousands of comments would
+      // otherwise scan every comment once per comment).
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_comments_object ON comments(object_id)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_comments_id_backend ON comments(id_backend)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_postvips_post ON postvips(post_id)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_postvips_id_backend ON postvips(id_backend)"),
   };
   return statements;
 }

@@ -1,5 +1,8 @@
 #include "config/json.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <QDebug>
 #include <QVariantList>
 #include <QVariantMap>
@@ -144,6 +147,25 @@ Json fromVariant(const QVariant& value) {
     }
     default: return str(value.toString());
   }
+}
+
+}  // namespace JsonUtil
+
+namespace JsonUtil {
+
+QVariant storedList(const QVariant& column) {
+  if (column.isNull()) return QVariantList();
+  if (column.typeId() != QMetaType::QString) return column;
+  const QString text = column.toString();
+  if (text.isEmpty() || text == QLatin1String("[]")) return QVariantList();
+  // Lists are by far the common case; Qt's reader takes them faster.
+  if (text.startsWith(QLatin1Char('['))) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error == QJsonParseError::NoError && document.isArray()) return document.array().toVariantList();
+  }
+  const Json decoded = parse(text);
+  return decoded.is_discarded() ? QVariant(text) : toVariant(decoded);
 }
 
 }  // namespace JsonUtil

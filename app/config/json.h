@@ -33,6 +33,11 @@ double number(const Json& object, const char* key, double fallback = 0);
 // number. One that does not fit 64 bits throws std::invalid_argument.
 QVariant intOrNull(const Json& object, const char* key);
 
+// A column holding a list this program stored as JSON text: the decoded value (a list
+// for such a text); null and "" give an empty list, a value that is no text stays as it
+// is, and a text that does not decode is handed on whole.
+QVariant storedList(const QVariant& column);
+
 // Conversions between Json and QVariant (maps keep insertion order on the way to Json
 // only as far as QVariantMap allows, i.e. sorted).
 QVariant toVariant(const Json& value);

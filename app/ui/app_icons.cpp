@@ -373,6 +373,25 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawEllipse(QRectF(8, 3, 8, 8));
       return p.drawPie(QRectF(4, 13, 16, 16), 0, 180 * 16);
     case AppIcon::Cancel: return drawCircled(p, QStringLiteral("✕"), c);
+    case AppIcon::Heart: return drawText(p, QStringLiteral("♡"), c, 20, true);
+    case AppIcon::Emoji: return drawText(p, QStringLiteral("☺"), c, 20);
+    case AppIcon::Comment: {
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      QPainterPath bubble;
+      bubble.addRoundedRect(QRectF(3, 4, 18, 13), 3, 3);
+      bubble.moveTo(7, 17);
+      bubble.lineTo(7, 21);
+      bubble.lineTo(11, 17);
+      return p.drawPath(bubble);
+    }
+    case AppIcon::Contacts: {
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
+      p.drawEllipse(QRectF(9.5, 7.5, 5, 5));
+      return p.drawArc(QRectF(7, 13, 10, 8), 0, 180 * 16);
+    }
     case AppIcon::Payment:
       p.setPen(QPen(c, 2));
       p.setBrush(Qt::NoBrush);

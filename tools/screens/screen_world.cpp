@@ -56,7 +56,47 @@ ScreenWorld::ScreenWorld(const QString& dataDir) {
     Preferences::instance().setValue(QStringLiteral("setting_") + QString::fromUtf8(code), QString::fromUtf8(value));
   loadSettingsCache();
   fillShop();
+  fillCommunity();
   fillBackOffice();
+}
+
+// The community cache: a small category tree, posts of category 1, a post's sub-post
+// and a comment thread.
+void ScreenWorld::fillCommunity() {
+  SqlTransaction transaction;
+  const auto category = [](int idBackend, const char* name, QVariant parent) {
+    return Sql::insert(QStringLiteral("categories"), {{QStringLiteral("id_backend"), idBackend},
+                                                      {QStringLiteral("name"), QString::fromUtf8(name)},
+                                                      {QStringLiteral("parent_id"), parent}});
+  };
+  const qint64 phones = category(1, "Điện thoại", QVariant());
+  category(2, "Samsung Galaxy", phones);
+  category(3, "iPhone", phones);
+  category(4, "Sửa chữa phần cứng", QVariant());
+  category(5, "Phụ kiện", QVariant());
+  const char* titles[] = {"Thay màn hình iPhone 11 hết bao nhiêu?", "Kinh nghiệm ép kính Samsung S23",
+                          "Pin điện thoại chai nhanh: nguyên nhân và cách khắc phục", "Chọn cáp sạc nhanh USB-C nào tốt?"};
+  for (int i = 0; i < 4; ++i)
+    Sql::insert(QStringLiteral("posts"), {{QStringLiteral("id_backend"), 900 + i}, {QStringLiteral("name"), QString::fromUtf8(titles[i])},
+                                          {QStringLiteral("content"), QStringLiteral("<p>Nội dung bài viết</p>")},
+                                          {QStringLiteral("likes"), 12 - i * 3}, {QStringLiteral("vips"), i % 2 * 2},
+                                          {QStringLiteral("user_name"), QStringLiteral("Nguyễn Văn An")},
+                                          {QStringLiteral("category_id"), 1}});
+  Sql::insert(QStringLiteral("postvips"), {{QStringLiteral("id_backend"), 50}, {QStringLiteral("post_id"), 1},
+                                           {QStringLiteral("name"), QStringLiteral("Bảng giá thay màn hình tháng này")},
+                                           {QStringLiteral("content"), QStringLiteral("<p>Màn zin: 1.850.000₫ – bảo hành 6 tháng.</p>")},
+                                           {QStringLiteral("list_thumb_id"), QStringLiteral("[]")},
+                                           {QStringLiteral("list_image_id"), QStringLiteral("[]")}});
+  const auto comment = [](int idBackend, QVariant parent, const char* user, const char* text) {
+    Sql::insert(QStringLiteral("comments"), {{QStringLiteral("id_backend"), idBackend}, {QStringLiteral("parent_id"), parent},
+                                             {QStringLiteral("object_id"), 1}, {QStringLiteral("user_name"), QString::fromUtf8(user)},
+                                             {QStringLiteral("content"), QString::fromUtf8(text)},
+                                             {QStringLiteral("created_at"), formatDateTimeSave(QDateTime::currentDateTime().addSecs(-7200))}});
+  };
+  comment(70, QVariant(), "Trần Thị Bình", "<p>Shop mình thay màn zin giá tốt, bạn ghé nhé.</p>");
+  comment(71, 70, "Lê Minh", "<p>Cảm ơn bạn, mai mình qua.</p>");
+  comment(72, QVariant(), "Phạm Hoa", "<p>Có giao tận nơi không ạ?</p>");
+  transaction.commit();
 }
 
 ScreenWorld::~ScreenWorld() {

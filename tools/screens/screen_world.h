@@ -15,6 +15,7 @@ class ScreenWorld {
 
  private:
   void fillShop();
+  void fillCommunity();
   void fillBackOffice();
   QTemporaryDir dir_;
 };

@@ -1,11 +1,33 @@
 #include "modules/categories/categories_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/advs/viewmodels/adv_view_model.h"
+#include "modules/categories/viewmodels/api_load_view_model.h"
+#include "modules/categories/viewmodels/category_menu_view_model.h"
+#include "modules/categories/viewmodels/category_view_model.h"
+#include "modules/categories/viewmodels/check_update_key.h"
+#include "modules/categories/viewmodels/post_view_model.h"
+#include "modules/categories/views/detail.h"
+#include "modules/categories/views/index_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable CategoriesRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/category_index"),
-      QStringLiteral("/category_detail"),
-  });
+  using namespace categories;
+  return {
+      {QStringLiteral("/category_index"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<CategoryMenuViewModel>();
+         ctx.provide<ApiLoadViewModel>();
+         ctx.provide<AdvViewModel>();
+         ctx.provide<CategoryViewModel>();
+         return new IndexScreen(ctx);
+       }},
+      {QStringLiteral("/category_detail"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<CategoryMenuViewModel>();
+         ctx.provide<ApiLoadViewModel>();
+         ctx.provide<PostViewModel>();
+         ctx.provide<CheckUpdateKey>();
+         ctx.provide<AdvViewModel>();
+         return new Detail(ctx, ctx.arguments());
+       }},
+  };
 }

@@ -1,12 +1,16 @@
 #include "modules/chats/chats_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/chats/views/chat_screens.h"
+#include "modules/users/viewmodels/auth_view_model.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable ChatsRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/chat_index"),
-      QStringLiteral("/chat_detail"),
-      QStringLiteral("/friend_index"),
-  });
+  return {
+      {QStringLiteral("/chat_index"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<AuthViewModel>();
+         return new chats::IndexScreen(ctx);
+       }},
+      {QStringLiteral("/chat_detail"), [](RouteContext&) -> QWidget* { return new chats::ChatDetailScreen; }},
+      {QStringLiteral("/friend_index"), [](RouteContext&) -> QWidget* { return new chats::FriendIndexScreen; }},
+  };
 }

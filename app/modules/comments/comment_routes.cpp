@@ -1,10 +1,16 @@
 #include "modules/comments/comment_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/comments/viewmodels/comment_view_model.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable CommentRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/comment_update"),
-  });
+  return {
+      // The scope alone: a page with nothing on it.
+      {QStringLiteral("/comment_update"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<comments::CommentViewModel>();
+         auto* page = new QWidget;
+         page->setObjectName(QStringLiteral("emptyPage"));  // a scope for the comments, nothing to show
+         return page;
+       }},
+  };
 }

@@ -1,11 +1,19 @@
 #include "modules/forums/threads_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/forums/viewmodels/thread_view_models.h"
+#include "modules/forums/views/thread_screens.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable ThreadsRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/forum-thread-add"),
-      QStringLiteral("/forum-thread-search"),
-  });
+  return {
+      {QStringLiteral("/forum-thread-add"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<threads::AddViewModel>();
+         return new threads::AddScreen(ctx);
+       }},
+      {QStringLiteral("/forum-thread-search"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<threads::SearchViewModel>();
+         return new threads::SearchScreen(ctx);
+       }},
+  };
 }

@@ -15,6 +15,7 @@
 
 #include "config/translations.h"
 #include "modules/advs/viewmodels/adv_view_model.h"
+#include "modules/advs/widgets/adv_picture.h"
 #include "modules/pos/layouts/resizable_left_menu.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
@@ -23,57 +24,10 @@
 namespace advs {
 
 namespace {
-// A picture shown at the full width of the card that opens a link when clicked.
-class LinkedPicture : public QWidget {
- public:
-  LinkedPicture(const QPixmap& pixmap, QString url, QWidget* parent) : QWidget(parent), pixmap_(pixmap), url_(std::move(url)) {
-    setObjectName(QStringLiteral("advPicture"));
-    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    if (!url_.isEmpty()) setCursor(Qt::PointingHandCursor);
-  }
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int w) const override { return pixmap_.width() > 0 ? pixmap_.height() * w / pixmap_.width() : 0; }
-  QSize sizeHint() const override { return QSize(400, heightForWidth(400)); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(rect(), pixmap_);
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && !url_.isEmpty()) IndexScreen::openLink(url_);
-  }
-
- private:
-  QPixmap pixmap_;
-  QString url_;
-};
-
-QWidget* brokenImage(QWidget* parent) {
-  auto* box = new QLabel(parent);
-  box->setObjectName(QStringLiteral("advBrokenImage"));
-  box->setFixedHeight(120);
-  box->setAlignment(Qt::AlignCenter);
-  box->setAutoFillBackground(true);
-  box->setStyleSheet(QStringLiteral("#advBrokenImage { background: #e0e0e0; }"));
-  box->setPixmap(AppIcons::pixmap(AppIcon::BrokenImage, QColor(0x75, 0x75, 0x75), 40));
-  return box;
-}
-
 QString textOf(const QVariant& value) { return value.typeId() == QMetaType::QString ? value.toString() : QString(); }
 }  // namespace
 
-bool IndexScreen::openLink(const QString& address) {
-  const QUrl url(address, QUrl::StrictMode);
-  const QString scheme = url.scheme().toLower();
-  if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && QDesktopServices::openUrl(url))
-    return true;
-  qDebug().noquote() << QStringLiteral("Không mở được ") + address;
-  return false;
-}
+bool IndexScreen::openLink(const QString& address) { return advs::openLink(address); }
 
 QWidget* IndexScreen::card(const QVariantMap& entry, QWidget* parent) {
   auto* card = new QFrame(parent);
@@ -86,9 +40,9 @@ QWidget* IndexScreen::card(const QVariantMap& entry, QWidget* parent) {
   const QString localImage = textOf(entry.value(QStringLiteral("localImage")));
   const QPixmap pixmap = !localImage.isEmpty() && QFileInfo(localImage).isFile() ? QPixmap(localImage) : QPixmap();
   if (!pixmap.isNull())
-    layout->addWidget(new LinkedPicture(pixmap, textOf(entry.value(QStringLiteral("url"))), card));
+    layout->addWidget(new AdvPicture(pixmap, textOf(entry.value(QStringLiteral("url"))), card));
   else
-    layout->addWidget(brokenImage(card));
+    layout->addWidget(brokenImageBox(card));
 
   auto* name = new QLabel(textOf(entry.value(QStringLiteral("name"))), card);
   name->setObjectName(QStringLiteral("advName"));

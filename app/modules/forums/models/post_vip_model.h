@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+#include "config/json.h"
+
+namespace galleries {
+class CreateThumbnailViewmodel;
+}
+
+namespace posts {
+
+// The VIP sub-posts of a post (table `postvips`), with thumbnails of their pictures made
+// while they are stored. Rows belong to the post's LOCAL id.
+class PostVipModel : public QObject {
+  Q_OBJECT
+ public:
+  explicit PostVipModel(QObject* parent = nullptr);
+
+  galleries::CreateThumbnailViewmodel* thumbnailViewModel;
+
+  // Stores the sub-post records of one post, one after another: thumbnails of each
+  // record's pictures ("serve_url" + id) first, then its row, rewritten in place when its
+  // server id is stored, else added. The future gives a null text when every record is
+  // stored, else the error that stopped it (the records before it stay).
+  QFuture<QString> saveLists(const Json& list, qint64 postId, const QVariant& postIdBackend);
+
+  static std::optional<QVariantMap> getByIdBackend(qint64 idBackend);
+  static void insertSql(const QVariantMap& row);
+  static void updateSql(const QVariantMap& row, qint64 id);
+  // The sub-posts of a post's local id, in no set order.
+  static QList<QVariantMap> getData(const QVariant& postId);
+};
+
+}  // namespace posts
