@@ -18,6 +18,17 @@ class ApiGoVatViewModel : public ViewModel {
     if (!isDisposed()) Q_EMIT message(NotifyBack::fail(QStringLiteral("Tên và mật khẩu đăng nhập hóa đơn điện tử trống!")));
   }
 
+  // The update of a sale's invoice (`billId`) from the provider. Not built yet: it reports
+  // the start and then the missing login, never a success.
+  void getEnd(qint64 billId, qint64 cartId, const QString& status) {
+    Q_UNUSED(billId);
+    Q_UNUSED(cartId);
+    Q_UNUSED(status);
+    if (isDisposed()) return;
+    Q_EMIT message(NotifyBack::fail(QStringLiteral("Bắt đầu xử lý ...")));
+    Q_EMIT message(NotifyBack::fail(QStringLiteral("Tên và mật khẩu đăng nhập hóa đơn điện tử trống!")));
+  }
+
  Q_SIGNALS:
   void message(const NotifyBack& value);
 };
