@@ -1,6 +1,7 @@
 #include "modules/pos/bills/views/add_screen.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +59,18 @@ void fillChoice(QComboBox* box, const QList<Record>& records, const std::optiona
                  record.id ? QVariant(*record.id) : QVariant());
   // A chosen id shows only while it is listed.
   box->setCurrentIndex(chosen ? box->findData(*chosen) : -1);
+}
+
+// The records of a choice; a list that cannot be read offers the empty box and its add
+// button instead of ending the form.
+template <typename Record>
+void readList(QList<Record>& into, QList<Record> (*getAll)()) {
+  try {
+    into = getAll();
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "❌ stock-in form: list not read:" << e.what();
+    into.clear();
+  }
 }
 
 }  // namespace
@@ -168,8 +181,8 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   // Start: the settings first, then the currency, the units and the categories.
   loadSettingsCache();
   currency = getSettingSync(QStringLiteral("currency"));
-  units = UnitModel::getAll();
-  categories = PosCategoryModel::getAll();
+  readList(units, &UnitModel::getAll);
+  readList(categories, &PosCategoryModel::getAll);
   redrawChoices();
 }
 
@@ -251,12 +264,12 @@ void AddScreen::pickSupplier(const GuestModel& customer) {
 }
 
 void AddScreen::reloadUnits() {
-  units = UnitModel::getAll();
+  readList(units, &UnitModel::getAll);
   redrawChoices();
 }
 
 void AddScreen::reloadCategories() {
-  categories = PosCategoryModel::getAll();
+  readList(categories, &PosCategoryModel::getAll);
   redrawChoices();
 }
 
