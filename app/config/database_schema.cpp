@@ -216,6 +216,12 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
       // rows. Its leading column is no filter, so it never decides the order of a list.
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_carts_sums "
                      "ON pos_carts(total, vat_amount, final_total, total_cost, status)"),
+      // The invoice list pages newest first and filters by the same period expressions
+      // of created_at as the sales list.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_created ON pos_bills(created_at)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_year_month "
+                     "ON pos_bills(strftime('%Y', created_at), strftime('%m', created_at))"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_day ON pos_bills(date(created_at), type, created_at)"),
       // Scanned codes and records coming back from the server are found by these.
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_products_sku ON pos_products(sku)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_products_id_backend ON pos_products(id_backend)"),

@@ -26,9 +26,22 @@ Json textOf(const QDomElement& element) {
 Json childText(const QDomElement& parent, const char* name) {
   return textOf(parent.firstChildElement(QLatin1String(name)));
 }
-// The first element of that name anywhere in the document.
+// The first element of that name anywhere in the document, in document order (what
+// elementsByTagName(name).at(0) gives, without listing every match of a large file).
 QDomElement anywhere(const QDomDocument& doc, const char* name) {
-  return doc.elementsByTagName(QLatin1String(name)).at(0).toElement();
+  const QString wanted = QLatin1String(name);
+  QDomElement element = doc.documentElement();
+  while (!element.isNull()) {
+    if (element.tagName() == wanted) return element;
+    QDomElement next = element.firstChildElement();
+    if (next.isNull()) {
+      // No child: the next sibling of this element or of its nearest ancestor that has one.
+      for (QDomElement up = element; !up.isNull() && next.isNull(); up = up.parentNode().toElement())
+        next = up.nextSiblingElement();
+    }
+    element = next;
+  }
+  return {};
 }
 Json childrenOf(const QDomElement& parent, std::initializer_list<std::pair<const char*, const char*>> keys) {
   Json map = Json::object();
@@ -104,12 +117,15 @@ NotifyBack ImportXmlViewModel::parseXml(const QByteArray& bytes) {
   if (decoder.hasError()) return NotifyBack::fail(invalid, QStringLiteral("Tệp không phải văn bản UTF-8"));
 
   // An e-invoice needs no DTD; one is refused before anything of it (entities) is read.
+  // A DTD may stand only before the root element, so the look stops there.
   {
     QXmlStreamReader scan(text);
     while (!scan.atEnd()) {
-      if (scan.readNext() == QXmlStreamReader::DTD)
+      const QXmlStreamReader::TokenType token = scan.readNext();
+      if (token == QXmlStreamReader::DTD)
         return NotifyBack::fail(invalid, positionOf(scan.lineNumber(), scan.columnNumber(),
                                                     QStringLiteral("tệp chứa khai báo DTD")));
+      if (token == QXmlStreamReader::StartElement) break;
     }
     if (scan.hasError())
       return NotifyBack::fail(invalid, positionOf(scan.lineNumber(), scan.columnNumber(), scan.errorString()));
