@@ -20,6 +20,7 @@
 #include "modules/pos/layouts/resizable_left_menu.h"
 #include "modules/pos/products/viewmodels/add_product_view_model.h"
 #include "modules/pos/products/widgets/product_variant_form.h"
+#include "modules/pos/widgets/list_parts.h"
 #include "modules/pos/widgets/list_row_parts.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
@@ -90,10 +91,7 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
     leftMenu_->hide();
   });
   root->addWidget(leftMenu_);
-  auto* divider = new QFrame(this);
-  divider->setFixedWidth(2);
-  divider->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
-  root->addWidget(divider);
+  root->addWidget(ListParts::verticalDivider(this));
 
   auto* column = new QVBoxLayout;
   column->setContentsMargins(0, 0, 0, 0);
@@ -287,11 +285,7 @@ void AddScreen::redrawChoices() {
 void AddScreen::openForm(const QString& route, bool isUnits) {
   Navigator* navigator = Navigator::of(this);
   if (!navigator) return;
-  navigator->pushNamed(route).then(this, [this, isUnits](const QVariant& result) {
-    const std::optional<NotifyBack> back = notifyBackOf(result);
-    if (!back) return;
-    UIHelpers::showSnackBar(this, *back);
-    if (!back->status) return;
+  ListParts::onEditResult(this, navigator->pushNamed(route), [this, isUnits] {
     if (isUnits)
       reloadUnits();
     else

@@ -24,6 +24,7 @@
 #include "modules/pos/layouts/resizable_left_menu.h"
 #include "modules/pos/widgets/bill_action_menu.h"
 #include "modules/pos/widgets/expandable_card.h"
+#include "modules/pos/widgets/list_parts.h"
 #include "modules/pos/widgets/list_row_parts.h"
 #include "modules/pos/widgets/paged_card_list.h"
 #include "ui/app_bar.h"
@@ -109,10 +110,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
     leftMenu_->hide();
   });
   body->addWidget(leftMenu_);
-  auto* divider = new QFrame(this);
-  divider->setFixedWidth(2);
-  divider->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
-  body->addWidget(divider);
+  body->addWidget(ListParts::verticalDivider(this));
 
   auto* column = new QVBoxLayout;
   column->setContentsMargins(0, 4, 0, 0);
@@ -203,6 +201,8 @@ void IndexScreen::afterFirstFrame() {
 }
 
 void IndexScreen::reload() {
+  // The cards are built anew even when the same invoices come back (their values may not).
+  forceRebuild_ = true;
   // A separate task: the caller (a result handler, a menu) finishes first.
   QTimer::singleShot(0, vm_, [vm = vm_] { vm->loadDatas(); });
 }
@@ -211,11 +211,17 @@ void IndexScreen::sync() {
   QList<qint64> ids;
   ids.reserve(vm_->bills.size());
   for (const BillModel& bill : vm_->bills) ids << bill.id.value_or(0);
-  const bool appended = vm_->page > 1 && ids.size() > shownIds_.size() && ids.mid(0, shownIds_.size()) == shownIds_;
-  if (appended)
-    appendCards(int(shownIds_.size()));
-  else if (ids != shownIds_ || (!vm_->isLoading() && ids.isEmpty()))
-    rebuild();
+  switch (ListParts::changeOf(shownIds_, ids, vm_->page, forceRebuild_, vm_->isLoading())) {
+    case ListParts::Change::rebuild:
+      if (!vm_->isLoading()) forceRebuild_ = false;
+      rebuild();
+      break;
+    case ListParts::Change::append:
+      appendCards(int(shownIds_.size()));
+      break;
+    case ListParts::Change::none:
+      break;
+  }
   rebuildTypeButtons();
   rebuildStats();
   list_->setPaging(vm_->hasMore, vm_->isLoading());
@@ -267,13 +273,9 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   card->setObjectName(QStringLiteral("billCard"));
   card->setSelected(selection_.isSelected(bill.id));
   card->setExpanded(bill.isExpanded, false);
-  connect(card, &ExpandableCard::tapped, this, [this, index, card] {
-    if (selection_.isSelectionMode) return toggleSelection(index);
-    if (index >= vm_->bills.size()) return;
-    vm_->bills[index].isExpanded = !vm_->bills[index].isExpanded;
-    card->setExpanded(vm_->bills[index].isExpanded);
-  });
-  connect(card, &ExpandableCard::longPressed, this, [this, index] { toggleSelection(index); });
+  ListParts::connectCard<BillModel>(
+      this, card, cards_, vm_->bills, [this] { return selection_.isSelectionMode; },
+      [this](int i) { toggleSelection(i); });
   return card;
 }
 
@@ -363,11 +365,7 @@ void IndexScreen::toggleSelection(int index) {
 
 void IndexScreen::refreshSelection() {
   if (selection_.isSelectionMode != shownSelectionMode_) return rebuild();
-  for (int i = 0; i < cards_.size() && i < vm_->bills.size(); ++i) {
-    const bool selected = selection_.isSelected(vm_->bills[i].id);
-    cards_[i]->setSelected(selected);
-    if (auto* check = cards_[i]->head()->findChild<QCheckBox*>()) check->setChecked(selected);
-  }
+  ListParts::markSelected(cards_, [this](int i) { return i < vm_->bills.size() && selection_.isSelected(vm_->bills[i].id); });
 }
 
 void IndexScreen::rebuildTypeButtons() {

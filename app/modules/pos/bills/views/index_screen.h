@@ -94,6 +94,7 @@ class IndexScreen : public QWidget {
   QList<qint64> shownIds_;
   ListSelection selection_;
   bool shownSelectionMode_ = false;
+  bool forceRebuild_ = false;
   bool firstFrameDone_ = false;
 };
 
