@@ -83,7 +83,8 @@ XmlPreviewPage::XmlPreviewPage(const Json& invoice, QWidget* parent) : QWidget(p
   root->setSpacing(0);
   auto* bar = new AppBar(QStringLiteral("Xem hóa đơn XML"), this);
   bar->setTitleCentered(true);
-  bar->setStyleSheet(QStringLiteral("background: #607d8b; color: white;"));
+  // White on blue-grey, as a page over the list rather than a screen of its own.
+  bar->setStyleSheet(QStringLiteral("#appBar { background: #607d8b; } #appBar QLabel { color: white; font-size: 18px; }"));
   root->addWidget(bar);
 
   auto* scroll = new QScrollArea(this);
