@@ -178,7 +178,7 @@ class BillScreensTest : public QObject {
     QVERIFY(values.contains("1080.0"));
     QVERIFY(values.contains("Công ty A - 0101"));
     QVERIFY(values.contains(QStringLiteral("Shop - ")));  // the buyer's missing tax code shows as nothing
-    nav.pop();  // back: nothing is stored
+    page->findChild<QToolButton*>("previewBackButton")->click();  // back: nothing is stored
     QTRY_COMPARE(nav.depth(), 1);
     QTest::qWait(20);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_bills").toInt(), 0);
