@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
+#include <tuple>
 
 #include "config/app_paths.h"
 #include "config/database_helper.h"
@@ -16,6 +17,7 @@
 #include "config/settings_cache.h"
 #include "config/sql.h"
 #include "config/translations.h"
+#include "modules/pos/bills/models/bill_model.h"
 #include "modules/pos/categories/models/pos_category_model.h"
 #include "modules/pos/delivery/models/delivery_model.h"
 #include "modules/pos/expenses/models/expense_model.h"
@@ -193,6 +195,25 @@ void ScreenWorld::fillShop() {
     invoice.footer = QStringLiteral("Hàng đã mua xin miễn đổi trả sau 7 ngày");
     invoice.isDefault = isDefault;
     InvoiceModel::save(invoice);
+  }
+  // Invoices: two purchases and a sale to the regular customer, this month.
+  const QString month = now.toString(QStringLiteral("yyyy-MM"));
+  for (const auto& [name, type, total, day] :
+       {std::tuple{"Công ty TNHH Phân phối Di Động Việt", "in", 48000000.0, "05"},
+        {"Công ty CP Phụ kiện Sài Gòn", "in", 1250000.0, "03"}, {"Nguyễn Văn An", "out", 24500000.0, "02"}}) {
+    BillModel bill;
+    bill.name = QString::fromUtf8(name);
+    bill.type = QString::fromLatin1(type);
+    bill.total = total;
+    bill.vatPercent = 10;
+    bill.vatAmount = total / 10;
+    bill.finalTotal = total * 1.1;
+    bill.invoiceNo = QStringLiteral("1");
+    bill.invoiceCode = QStringLiteral("C26TAA");
+    bill.maCqThue = QStringLiteral("00A1B2C3D4E5F6");
+    if (bill.type == QLatin1String("out")) bill.guestId = 1;
+    bill.createdAt = month + QStringLiteral("-") + QLatin1String(day) + QStringLiteral(" 09:30:00");
+    BillModel::save(bill);
   }
   transaction.commit();
 }

@@ -1,20 +1,33 @@
 #include "modules/pos/bills/pos_bill_routes.h"
 
+#include "modules/pos/bills/viewmodels/add_bill_view_model.h"
+#include "modules/pos/bills/viewmodels/api_go_bill_view_model.h"
 #include "modules/pos/bills/viewmodels/api_go_vat_view_model.h"
+#include "modules/pos/bills/viewmodels/bill_view_model.h"
+#include "modules/pos/bills/viewmodels/import_xml_view_model.h"
+#include "modules/pos/bills/views/add_screen.h"
+#include "modules/pos/bills/views/index_screen.h"
+#include "modules/pos/products/viewmodels/add_product_view_model.h"
 #include "ui/placeholder_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
-// The invoice list's route already provides its e-invoice view model.
+// The portal import's two screens are not built yet: their routes show the placeholder.
 RouteTable PosBillRoutes::routes() {
   RouteTable table = placeholderRoutes({
-      QStringLiteral("/pos-bill"),
-      QStringLiteral("/pos-bill-add"),
       QStringLiteral("/pos-bill-import-auto"),
       QStringLiteral("/pos-bill-login"),
   });
   table.insert(QStringLiteral("/pos-bill"), [](RouteContext& ctx) -> QWidget* {
+    ctx.provide<BillViewModel>();
+    ctx.provide<bills::ApiGoBillViewModel>();
+    ctx.provide<ImportXmlViewModel>();
+    // Provided for the route; the screen makes its own for the update action.
     ctx.provide<ApiGoVatViewModel>();
-    return new PlaceholderScreen(ctx.name());
+    return new bills::IndexScreen(ctx);
+  });
+  table.insert(QStringLiteral("/pos-bill-add"), [](RouteContext& ctx) -> QWidget* {
+    ctx.provide<AddBillViewModel>();
+    ctx.provide<AddProductViewModel>();
+    return new bills::AddScreen(ctx);
   });
   return table;
 }

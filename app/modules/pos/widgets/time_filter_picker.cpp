@@ -10,17 +10,9 @@
 #include <QVBoxLayout>
 
 #include "config/translations.h"
+#include "modules/pos/widgets/month_combo_box.h"
 #include "ui/app_icons.h"
 #include "ui/bottom_sheet.h"
-
-namespace {
-QComboBox* monthBox(QWidget* parent) {
-  auto* box = new QComboBox(parent);
-  for (int m = 1; m <= 12; ++m) box->addItem(QStringLiteral("Tháng %1").arg(m), m);
-  box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  return box;
-}
-}  // namespace
 
 TimeFilterPicker* TimeFilterPicker::show(QWidget* context, const QString& mode, TimeFilterTarget* target, Clock clock) {
   auto* picker = new TimeFilterPicker(mode, target, std::move(clock));
@@ -60,8 +52,10 @@ TimeFilterPicker::TimeFilterPicker(const QString& mode, TimeFilterTarget* target
   grid->addWidget(years_, 0, 0, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Từ tháng"), months), 1, 0);
   grid->addWidget(new QLabel(QStringLiteral("Đến tháng"), months), 1, 1);
-  from_ = monthBox(months);
-  to_ = monthBox(months);
+  auto* from = new MonthComboBox(months);
+  auto* to = new MonthComboBox(months);
+  from_ = from;
+  to_ = to;
   grid->addWidget(from_, 2, 0);
   grid->addWidget(to_, 2, 1);
   const bool print = mode_ == QLatin1String("print");
@@ -72,8 +66,8 @@ TimeFilterPicker::TimeFilterPicker(const QString& mode, TimeFilterTarget* target
   grid->addWidget(apply_, 3, 0, 1, 2);
   grid->setRowStretch(4, 1);
   connect(years_, &QComboBox::activated, this, [this](int i) { chooseYearInList(years_->itemData(i).toInt()); });
-  connect(from_, &QComboBox::activated, this, [this](int i) { chooseFromMonth(from_->itemData(i).toInt()); });
-  connect(to_, &QComboBox::activated, this, [this](int i) { chooseToMonth(to_->itemData(i).toInt()); });
+  connect(from, &MonthComboBox::monthChosen, this, &TimeFilterPicker::chooseFromMonth);
+  connect(to, &MonthComboBox::monthChosen, this, &TimeFilterPicker::chooseToMonth);
   connect(apply_, &QPushButton::clicked, this, &TimeFilterPicker::applyMonths);
   tabs_->addTab(months, translate(QStringLiteral("month")));
 

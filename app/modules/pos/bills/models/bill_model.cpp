@@ -1,6 +1,7 @@
 #include "modules/pos/bills/models/bill_model.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QStringList>
 
 #include "config/database_helper.h"
@@ -198,11 +199,27 @@ std::optional<BillModel> BillModel::getByInvoiceNumber(const QString& invoiceNum
 QList<BillModel> BillModel::getPage(const BillFilter& filter, int page) {
   DatabaseHelper::instance().database();  // a database that cannot be opened is the caller's to report
   try {
+    // The page's ids first: that query reads only the period indexes, so a period of many
+    // thousand invoices is sorted on small index entries instead of whole rows.
     QVariantList args;
-    const QString sql = QStringLiteral("SELECT * FROM pos_bills") + whereOf(filter, args) +
+    const QString sql = QStringLiteral("SELECT id FROM pos_bills") + whereOf(filter, args) +
                         QStringLiteral(" ORDER BY created_at DESC LIMIT ? OFFSET ?");
     args << kPageSize << qint64(qMax(page - 1, 0)) * kPageSize;
-    return Sql::selectRecords<BillModel>(sql, args);
+    QVariantList ids;
+    {
+      SqlQuery query = Sql::exec(sql, args);
+      while (query.next()) ids << query.value(0);
+    }
+    if (ids.isEmpty()) return {};
+    QHash<qint64, BillModel> byId;
+    for (BillModel& bill : Sql::selectRecords<BillModel>(
+             QStringLiteral("SELECT * FROM pos_bills WHERE id IN (%1)").arg(Sql::placeholders(ids.size())), ids))
+      byId.insert(bill.id.value_or(0), std::move(bill));
+    QList<BillModel> bills;
+    bills.reserve(ids.size());
+    for (const QVariant& id : ids)
+      if (byId.contains(id.toLongLong())) bills << byId.take(id.toLongLong());
+    return bills;
   } catch (const std::exception& e) {
     qWarning().noquote() << "❌ BillModel.getPage error:" << e.what();
     return {};

@@ -1,0 +1,339 @@
+#include "modules/pos/bills/viewmodels/import_xml_view_model.h"
+
+#include <QDebug>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <exception>
+#include <vector>
+#include <stdexcept>
+
+#include "config/format_helpers.h"
+#include "config/record_values.h"
+#include "config/settings_cache.h"
+#include "config/sql.h"
+#include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/products/services/save_product_into_import_file.h"
+
+namespace {
+
+// The text of an element as written (every text below it, untrimmed); null when absent.
+Json textOf(const QDomElement& element) {
+  if (element.isNull()) return nullptr;
+  return element.text().toStdString();
+}
+Json childText(const QDomElement& parent, const char* name) {
+  return textOf(parent.firstChildElement(QLatin1String(name)));
+}
+// The first element of that name anywhere in the document, in document order (what
+// elementsByTagName(name).at(0) gives, without listing every match of a large file).
+QDomElement anywhere(const QDomDocument& doc, const char* name) {
+  const QString wanted = QLatin1String(name);
+  QDomElement element = doc.documentElement();
+  while (!element.isNull()) {
+    if (element.tagName() == wanted) return element;
+    QDomElement next = element.firstChildElement();
+    if (next.isNull()) {
+      // No child: the next sibling of this element or of its nearest ancestor that has one.
+      for (QDomElement up = element; !up.isNull() && next.isNull(); up = up.parentNode().toElement())
+        next = up.nextSiblingElement();
+    }
+    element = next;
+  }
+  return {};
+}
+// The map of `keys` (map key, child element name) from the first child of each name, in
+// one pass over the children: a goods line of a large invoice is read once, not per key.
+Json childrenOf(const QDomElement& parent, std::initializer_list<std::pair<const char*, const char*>> keys) {
+  std::vector<QDomElement> found(keys.size());
+  std::size_t missing = keys.size();
+  for (QDomElement child = parent.firstChildElement(); !child.isNull() && missing > 0;
+       child = child.nextSiblingElement()) {
+    const QString tag = child.tagName();
+    std::size_t i = 0;
+    for (const auto& key : keys) {
+      if (found[i].isNull() && tag == QLatin1String(key.second)) {
+        found[i] = child;
+        --missing;
+        break;
+      }
+      ++i;
+    }
+  }
+  Json map = Json::object();
+  std::size_t i = 0;
+  for (const auto& key : keys) map[key.first] = textOf(found[i++]);
+  return map;
+}
+double numberOf(const QDomElement& element, bool dropPercent = false) {
+  if (element.isNull()) return 0;
+  QString text = element.text();
+  if (dropPercent) text.remove(QLatin1Char('%'));
+  return toDouble(text);
+}
+
+QString positionOf(qint64 line, qint64 column, const QString& why) {
+  return QStringLiteral("Dòng %1, cột %2: %3").arg(line).arg(column).arg(why);
+}
+
+// A JSON value as the number it holds (a number, or a text read leniently).
+double amountOf(const Json& map, const char* key) {
+  if (!map.contains(key)) return 0;
+  const Json& value = map[key];
+  const double amount = value.is_number() ? value.get<double>()
+                        : value.is_string() ? toDouble(QString::fromStdString(value.get<std::string>()))
+                                            : 0;
+  return RecordValue::finiteReal(amount, key);
+}
+RecordValue::OptText optText(const Json& map, const char* key) {
+  if (!map.contains(key) || map[key].is_null()) return std::nullopt;
+  const Json& value = map[key];
+  return value.is_string() ? QString::fromStdString(value.get<std::string>()) : JsonUtil::dump(value);
+}
+
+}  // namespace
+
+ImportXmlViewModel::ImportXmlViewModel(QObject* parent)
+    : ViewModel(parent), companyTaxCode(getSettingSync(QStringLiteral("company_tax_code"))) {}
+
+NotifyBack ImportXmlViewModel::selectFile(const FilePicker& pick) {
+  safeNotify();
+  const std::optional<QString> path = pick ? pick() : std::nullopt;
+  NotifyBack result;
+  if (!path)
+    result = NotifyBack::fail(QStringLiteral("not_support"));
+  else if (path->isEmpty())
+    result = NotifyBack::fail(QStringLiteral("no_file_selected"));
+  else
+    result = viewXml(*path);
+  safeNotify();
+  return result;
+}
+
+NotifyBack ImportXmlViewModel::viewXml(const QString& path) {
+  const QString unreadable = QStringLiteral("Không đọc được tệp hóa đơn XML");
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    return NotifyBack::fail(unreadable, file.errorString());
+  if (file.size() > kMaxFileBytes)
+    return NotifyBack::fail(QStringLiteral("Tệp hóa đơn XML quá lớn"),
+                            QStringLiteral("%1 MB là giới hạn").arg(kMaxFileBytes / (1024 * 1024)));
+  // One byte past the cap tells a file that grew meanwhile from one that fits.
+  const QByteArray bytes = file.read(kMaxFileBytes + 1);
+  if (file.error() != QFileDevice::NoError) return NotifyBack::fail(unreadable, file.errorString());
+  if (bytes.size() > kMaxFileBytes)
+    return NotifyBack::fail(QStringLiteral("Tệp hóa đơn XML quá lớn"),
+                            QStringLiteral("%1 MB là giới hạn").arg(kMaxFileBytes / (1024 * 1024)));
+  return parseXml(bytes);
+}
+
+NotifyBack ImportXmlViewModel::parseXml(const QByteArray& bytes) {
+  const QString invalid = QStringLiteral("Tệp hóa đơn XML không hợp lệ");
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString text = decoder.decode(bytes);
+  if (decoder.hasError()) return NotifyBack::fail(invalid, QStringLiteral("Tệp không phải văn bản UTF-8"));
+
+  // An e-invoice needs no DTD; one is refused before anything of it (entities) is read.
+  // A DTD may stand only before the root element, so the look stops there.
+  {
+    QXmlStreamReader scan(text);
+    while (!scan.atEnd()) {
+      const QXmlStreamReader::TokenType token = scan.readNext();
+      if (token == QXmlStreamReader::DTD)
+        return NotifyBack::fail(invalid, positionOf(scan.lineNumber(), scan.columnNumber(),
+                                                    QStringLiteral("tệp chứa khai báo DTD")));
+      if (token == QXmlStreamReader::StartElement) break;
+    }
+    if (scan.hasError())
+      return NotifyBack::fail(invalid, positionOf(scan.lineNumber(), scan.columnNumber(), scan.errorString()));
+  }
+
+  QDomDocument doc;
+  QString error;
+  int line = 0;
+  int column = 0;
+  if (!doc.setContent(text, &error, &line, &column)) return NotifyBack::fail(invalid, positionOf(line, column, error));
+
+  const QDomElement ttChung = anywhere(doc, "TTChung");
+  const QDomElement ndhDon = anywhere(doc, "NDHDon");
+  if (ttChung.isNull() || ndhDon.isNull())
+    return NotifyBack::fail(QStringLiteral("Tệp XML không phải hóa đơn điện tử"),
+                            QStringLiteral("Thiếu %1").arg(ttChung.isNull() ? QStringLiteral("TTChung")
+                                                                            : QStringLiteral("NDHDon")));
+
+  Json map = parseTTChung(ttChung);
+  map["maCqThue"] = textOf(anywhere(doc, "MCCQT"));
+  if (!ndhDon.firstChildElement(QStringLiteral("NBan")).isNull()) map["seller"] = parseNguoiBan(ndhDon);
+  if (!ndhDon.firstChildElement(QStringLiteral("NMua")).isNull()) map["buyer"] = parseNguoiMua(ndhDon);
+  map["items"] = parseDanhSachSanPham(ndhDon);
+  const Json totals = parseThanhToan(ndhDon);
+  for (auto it = totals.begin(); it != totals.end(); ++it) map[it.key()] = it.value();
+  return NotifyBack::ok(QStringLiteral("OK"), QVariant::fromValue(XmlInvoice{map}));
+}
+
+Json ImportXmlViewModel::parseTTChung(const QDomElement& ttChung) {
+  Json map = childrenOf(ttChung, {{"PBan", "PBan"},
+                                  {"invoiceType", "THDon"},
+                                  {"invoiceNo", "KHMSHDon"},
+                                  {"invoiceCode", "KHHDon"},
+                                  {"invoiceNumber", "SHDon"},
+                                  {"date", "NLap"},
+                                  {"DVTTe", "DVTTe"},
+                                  {"TGia", "TGia"},
+                                  {"paymentMethod", "HTTToan"},
+                                  {"MSTTCGP", "MSTTCGP"}});
+  map["finalTotal"] = getTTinValue(ttChung);
+  return map;
+}
+
+Json ImportXmlViewModel::getTTinValue(const QDomElement& ttChung) {
+  const QDomElement ttKhac = ttChung.firstChildElement(QStringLiteral("TTKhac"));
+  for (QDomElement ttIn = ttKhac.firstChildElement(QStringLiteral("TTin")); !ttIn.isNull();
+       ttIn = ttIn.nextSiblingElement(QStringLiteral("TTin"))) {
+    const QDomElement field = ttIn.firstChildElement(QStringLiteral("TTruong"));
+    if (!field.isNull() && field.text() == QLatin1String("StockTotalAmount")) return childText(ttIn, "DLieu");
+  }
+  return nullptr;
+}
+
+Json ImportXmlViewModel::parseNguoiBan(const QDomElement& ndhDon) {
+  const QDomElement seller = ndhDon.firstChildElement(QStringLiteral("NBan"));
+  if (seller.isNull()) return Json::object();
+  // The seller's phone is written as DDT, as the buyer's.
+  return childrenOf(seller, {{"name", "Ten"},
+                             {"taxcode", "MST"},
+                             {"address", "DChi"},
+                             {"email", "DCTDTu"},
+                             {"phone", "DDT"},
+                             {"bank_account", "STKNHang"},
+                             {"bank_name", "TNHang"}});
+}
+
+Json ImportXmlViewModel::parseNguoiMua(const QDomElement& ndhDon) {
+  const QDomElement buyer = ndhDon.firstChildElement(QStringLiteral("NMua"));
+  if (buyer.isNull()) return Json::object();
+  return childrenOf(buyer, {{"name", "Ten"},
+                            {"taxcode", "MST"},
+                            {"address", "DChi"},
+                            {"email", "DCTDTu"},
+                            {"phone", "DDT"},
+                            {"code", "MKHang"},
+                            {"bank_account", "STKNHang"},
+                            {"bank_name", "TNHang"}});
+}
+
+Json ImportXmlViewModel::parseDanhSachSanPham(const QDomElement& ndhDon) {
+  Json items = Json::array();
+  const QDomElement list = ndhDon.firstChildElement(QStringLiteral("DSHHDVu"));
+  for (QDomElement item = list.firstChildElement(QStringLiteral("HHDVu")); !item.isNull();
+       item = item.nextSiblingElement(QStringLiteral("HHDVu"))) {
+    // "vatAmount" holds the line's tax rate as written (TSuat), not an amount.
+    items.push_back(childrenOf(item, {{"stt", "STT"},
+                                      {"name", "THHDVu"},
+                                      {"sku", "MHHDVu"},
+                                      {"unitName", "DVTinh"},
+                                      {"quantity", "SLuong"},
+                                      {"price", "DGia"},
+                                      {"discount_rate", "TLCKhau"},
+                                      {"discount_amount", "STCKhau"},
+                                      {"amount", "ThTien"},
+                                      {"vatAmount", "TSuat"}}));
+  }
+  return items;
+}
+
+Json ImportXmlViewModel::parseThanhToan(const QDomElement& ndhDon) {
+  const QDomElement toan = ndhDon.firstChildElement(QStringLiteral("TToan"));
+  if (toan.isNull()) return Json::object();
+  // Only the first rate of the summary is read: an invoice with several rates takes it.
+  const QDomElement rate = toan.firstChildElement(QStringLiteral("THTTLTSuat"))
+                               .firstChildElement(QStringLiteral("LTSuat"))
+                               .firstChildElement(QStringLiteral("TSuat"));
+  Json map = Json::object();
+  map["vatPercent"] = numberOf(rate, true);
+  map["total"] = numberOf(toan.firstChildElement(QStringLiteral("TgTCThue")));
+  map["vatAmount"] = numberOf(toan.firstChildElement(QStringLiteral("TgTThue")));
+  map["discount_amount"] = numberOf(toan.firstChildElement(QStringLiteral("TTCKTMai")));
+  map["finalTotal"] = numberOf(toan.firstChildElement(QStringLiteral("TgTTTBSo")));
+  return map;
+}
+
+NotifyBack ImportXmlViewModel::saveBill(const QString& taxCode, const Json& invoice) {
+  if (!invoice.is_object() || invoice.empty()) return NotifyBack::fail(QStringLiteral("error"));
+  try {
+    const auto part = [&](const char* key) -> const Json& {
+      if (!invoice.contains(key) || !invoice[key].is_object())
+        throw std::invalid_argument(std::string("Hóa đơn thiếu phần ") + (std::string(key) == "seller" ? "người bán" : "người mua"));
+      return invoice[key];
+    };
+    const Json& seller = part("seller");
+    const Json& buyer = part("buyer");
+    const RecordValue::OptText invoiceCode = optText(invoice, "invoiceCode");
+    const RecordValue::OptText date = optText(invoice, "date");
+    if (!invoiceCode) throw std::invalid_argument("Hóa đơn thiếu ký hiệu (KHHDon)");
+    if (!date) throw std::invalid_argument("Hóa đơn thiếu ngày lập (NLap)");
+
+    // The seller's tax code decides, as written: equal to the shop's, the shop sold.
+    const RecordValue::OptText sellerTaxCode = optText(seller, "taxcode");
+    const bool sale = sellerTaxCode && *sellerTaxCode == taxCode;
+    const QString direction = sale ? QStringLiteral("out") : QStringLiteral("in");
+    const RecordValue::OptText name = optText(sale ? buyer : seller, "name");
+
+    const double total = amountOf(invoice, "total");
+    if (const auto stored = BillModel::checkBeforeSave(*date, *invoiceCode, direction, total)) {
+      qDebug().noquote() << "⚠️ Hóa đơn đã tồn tại: " + stored->name.value_or(QString());
+      return NotifyBack::fail(QStringLiteral("Hóa đơn đã tồn tại"));
+    }
+
+    const Json items = invoice.contains("items") && invoice["items"].is_array() ? invoice["items"] : Json::array();
+    BillModel bill;
+    bill.name = name;
+    bill.itemProducts = JsonUtil::dump(items);
+    bill.paymentMethod = optText(invoice, "paymentMethod");
+    bill.status = QStringLiteral("completed");
+    bill.vatPercent = amountOf(invoice, "vatPercent");
+    bill.vatAmount = amountOf(invoice, "vatAmount");
+    bill.total = total;
+    bill.finalTotal = amountOf(invoice, "finalTotal");
+    bill.invoiceCreated = date;
+    bill.invoiceLoai = optText(invoice, "invoiceType");
+    bill.invoiceNo = optText(invoice, "invoiceNo");
+    bill.invoiceCode = invoiceCode;
+    bill.invoiceNumber = optText(invoice, "invoiceNumber");
+    bill.maCqThue = optText(invoice, "maCqThue");
+    bill.type = direction;
+    bill.date = date;
+    bill.seller = JsonUtil::dump(seller);
+    bill.buyer = JsonUtil::dump(buyer);
+    // The list orders by created_at: the invoice takes its place by its date of issue.
+    bill.createdAt = date;
+
+    const QVariant vatPercent = invoice.contains("vatPercent") ? JsonUtil::toVariant(invoice["vatPercent"]) : QVariant();
+    // The invoice and its goods are one unit: a half-stored invoice would block its own
+    // re-import through the duplicate check.
+    SqlTransaction transaction;
+    BillModel::save(bill);
+    int index = 0;
+    for (const Json& item : items) {
+      ++index;
+      try {
+        saveProductIntoImportFile({JsonUtil::toVariant(item)}, vatPercent, direction);
+      } catch (const std::exception& e) {
+        const QString itemName = optText(item, "name").value_or(optText(item, "sku").value_or(QString()));
+        throw std::runtime_error(QStringLiteral("Dòng hàng %1 (%2): %3")
+                                     .arg(index)
+                                     .arg(itemName.isEmpty() ? QStringLiteral("không tên") : itemName,
+                                          QString::fromUtf8(e.what()))
+                                     .toStdString());
+      }
+    }
+    transaction.commit();
+    return NotifyBack::ok(QStringLiteral("OK"), QVariant::fromValue(bill));
+  } catch (const std::exception& e) {
+    const QString error = QString::fromUtf8(e.what());
+    qWarning().noquote() << "SAVE ERROR: " + error;
+    return NotifyBack::fail(error);
+  }
+}

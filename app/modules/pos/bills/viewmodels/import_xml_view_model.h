@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDomElement>
+#include <QMetaType>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "config/json.h"
+#include "config/notify_back.h"
+#include "config/view_model.h"
+
+// The invoice map of one e-invoice file, with its keys in reading order (the seller,
+// buyer and item maps are stored as JSON in that order).
+struct XmlInvoice {
+  Json map = Json::object();
+};
+Q_DECLARE_METATYPE(XmlInvoice)
+
+// The import of one electronic-invoice XML file: pick, read into the invoice map, and
+// store it as one invoice with its goods. The shop's tax code is read once, when the view
+// model is made, and decides whether a file is a purchase or a sale.
+class ImportXmlViewModel : public ViewModel {
+  Q_OBJECT
+
+ public:
+  // A bigger file is no e-invoice; refusing it keeps a stray pick from filling memory.
+  static constexpr qint64 kMaxFileBytes = 20 * 1024 * 1024;
+
+  // Asks the user for one ".xml" file: the chosen path, an empty text when nothing was
+  // chosen, nullopt when no dialog could be opened. The screen passes a file dialog.
+  using FilePicker = std::function<std::optional<QString>()>;
+
+  explicit ImportXmlViewModel(QObject* parent = nullptr);
+
+  QString companyTaxCode;
+
+  // "no_file_selected", "not_support", or the result of viewXml for the chosen path.
+  NotifyBack selectFile(const FilePicker& pick);
+  // Success "OK" with the XmlInvoice as data. A file that cannot be read, is too big, is
+  // not UTF-8, is not well-formed, carries a DTD or lacks TTChung or NDHDon gives a
+  // failure with the reason (and the parser's line and column) in catchError.
+  NotifyBack viewXml(const QString& path);
+  // The same for text already read (the benchmark and tests).
+  static NotifyBack parseXml(const QByteArray& bytes);
+
+  // Stores the invoice and its goods as one unit: a failing line stores nothing and the
+  // message names it. Duplicates (same code, total, type and date) give
+  // "Hóa đơn đã tồn tại". Success "OK" with the stored BillModel as data.
+  NotifyBack saveBill(const QString& companyTaxCode, const Json& invoice);
+
+  // The parts of the map; every one but parseTTChung takes NDHDon.
+  static Json parseTTChung(const QDomElement& ttChung);
+  static Json getTTinValue(const QDomElement& ttChung);
+  static Json parseNguoiBan(const QDomElement& ndhDon);
+  static Json parseNguoiMua(const QDomElement& ndhDon);
+  static Json parseDanhSachSanPham(const QDomElement& ndhDon);
+  static Json parseThanhToan(const QDomElement& ndhDon);
+};

@@ -1,0 +1,483 @@
+#include "modules/pos/bills/views/index_screen.h"
+
+#include <QDate>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "config/format_helpers.h"
+#include "config/settings_cache.h"
+#include "config/translations.h"
+#include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/viewmodels/api_go_vat_view_model.h"
+#include "modules/pos/bills/viewmodels/bill_view_model.h"
+#include "modules/pos/bills/views/xml_preview_page.h"
+#include "modules/pos/bills/widgets/bill_period_sheet.h"
+#include "modules/pos/guest/models/guest_model.h"
+#include "modules/pos/layouts/resizable_left_menu.h"
+#include "modules/pos/widgets/bill_action_menu.h"
+#include "modules/pos/widgets/expandable_card.h"
+#include "modules/pos/widgets/list_parts.h"
+#include "modules/pos/widgets/list_row_parts.h"
+#include "modules/pos/widgets/paged_card_list.h"
+#include "ui/app_bar.h"
+#include "ui/app_icons.h"
+#include "ui/clear_layout.h"
+#include "ui/navigator.h"
+#include "ui/ui_helpers.h"
+
+namespace bills {
+namespace {
+
+const QColor kBlue(0x21, 0x96, 0xf3);
+const QColor kRed(0xf4, 0x43, 0x36);
+const QColor kGreen(0x43, 0xa0, 0x47);
+const QColor kGrey(0x42, 0x42, 0x42);
+
+QString text(const RecordValue::OptText& value) { return value.value_or(QString()); }
+
+// The VAT rate as a real number with at least one decimal: 10 -> "10.0", 8.25 -> "8.25".
+QString rateText(double rate) {
+  QString written = QString::number(rate, 'g', 15);
+  if (!written.contains(QLatin1Char('.')) && !written.contains(QLatin1Char('e'))) written += QStringLiteral(".0");
+  return written;
+}
+
+QLabel* boldPair(const QString& key, const QString& value, QWidget* parent) {
+  auto* label = new QLabel(QStringLiteral("<b>%1</b> %2").arg(translate(key).toHtmlEscaped(), value.toHtmlEscaped()), parent);
+  label->setTextFormat(Qt::RichText);
+  return label;
+}
+
+QString typeButtonStyle(bool highlighted) {
+  return highlighted ? QStringLiteral("QPushButton { background: #1976d2; color: white; font-weight: bold; border: none; "
+                                      "border-radius: 16px; padding: 6px 14px; }")
+                     : QStringLiteral("QPushButton { background: #eeeeee; color: #212121; border: none; "
+                                      "border-radius: 16px; padding: 6px 14px; }");
+}
+
+}  // namespace
+
+IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
+    : QWidget(parent),
+      year(QDate::currentDate().year()),
+      fromMonth(QDate::currentDate().month()),
+      toMonth(QDate::currentDate().month()),
+      vm_(ctx.read<BillViewModel>()),
+      importXmlVM_(ctx.read<ImportXmlViewModel>()),
+      apiGoVatVM_(new ApiGoVatViewModel(this)) {
+  setObjectName(QStringLiteral("billIndexScreen"));
+  filePicker = [this]() -> std::optional<QString> {
+    return QFileDialog::getOpenFileName(this, translate(QStringLiteral("import_xml")), QString(),
+                                        QStringLiteral("XML (*.xml)"));
+  };
+  connect(apiGoVatVM_, &ApiGoVatViewModel::message, this, [this](const NotifyBack& value) {
+    UIHelpers::showSnackBar(this, value.status, value.message);
+    if (value.status) reload();
+  });
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  auto* appBar = new AppBar(translate(QStringLiteral("bill")) + QStringLiteral(" ") + translate(QStringLiteral("vat")) +
+                                QStringLiteral(" VAT"),
+                            this);
+  appBar->setTitleCentered(true);
+  menu_ = BillActionMenu::create<BillAction>(
+      {{BillAction::select, QStringLiteral("select"), AppIcon::CheckBox},
+       {BillAction::selectAll, QStringLiteral("select_all"), AppIcon::SelectAll},
+       {BillAction::deleteSelected, QStringLiteral("delete_selected"), AppIcon::Delete, kRed, true},
+       {BillAction::sync, QStringLiteral("data_synchronization"), AppIcon::Cloud},
+       {BillAction::importHtml, QStringLiteral("import_html"), AppIcon::Code},
+       {BillAction::importXml, QStringLiteral("import_xml"), AppIcon::Upload},
+       {BillAction::importPdf, QStringLiteral("import_pdf"), AppIcon::Picture}},
+      [this](BillAction action) { handleMenuAction(action); }, appBar);
+  appBar->addAction(menu_);
+  root->addWidget(appBar);
+
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  leftMenu_ = new ResizableLeftMenu(50, 100, [this] {
+    showLeftMenu = false;
+    leftMenu_->hide();
+  });
+  body->addWidget(leftMenu_);
+  body->addWidget(ListParts::verticalDivider(this));
+
+  auto* column = new QVBoxLayout;
+  column->setContentsMargins(0, 4, 0, 0);
+  column->setSpacing(4);
+  // The tool row scrolls sideways on a narrow window.
+  auto* toolScroll = new QScrollArea(this);
+  toolScroll->setFrameShape(QFrame::NoFrame);
+  toolScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  toolScroll->setWidgetResizable(true);
+  toolScroll->setFixedHeight(52);
+  auto* tools = new QWidget(toolScroll);
+  auto* toolRow = new QHBoxLayout(tools);
+  toolRow->setContentsMargins(8, 4, 8, 4);
+  viewToggle_ = ListRowParts::iconButton(AppIcon::ListView, kGrey, QString(), "viewToggleButton", tools);
+  viewToggle_->setToolTip(QStringLiteral("Hiện giỏ hàng"));
+  connect(viewToggle_, &QToolButton::clicked, this, [this] {
+    viewToggle = !viewToggle;
+    viewToggle_->setIcon(AppIcons::icon(viewToggle ? AppIcon::HeadlineView : AppIcon::ListView, viewToggle ? kBlue : kGrey));
+    viewToggle_->setToolTip(viewToggle ? QStringLiteral("Hiện sản phẩm") : QStringLiteral("Hiện giỏ hàng"));
+  });
+  toolRow->addWidget(viewToggle_);
+  buyButton_ = new QPushButton(translate(QStringLiteral("buy")), tools);
+  buyButton_->setObjectName(QStringLiteral("buyTypeButton"));
+  sellButton_ = new QPushButton(translate(QStringLiteral("sell")), tools);
+  sellButton_->setObjectName(QStringLiteral("sellTypeButton"));
+  connect(buyButton_, &QPushButton::clicked, this, [this] { pressType(QStringLiteral("in")); });
+  connect(sellButton_, &QPushButton::clicked, this, [this] { pressType(QStringLiteral("out")); });
+  toolRow->addWidget(buyButton_);
+  toolRow->addWidget(sellButton_);
+  auto* add = ListRowParts::iconButton(AppIcon::AddCircle, kBlue, QStringLiteral("stock_in"), "addBillButton", tools);
+  connect(add, &QToolButton::clicked, this, [this] {
+    if (Navigator* navigator = Navigator::of(this)) navigator->pushNamed(QStringLiteral("/pos-bill-add"));
+  });
+  toolRow->addWidget(add);
+  auto* download = ListRowParts::iconButton(AppIcon::Download, kBlue, QString(), "importAutoButton", tools);
+  download->setToolTip(QStringLiteral("Tải Hóa Đơn Tự Động"));
+  connect(download, &QToolButton::clicked, this, [this] {
+    if (Navigator* navigator = Navigator::of(this)) navigator->pushNamed(QStringLiteral("/pos-bill-import-auto"));
+  });
+  toolRow->addWidget(download);
+  toolRow->addStretch();
+  toolScroll->setWidget(tools);
+  column->addWidget(toolScroll);
+
+  list_ = new PagedCardList(this);
+  list_->setObjectName(QStringLiteral("billList"));
+  list_->canLoadMore = [this] { return !vm_->isLoading() && vm_->hasMore; };
+  list_->onLoadMore = [this] { vm_->loadMore(); };
+  column->addWidget(list_, 1);
+
+  stats_ = new QFrame(this);
+  stats_->setObjectName(QStringLiteral("billStatsPanel"));
+  stats_->setStyleSheet(QStringLiteral("#billStatsPanel { background: #263238; border-top-left-radius: 16px; "
+                                       "border-top-right-radius: 16px; } QLabel { color: white; }"));
+  new QVBoxLayout(stats_);
+  column->addWidget(stats_);
+  body->addLayout(column, 1);
+  root->addLayout(body, 1);
+
+  connect(vm_, &ViewModel::changed, this, &IndexScreen::sync);
+  connect(importXmlVM_, &ViewModel::changed, this, &IndexScreen::rebuildStats);
+  rebuildTypeButtons();
+  rebuildStats();
+  list_->setPaging(vm_->hasMore, true);
+}
+
+IndexScreen::~IndexScreen() { apiGoVatVM_->dispose(); }
+
+QPushButton* IndexScreen::typeButton(const QString& value) const {
+  return value == QLatin1String("in") ? buyButton_ : sellButton_;
+}
+
+void IndexScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (firstFrameDone_) return;
+  firstFrameDone_ = true;
+  QTimer::singleShot(0, this, &IndexScreen::afterFirstFrame);
+}
+
+void IndexScreen::afterFirstFrame() {
+  reload();
+  loadSettingsCache();
+  isOnline = getBoolSetting(QStringLiteral("is_online"));
+  companyTaxCode = getSettingSync(QStringLiteral("company_tax_code"));
+  menu_->setOnline(isOnline);
+  settingsLoaded = true;
+  rebuildStats();
+}
+
+void IndexScreen::reload() {
+  // The cards are built anew even when the same invoices come back (their values may not).
+  forceRebuild_ = true;
+  // A separate task: the caller (a result handler, a menu) finishes first.
+  QTimer::singleShot(0, vm_, [vm = vm_] { vm->loadDatas(); });
+}
+
+void IndexScreen::sync() {
+  QList<qint64> ids;
+  ids.reserve(vm_->bills.size());
+  for (const BillModel& bill : vm_->bills) ids << bill.id.value_or(0);
+  ListParts::syncCards(list_, shownIds_, ids, vm_->page, vm_->isLoading(), vm_->hasMore, forceRebuild_,
+                       [this] { rebuild(); }, [this](int from) { appendCards(from); });
+  rebuildTypeButtons();
+  rebuildStats();
+}
+
+void IndexScreen::rebuild() {
+  list_->clearCards();
+  cards_.clear();
+  shownIds_.clear();
+  shownSelectionMode_ = selection_.isSelectionMode;
+  appendCards(0);
+}
+
+void IndexScreen::appendCards(int from) {
+  for (int i = from; i < vm_->bills.size(); ++i) {
+    ExpandableCard* card = buildCard(i);
+    list_->appendCard(card);
+    cards_ << card;
+    shownIds_ << vm_->bills[i].id.value_or(0);
+  }
+}
+
+ExpandableCard* IndexScreen::buildCard(int index) {
+  const BillModel& bill = vm_->bills[index];
+  auto* head = new QWidget;
+  auto* row = new QHBoxLayout(head);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(ListRowParts::leadingMark(selection_.isSelectionMode, selection_.isSelected(bill.id),
+                                           bill.id.value_or(0), head, [this, index] { toggleSelection(index); }));
+  auto* title = new ElidedLabel(text(bill.name) + QStringLiteral(" (") + formatMoney(bill.finalTotal) + QStringLiteral(")"),
+                                head);
+  title->setObjectName(QStringLiteral("billTitle"));
+  title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  row->addWidget(title, 1);
+  const bool purchase = bill.type.value_or(QString()) == QLatin1String("in");
+  auto* arrow = new QLabel(head);
+  arrow->setObjectName(purchase ? QStringLiteral("inArrow") : QStringLiteral("outArrow"));
+  arrow->setPixmap(AppIcons::pixmap(purchase ? AppIcon::ArrowDown : AppIcon::ArrowUp, purchase ? kGreen : kRed, 16));
+  row->addWidget(arrow);
+
+  auto* card = new ExpandableCard(head, buildBody(bill, nullptr));
+  card->setObjectName(QStringLiteral("billCard"));
+  card->setSelected(selection_.isSelected(bill.id));
+  card->setExpanded(bill.isExpanded, false);
+  ListParts::connectCard<BillModel>(
+      this, card, cards_, vm_->bills, [this] { return selection_.isSelectionMode; },
+      [this](int i) { toggleSelection(i); });
+  return card;
+}
+
+QWidget* IndexScreen::buildBody(const BillModel& bill, QWidget* parent) {
+  auto* body = new QWidget(parent);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(8, 4, 8, 4);
+  column->addWidget(boldPair(QStringLiteral("total"), formatMoney(bill.total), body));
+  auto* vat = new QLabel(translate(QStringLiteral("vat")) + QStringLiteral(": ") + rateText(bill.vatPercent) +
+                             QStringLiteral("% ") + formatMoney(bill.vatAmount),
+                         body);
+  vat->setObjectName(QStringLiteral("vatLine"));
+  column->addWidget(vat);
+  column->addWidget(boldPair(QStringLiteral("final_total"), formatMoney(bill.finalTotal), body));
+  auto* numbers = new QLabel(text(bill.invoiceNo) + QStringLiteral(" - ") + text(bill.invoiceCode), body);
+  numbers->setObjectName(QStringLiteral("invoiceNumberLine"));
+  column->addWidget(numbers);
+
+  auto* taxRow = new QHBoxLayout;
+  auto* tax = new QLabel(text(bill.maCqThue), body);
+  tax->setObjectName(QStringLiteral("taxCodeLine"));
+  taxRow->addWidget(tax, 1);
+  if (bill.cartId) {
+    auto* update = ListRowParts::iconButton(AppIcon::Restart, kBlue, QStringLiteral("update"), "updateInvoiceButton", body);
+    const qint64 billId = bill.id.value_or(0);
+    const qint64 cartId = *bill.cartId;
+    const QString status = text(bill.status);
+    connect(update, &QToolButton::clicked, this,
+            [this, billId, cartId, status] { apiGoVatVM_->getEnd(billId, cartId, status); });
+    taxRow->addWidget(update);
+  }
+  column->addLayout(taxRow);
+
+  if (bill.type.value_or(QString()) == QLatin1String("out") && bill.guestId) {
+    std::optional<GuestModel> guest;
+    try {
+      guest = GuestModel::find(*bill.guestId);
+    } catch (const std::exception&) {
+      guest.reset();
+    }
+    if (guest) {
+      auto* customer = boldPair(QStringLiteral("guest"), guest->name, body);
+      customer->setObjectName(QStringLiteral("guestLine"));
+      column->addWidget(customer);
+    }
+  }
+
+  auto* line = new QFrame(body);
+  line->setFrameShape(QFrame::HLine);
+  line->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+  column->addWidget(line);
+  auto* footer = new QHBoxLayout;
+  footer->addWidget(new QLabel(QStringLiteral("🕒 ") + translate(QStringLiteral("create")) + QStringLiteral(":  ") +
+                                   formatDate(bill.createdAt ? QVariant(*bill.createdAt) : QVariant()),
+                               body),
+                    1);
+  auto* view = ListRowParts::iconButton(AppIcon::Eye, kBlue, QStringLiteral("view"), "viewCartButton", body);
+  const QVariant cartId = bill.cartId ? QVariant(*bill.cartId) : QVariant();
+  connect(view, &QToolButton::clicked, this, [this, cartId] {
+    if (Navigator* navigator = Navigator::of(this))
+      navigator->pushNamed(QStringLiteral("/pos-cart"), {{QStringLiteral("cartId"), cartId},
+                                                         {QStringLiteral("sentInvoice"), false}});
+  });
+  footer->addWidget(view);
+  // Printing an invoice is not offered yet: the button is shown and does nothing.
+  footer->addWidget(ListRowParts::iconButton(AppIcon::Printer, kGrey, QStringLiteral("print"), "printBillButton", body));
+  auto* edit = new QPushButton(translate(QStringLiteral("edit")), body);
+  edit->setObjectName(QStringLiteral("editBillButton"));
+  const QVariant record = QVariant::fromValue(bill);
+  connect(edit, &QPushButton::clicked, this, [this, record] {
+    // No screen is registered under this name: the navigator shows its page for an
+    // unknown route.
+    if (Navigator* navigator = Navigator::of(this))
+      navigator->pushNamed(QStringLiteral("/pos-bill-detail"), {{QStringLiteral("record"), record}});
+  });
+  footer->addWidget(edit);
+  column->addLayout(footer);
+  return body;
+}
+
+void IndexScreen::toggleSelection(int index) {
+  if (index < 0 || index >= vm_->bills.size()) return;
+  const BillModel& bill = vm_->bills[index];
+  selection_.toggle(bill.id, RecordValue::hasId(bill.idBackend) ? bill.idBackend : std::nullopt);
+  refreshSelection();
+}
+
+void IndexScreen::refreshSelection() {
+  if (selection_.isSelectionMode != shownSelectionMode_) return rebuild();
+  ListParts::markSelected(cards_, [this](int i) { return i < vm_->bills.size() && selection_.isSelected(vm_->bills[i].id); });
+}
+
+void IndexScreen::rebuildTypeButtons() {
+  for (QPushButton* button : {buyButton_, sellButton_}) {
+    const QString value = button == buyButton_ ? QStringLiteral("in") : QStringLiteral("out");
+    const bool highlighted = vm_->statusLabel == value;
+    button->setProperty("highlighted", highlighted);
+    button->setStyleSheet(typeButtonStyle(highlighted));
+    button->setIcon(highlighted ? AppIcons::icon(AppIcon::ChevronDown, Qt::white) : QIcon());
+  }
+}
+
+void IndexScreen::pressType(const QString& value) {
+  if (vm_->statusLabel == value) return openPeriodSheet();
+  vm_->setFilterStatus(value, value);
+}
+
+void IndexScreen::openPeriodSheet() {
+  BillPeriodSheet::show(this, year, fromMonth, toMonth, [this](int from, int to, int chosenYear) {
+    fromMonth = from;
+    toMonth = to;
+    year = chosenYear;
+    vm_->setTimeFilterRange(from, to, chosenYear);
+  });
+}
+
+void IndexScreen::rebuildStats() {
+  QLayout* layout = stats_->layout();
+  clearLayout(layout);
+  auto* box = static_cast<QVBoxLayout*>(layout);
+  box->setContentsMargins(16, 10, 16, 10);
+  if (!vm_->displayFrom.isEmpty()) {
+    auto* period = new QLabel(QStringLiteral("📅 ") + vm_->displayFrom + QStringLiteral("  ➔  ") + vm_->displayTo, stats_);
+    period->setObjectName(QStringLiteral("periodLabel"));
+    box->addWidget(period);
+  }
+  if (settingsLoaded) {
+    auto* final = new QLabel(QStringLiteral("%1 <span style='font-size:20px; font-weight:bold'>%2</span>")
+                                 .arg(translate(QStringLiteral("final_total")).toHtmlEscaped(),
+                                      formatMoney(vm_->finalTotal).toHtmlEscaped()),
+                             stats_);
+    final->setObjectName(QStringLiteral("finalTotalFigure"));
+    box->addWidget(final);
+  }
+  auto* line = new QFrame(stats_);
+  line->setFrameShape(QFrame::HLine);
+  line->setStyleSheet(QStringLiteral("color: #546e7a;"));
+  box->addWidget(line);
+  auto* row = new QHBoxLayout;
+  auto* total = new QLabel(translate(QStringLiteral("total_no_vat")) + QStringLiteral(": ") + formatMoney(vm_->total), stats_);
+  total->setObjectName(QStringLiteral("totalFigure"));
+  row->addWidget(total);
+  if (settingsLoaded) {
+    auto* vat = new QLabel(translate(QStringLiteral("total_vat")) + QStringLiteral(": ") + formatMoney(vm_->totalVatAmount),
+                           stats_);
+    vat->setObjectName(QStringLiteral("totalVatFigure"));
+    row->addWidget(vat);
+  }
+  box->addLayout(row);
+}
+
+void IndexScreen::handleMenuAction(BillAction action) {
+  switch (action) {
+    case BillAction::select:
+      selection_.startSelecting();
+      return refreshSelection();
+    case BillAction::selectAll:
+      selection_.startSelecting();
+      refreshSelection();
+      // The next turn: the rows loaded by then are the ones selected.
+      QTimer::singleShot(0, this, [this] {
+        selection_.selectAll(vm_->bills, [](const BillModel& b) {
+          return ListSelection::Ids{b.id, RecordValue::hasId(b.idBackend) ? b.idBackend : std::nullopt};
+        });
+        refreshSelection();
+      });
+      return;
+    case BillAction::deleteSelected:
+      if (selection_.selectedIds.isEmpty()) return;
+      QTimer::singleShot(0, this, &IndexScreen::deleteSelected);
+      return;
+    case BillAction::sync:
+      return runSync();
+    case BillAction::importHtml:
+      return runImportHtml();
+    case BillAction::importXml:
+      return importXml();
+    case BillAction::importPdf:
+      return runImportPdf();
+  }
+}
+
+void IndexScreen::deleteSelected() {
+  ListRowParts::confirmDelete(this, selection_.selectedIds.size()).then(this, [this](bool agreed) {
+    if (!agreed) return;
+    vm_->deleteMultiple(isOnline, selection_.ids(), selection_.backendIds()).then(this, [this](const NotifyBack& result) {
+      UIHelpers::showSnackBar(this, result);
+      selection_.clear();
+      refreshSelection();
+      if (result.status) reload();
+    });
+  });
+}
+
+void IndexScreen::importXml() {
+  const NotifyBack picked = importXmlVM_->selectFile(filePicker);
+  if (!picked.status) {
+    // No choice, or no dialog, is no news; a file that could not be read is.
+    const bool quiet = picked.message == QLatin1String("no_file_selected") || picked.message == QLatin1String("not_support");
+    if (!quiet) UIHelpers::showSnackBar(this, picked);
+    return;
+  }
+  Navigator* navigator = Navigator::of(this);
+  if (!navigator) return;
+  const Json invoice = picked.data.value<XmlInvoice>().map;
+  navigator
+      ->push([invoice](RouteContext&) -> QWidget* { return new XmlPreviewPage(invoice); },
+             QStringLiteral("xml-preview"))
+      .then(this, [this, invoice](const QVariant& answer) {
+        if (!answer.toBool()) return;
+        const NotifyBack saved = importXmlVM_->saveBill(importXmlVM_->companyTaxCode, invoice);
+        reload();
+        UIHelpers::showSnackBar(this, saved);
+      });
+}
+
+// The server download, the HTML upload and the PDF reading are connected here by the
+// portal import; until then their menu entries do nothing.
+void IndexScreen::runSync() {}
+void IndexScreen::runImportHtml() {}
+void IndexScreen::runImportPdf() {}
+
+}  // namespace bills

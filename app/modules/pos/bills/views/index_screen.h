@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+#include "config/notify_back.h"
+#include "modules/pos/bills/viewmodels/import_xml_view_model.h"
+#include "modules/pos/widgets/list_selection.h"
+#include "ui/route.h"
+
+class ApiGoVatViewModel;
+class BillActionMenu;
+class BillModel;
+class BillViewModel;
+class ExpandableCard;
+class PagedCardList;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class ResizableLeftMenu;
+
+namespace bills {
+
+// The invoice register ("/pos-bill"): invoices newest first, twenty a page, filtered by
+// type (buy / sell) and by a range of months, with the sums of the filter; selection and
+// deletion; the XML import with its preview; the stock-in form and the portal import.
+class IndexScreen : public QWidget {
+  Q_OBJECT
+ public:
+  // The menu entries, in menu order.
+  enum class BillAction { select, selectAll, deleteSelected, sync, importHtml, importXml, importPdf };
+
+  explicit IndexScreen(RouteContext& ctx, QWidget* parent = nullptr);
+  ~IndexScreen() override;
+
+  // Screen state, read by tests.
+  bool isOnline = false;
+  QString companyTaxCode;
+  bool settingsLoaded = false;
+  bool showLeftMenu = true;
+  bool viewToggle = false;
+  int year;
+  int fromMonth;
+  int toMonth;
+  // The file choice of the XML import; a file dialog unless a test sets another.
+  ImportXmlViewModel::FilePicker filePicker;
+
+  const ListSelection& selection() const { return selection_; }
+  QList<ExpandableCard*> cards() const { return cards_; }
+  BillActionMenu* menu() const { return menu_; }
+  PagedCardList* list() const { return list_; }
+  QPushButton* typeButton(const QString& value) const;
+  ApiGoVatViewModel* vatViewModel() const { return apiGoVatVM_; }
+
+  void handleMenuAction(BillAction action);
+  void toggleSelection(int index);
+  // A type button pressed: the highlighted one opens the period sheet, another filters.
+  void pressType(const QString& value);
+  void openPeriodSheet();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void afterFirstFrame();
+  void reload();
+  void sync();
+  void rebuild();
+  void appendCards(int from);
+  ExpandableCard* buildCard(int index);
+  QWidget* buildBody(const BillModel& bill, QWidget* parent);
+  void refreshSelection();
+  void rebuildTypeButtons();
+  void rebuildStats();
+  void deleteSelected();
+  void importXml();
+  // The server download, the HTML upload and the PDF reading of the invoice list.
+  void runSync();
+  void runImportHtml();
+  void runImportPdf();
+
+  BillViewModel* vm_;
+  ImportXmlViewModel* importXmlVM_;
+  ApiGoVatViewModel* apiGoVatVM_;
+  BillActionMenu* menu_ = nullptr;
+  ResizableLeftMenu* leftMenu_ = nullptr;
+  QToolButton* viewToggle_ = nullptr;
+  QPushButton* buyButton_ = nullptr;
+  QPushButton* sellButton_ = nullptr;
+  PagedCardList* list_ = nullptr;
+  QWidget* stats_ = nullptr;
+  QList<ExpandableCard*> cards_;
+  QList<qint64> shownIds_;
+  ListSelection selection_;
+  bool shownSelectionMode_ = false;
+  bool forceRebuild_ = false;
+  bool firstFrameDone_ = false;
+};
+
+}  // namespace bills

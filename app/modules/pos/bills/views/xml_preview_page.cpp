@@ -1,0 +1,153 @@
+#include "modules/pos/bills/views/xml_preview_page.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "config/format_helpers.h"
+#include "ui/app_icons.h"
+#include "ui/navigator.h"
+
+namespace bills {
+namespace {
+
+// A number held in the map, or written as text; 0 when it is neither.
+double numberOf(const Json& map, const char* key) {
+  if (!map.is_object() || !map.contains(key)) return 0;
+  const Json& value = map[key];
+  if (value.is_number()) return value.get<double>();
+  if (value.is_string()) return toDouble(QString::fromStdString(value.get<std::string>()));
+  return 0;
+}
+
+const Json& partOf(const Json& invoice, const char* key) {
+  static const Json empty = Json::object();
+  return invoice.contains(key) && invoice[key].is_object() ? invoice[key] : empty;
+}
+
+QWidget* row(const QString& label, const QString& value, QWidget* parent) {
+  auto* box = new QFrame(parent);
+  box->setObjectName(QStringLiteral("previewRow"));
+  box->setStyleSheet(QStringLiteral("#previewRow { border: 1px solid #cfd8dc; border-radius: 6px; }"));
+  auto* line = new QHBoxLayout(box);
+  line->setContentsMargins(10, 8, 10, 8);
+  auto* name = new QLabel(label, box);
+  name->setFixedWidth(120);
+  name->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* text = new QLabel(value, box);
+  text->setObjectName(QStringLiteral("previewValue"));
+  text->setWordWrap(true);
+  text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  line->addWidget(name);
+  line->addWidget(text, 1);
+  return box;
+}
+
+QWidget* itemCard(const Json& item, QWidget* parent) {
+  auto* card = new QFrame(parent);
+  card->setObjectName(QStringLiteral("previewItem"));
+  card->setStyleSheet(QStringLiteral("#previewItem { background: white; border: 1px solid #e0e0e0; border-radius: 6px; }"));
+  auto* line = new QHBoxLayout(card);
+  auto* texts = new QVBoxLayout;
+  auto* title = new QLabel(XmlPreviewPage::textOf(item, "name"), card);
+  title->setWordWrap(true);
+  title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  texts->addWidget(title);
+  texts->addWidget(new QLabel(QStringLiteral("SL: ") + formatNumber(numberOf(item, "quantity")) + QStringLiteral(" x ") +
+                                  formatMoney(numberOf(item, "price")),
+                              card));
+  line->addLayout(texts, 1);
+  line->addWidget(new QLabel(formatMoney(numberOf(item, "amount")), card));
+  return card;
+}
+
+}  // namespace
+
+QString XmlPreviewPage::textOf(const Json& map, const char* key) {
+  if (!map.is_object() || !map.contains(key)) return {};
+  const Json& value = map[key];
+  if (value.is_null()) return {};
+  if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+  return JsonUtil::dump(value);
+}
+
+XmlPreviewPage::XmlPreviewPage(const Json& invoice, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("xmlPreviewPage"));
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  // White on blue-grey: a page over the list rather than a screen of its own.
+  auto* bar = new QFrame(this);
+  bar->setObjectName(QStringLiteral("previewBar"));
+  bar->setFixedHeight(52);
+  bar->setStyleSheet(QStringLiteral("#previewBar { background: #607d8b; } #previewBar QLabel { color: white; font-size: 18px; }"));
+  auto* barRow = new QHBoxLayout(bar);
+  barRow->setContentsMargins(4, 0, 8, 0);
+  auto* back = new QToolButton(bar);
+  back->setObjectName(QStringLiteral("previewBackButton"));
+  back->setIcon(AppIcons::icon(AppIcon::Back, Qt::white));
+  back->setIconSize(QSize(24, 24));
+  back->setAutoRaise(true);
+  connect(back, &QToolButton::clicked, this, [this] {
+    if (Navigator* navigator = Navigator::of(this)) navigator->pop();  // no result: nothing is saved
+  });
+  auto* title = new QLabel(QStringLiteral("Xem hóa đơn XML"), bar);
+  title->setAlignment(Qt::AlignCenter);
+  barRow->addWidget(back);
+  barRow->addWidget(title, 1);
+  barRow->addSpacing(back->sizeHint().width());
+  root->addWidget(bar);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget(scroll);
+  auto* list = new QVBoxLayout(content);
+  list->setContentsMargins(12, 12, 12, 12);
+  list->setSpacing(8);
+
+  const Json& seller = partOf(invoice, "seller");
+  const Json& buyer = partOf(invoice, "buyer");
+  const auto t = [&](const char* key) { return textOf(invoice, key); };
+  list->addWidget(row(QStringLiteral("Phiên bản"), t("PBan") + QStringLiteral(". Ngày lập: ") + t("date"), content));
+  list->addWidget(row(QStringLiteral("Loại HĐ"), t("invoiceType"), content));
+  list->addWidget(row(QStringLiteral("Mẫu số"), t("invoiceNo") + QStringLiteral(".Ký hiệu: ") + t("invoiceCode") +
+                                                    QStringLiteral(". Số: ") + t("invoiceNumber"),
+                      content));
+  list->addWidget(row(QStringLiteral("Mã CQ Thuế"), t("maCqThue"), content));
+  list->addWidget(row(QStringLiteral("Thanh toán"), t("paymentMethod") + QStringLiteral(". ") + t("DVTTe"), content));
+  list->addWidget(row(QStringLiteral("Tổng tiền"), t("finalTotal"), content));
+  list->addWidget(row(QStringLiteral("Người Bán"), textOf(seller, "name") + QStringLiteral(" - ") + textOf(seller, "taxcode"),
+                      content));
+  list->addWidget(row(QStringLiteral("Address"), textOf(seller, "address") + QStringLiteral("\nEmail: ") +
+                                                     textOf(seller, "email") + QStringLiteral("\nPhone: ") +
+                                                     textOf(seller, "phone"),
+                      content));
+  list->addWidget(row(QStringLiteral("Người Mua"), textOf(buyer, "name") + QStringLiteral(" - ") + textOf(buyer, "taxcode"),
+                      content));
+  if (invoice.contains("items") && invoice["items"].is_array())
+    for (const Json& item : invoice["items"]) list->addWidget(itemCard(item, content));
+  list->addWidget(row(QStringLiteral("Vat"), t("vatPercent") + QStringLiteral(". Tiền thuế: ") +
+                                                 formatMoney(numberOf(invoice, "vatAmount")),
+                      content));
+  list->addWidget(row(QStringLiteral("Total"), formatMoney(numberOf(invoice, "total")) + QStringLiteral(". Sau thuế: ") +
+                                                   formatMoney(numberOf(invoice, "finalTotal")) + QStringLiteral(" "),
+                      content));
+  save_ = new QPushButton(AppIcons::icon(AppIcon::Save, Qt::white), QStringLiteral("Lưu hóa đơn"), content);
+  save_->setObjectName(QStringLiteral("saveBillButton"));
+  save_->setStyleSheet(QStringLiteral("QPushButton { background: #1976d2; color: white; padding: 10px; border-radius: 6px; }"));
+  connect(save_, &QPushButton::clicked, this, [this] {
+    if (Navigator* navigator = Navigator::of(this)) navigator->pop(QVariant(true));
+  });
+  list->addWidget(save_);
+  list->addStretch();
+  scroll->setWidget(content);
+  root->addWidget(scroll, 1);
+}
+
+}  // namespace bills

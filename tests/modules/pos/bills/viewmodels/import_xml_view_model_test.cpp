@@ -1,0 +1,185 @@
+#include <QFile>
+#include <QTest>
+
+#include "config/sql.h"
+#include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/viewmodels/import_xml_view_model.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+
+namespace {
+
+// A small purchase invoice: seller 0101, two lines, a summary with two tax rates.
+QByteArray invoiceXml(const QByteArray& sellerTax = "0101", const QByteArray& toan = "default",
+                      const QByteArray& secondItem = "<MHHDVu>SP2</MHHDVu><THHDVu>Cáp</THHDVu>") {
+  const QByteArray summary =
+      toan == "default"
+          ? "<TToan><THTTLTSuat><LTSuat><TSuat>8%</TSuat></LTSuat><LTSuat><TSuat>10%</TSuat></LTSuat></THTTLTSuat>"
+            "<TgTCThue>1000</TgTCThue><TgTThue>80</TgTThue><TTCKTMai>x</TTCKTMai><TgTTTBSo>1080</TgTTTBSo></TToan>"
+          : toan;
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><HDon><DLHDon>"
+         "<TTChung><PBan>2.1.0</PBan><THDon>Hóa đơn GTGT</THDon><KHMSHDon>1</KHMSHDon><KHHDon>C25TAA</KHHDon>"
+         "<SHDon>42</SHDon><NLap>2025-03-05</NLap><DVTTe>VND</DVTTe><HTTToan>TM/CK</HTTToan>"
+         "<TTKhac><TTin><TTruong>Other</TTruong><DLieu>1</DLieu></TTin>"
+         "<TTin><TTruong>StockTotalAmount</TTruong><DLieu>777</DLieu></TTin></TTKhac></TTChung>"
+         "<NDHDon><NBan><Ten>Công ty A</Ten><MST>" +
+         sellerTax +
+         "</MST><DChi> Hà Nội </DChi><DDT>0909</DDT><SDThoai>x</SDThoai></NBan>"
+         "<NMua><Ten>Shop B</Ten><MST>0202</MST><MKHang>K1</MKHang></NMua>"
+         "<DSHHDVu><HHDVu><STT>1</STT><THHDVu>Ốp lưng</THHDVu><MHHDVu>SP1</MHHDVu><DVTinh>Cái</DVTinh>"
+         "<SLuong>3</SLuong><DGia>100</DGia><ThTien>300</ThTien><TSuat>8%</TSuat></HHDVu>"
+         "<HHDVu><STT>2</STT>" +
+         secondItem + "<SLuong>1</SLuong><DGia>700</DGia></HHDVu></DSHHDVu>" + summary +
+         "</NDHDon></DLHDon><MCCQT>CQT9</MCCQT></HDon>";
+}
+
+QString str(const Json& j, const char* key) {
+  return j[key].is_null() ? QStringLiteral("<null>") : QString::fromStdString(j[key].get<std::string>());
+}
+
+}  // namespace
+
+// The e-invoice file import on a real database.
+class ImportXmlViewModelTest : public QObject {
+  Q_OBJECT
+
+  static Json parsed(const QByteArray& xml) {
+    const NotifyBack r = ImportXmlViewModel::parseXml(xml);
+    if (!r.status) qWarning() << r.message << r.catchError;
+    return r.data.value<XmlInvoice>().map;
+  }
+  static int count(const char* table) { return Sql::scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
+
+ private Q_SLOTS:
+  void mapOfASmallInvoice() {
+    const Json map = parsed(invoiceXml());
+    QStringList keys;
+    for (auto it = map.begin(); it != map.end(); ++it) keys << QString::fromStdString(it.key());
+    QCOMPARE(keys, (QStringList{"PBan", "invoiceType", "invoiceNo", "invoiceCode", "invoiceNumber", "date", "DVTTe",
+                                "TGia", "paymentMethod", "MSTTCGP", "finalTotal", "maCqThue", "seller", "buyer",
+                                "items", "vatPercent", "total", "vatAmount", "discount_amount"}));
+    QCOMPARE(str(map, "invoiceCode"), QStringLiteral("C25TAA"));
+    QCOMPARE(str(map, "TGia"), QStringLiteral("<null>"));
+    QCOMPARE(str(map, "maCqThue"), QStringLiteral("CQT9"));
+    QCOMPARE(str(map["seller"], "address"), QStringLiteral(" Hà Nội "));  // untrimmed
+    QCOMPARE(str(map["seller"], "phone"), QStringLiteral("0909"));
+    QCOMPARE(str(map["buyer"], "code"), QStringLiteral("K1"));
+    QCOMPARE(map["items"].size(), size_t(2));
+    QCOMPARE(str(map["items"][0], "vatAmount"), QStringLiteral("8%"));  // the line's rate as written
+    QCOMPARE(str(map["items"][1], "unitName"), QStringLiteral("<null>"));
+    QCOMPARE(map["vatPercent"].get<double>(), 8.0);  // the first rate only
+    QCOMPARE(map["discount_amount"].get<double>(), 0.0);
+    QCOMPARE(map["finalTotal"].get<double>(), 1080.0);
+
+    const Json noToan = parsed(invoiceXml("0101", ""));
+    QVERIFY(!noToan.contains("total") && !noToan.contains("vatPercent"));
+    QCOMPARE(str(noToan, "finalTotal"), QStringLiteral("777"));
+
+    // A prefixed name is another name.
+    QByteArray prefixed = invoiceXml();
+    prefixed.replace("<NBan>", "<x:NBan xmlns:x=\"urn:x\">").replace("</NBan>", "</x:NBan>");
+    QVERIFY(!parsed(prefixed).contains("seller"));
+  }
+
+  void saveBothDirectionsAndDuplicates() {
+    TestEnv env;
+    ImportXmlViewModel vm;
+    QCOMPARE(vm.saveBill("0101", Json::object()).message, QStringLiteral("error"));
+
+    const NotifyBack sale = vm.saveBill("0101", parsed(invoiceXml()));
+    QVERIFY2(sale.status, qPrintable(sale.message));
+    const BillModel stored = sale.data.value<BillModel>();
+    QCOMPARE(*stored.type, QStringLiteral("out"));
+    QCOMPARE(*stored.name, QStringLiteral("Shop B"));
+    const QVariantMap row = *Sql::selectOne("SELECT * FROM pos_bills");
+    QCOMPARE(row["created_at"].toString(), QStringLiteral("2025-03-05"));
+    QCOMPARE(row["date"].toString(), QStringLiteral("2025-03-05"));
+    QCOMPARE(row["final_total"].toDouble(), 1080.0);
+    QVERIFY(row["seller"].toString().startsWith(R"({"name":"Công ty A","taxcode":"0101")"));
+    QCOMPARE(count("pos_products"), 2);
+    QCOMPARE(Sql::scalar("SELECT type FROM pos_inventory_logs LIMIT 1").toString(), QStringLiteral("out"));
+
+    QCOMPARE(vm.saveBill("0101", parsed(invoiceXml())).message, QStringLiteral("Hóa đơn đã tồn tại"));
+    const NotifyBack purchase = vm.saveBill("9999", parsed(invoiceXml()));  // same invoice, other direction
+    QVERIFY(purchase.status);
+    QCOMPARE(*purchase.data.value<BillModel>().name, QStringLiteral("Công ty A"));
+    QCOMPARE(count("pos_bills"), 2);
+
+    // No shop tax code: an empty seller MST is a sale, a missing one a purchase.
+    TestEnv fresh;
+    QCOMPARE(*vm.saveBill("", parsed(invoiceXml(""))).data.value<BillModel>().type, QStringLiteral("out"));
+    QByteArray noMst = invoiceXml("X");
+    noMst.replace("<MST>X</MST>", "");
+    noMst.replace("C25TAA", "C25TAB");
+    QCOMPARE(*vm.saveBill("", parsed(noMst)).data.value<BillModel>().type, QStringLiteral("in"));
+
+    // Without TToan the amounts are 0 and the final total the StockTotalAmount.
+    const NotifyBack bare = vm.saveBill("", parsed(invoiceXml("1", "").replace("C25TAA", "C25TAC")));
+    QCOMPARE(bare.data.value<BillModel>().finalTotal, 777.0);
+    QCOMPARE(bare.data.value<BillModel>().total, 0.0);
+  }
+
+  void failuresStoreNothing_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail");
+    const QByteArray whole = invoiceXml();
+    QTest::newRow("malformed") << QByteArray("<HDon><TTChung></HDon>") << "Tệp hóa đơn XML không hợp lệ" << "Dòng 1";
+    QTest::newRow("truncated") << whole.left(whole.size() / 2) << "Tệp hóa đơn XML không hợp lệ" << "Dòng 1";
+    QTest::newRow("DTD with entity")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE HDon [<!ENTITY a \"aaaa\">]><HDon>&a;</HDon>")
+        << "Tệp hóa đơn XML không hợp lệ" << "DTD";
+    QTest::newRow("not UTF-8") << QByteArray("<HDon>\xff\xfe</HDon>") << "Tệp hóa đơn XML không hợp lệ" << "UTF-8";
+    QTest::newRow("no TTChung") << QByteArray("<HDon><NDHDon/></HDon>") << "Tệp XML không phải hóa đơn điện tử"
+                                << "TTChung";
+    QTest::newRow("no NDHDon") << QByteArray("<HDon><TTChung/></HDon>") << "Tệp XML không phải hóa đơn điện tử"
+                               << "NDHDon";
+    QTest::newRow("item without SKU") << invoiceXml("0101", "default", "<THHDVu>Cáp</THHDVu>") << "Dòng hàng 2 (Cáp)"
+                                      << "";
+    QTest::newRow("item without name") << invoiceXml("0101", "default", "<MHHDVu>SP2</MHHDVu>")
+                                       << "Dòng hàng 2 (SP2)" << "";
+  }
+  void failuresStoreNothing() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+    TestEnv env;
+    const QString path = env.path("invoice.xml");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(xml);
+    file.close();
+    ImportXmlViewModel vm;
+    NotifyBack result = vm.selectFile([&] { return std::optional<QString>(path); });
+    if (result.status) result = vm.saveBill("0101", result.data.value<XmlInvoice>().map);
+    QVERIFY(!result.status);
+    QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
+    QVERIFY2(result.catchError.contains(detail), qPrintable(result.catchError));
+    for (const char* table : {"pos_bills", "pos_products", "pos_units", "pos_inventory_movements", "pos_inventory_logs"})
+      QCOMPARE(count(table), 0);
+  }
+
+  void pickerAndFileFailures() {
+    TestEnv env;
+    ImportXmlViewModel vm;
+    QCOMPARE(vm.selectFile([] { return std::optional<QString>(QString()); }).message, QStringLiteral("no_file_selected"));
+    QCOMPARE(vm.selectFile([] { return std::optional<QString>(); }).message, QStringLiteral("not_support"));
+    QCOMPARE(vm.viewXml(env.path("missing.xml")).message, QStringLiteral("Không đọc được tệp hóa đơn XML"));
+    QFile big(env.path("big.xml"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(ImportXmlViewModel::kMaxFileBytes + 1));
+    big.close();
+    QCOMPARE(vm.viewXml(big.fileName()).message, QStringLiteral("Tệp hóa đơn XML quá lớn"));
+  }
+
+  void companyTaxCodeIsReadOnce() {
+    TestEnv env;
+    env.setSetting("company_tax_code", "0101");
+    ImportXmlViewModel vm;
+    env.setSetting("company_tax_code", "0202");
+    QCOMPARE(vm.companyTaxCode, QStringLiteral("0101"));
+  }
+};
+
+POS_TEST(ImportXmlViewModelTest)
+#include "import_xml_view_model_test.moc"
