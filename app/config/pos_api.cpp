@@ -2,6 +2,8 @@
 
 #include <QDebug>
 #include <QNetworkRequest>
+#include <QUuid>
+#include <variant>
 
 #include "config/async.h"
 #include "config/install_settings.h"
@@ -42,38 +44,44 @@ QString serverErrorText(const QByteArray& body) {
   return QString::fromUtf8(body);
 }
 
-QFuture<PosReply> send(Method method, const QString& path, const std::optional<Json>& body, Options options) {
+namespace {
+
+// The request to base address + `path`, with the token headers unless anonymous; or the
+// reply that ends the call before anything is sent.
+std::variant<QNetworkRequest, PosReply> prepare(const QString& path, bool anonymous) {
   PosReply early;
   std::optional<Json> token;
-  try {
-    token = LoginPosController().getToken();
-  } catch (const TokenRecordError& e) {
-    early.outcome = PosReply::Outcome::TokenError;
-    early.error = QString::fromUtf8(e.what());
-    return readyFuture(early);
-  }
-  if (!token) {
-    early.outcome = PosReply::Outcome::NoToken;
-    return readyFuture(early);
+  if (!anonymous) {
+    try {
+      token = LoginPosController().getToken();
+    } catch (const TokenRecordError& e) {
+      early.outcome = PosReply::Outcome::TokenError;
+      early.error = QString::fromUtf8(e.what());
+      return early;
+    }
+    if (!token) {
+      early.outcome = PosReply::Outcome::NoToken;
+      return early;
+    }
   }
   const auto base = InstallSettings::value(InstallSettings::kPosApiBaseUrl);
   if (!base) {
     early.outcome = PosReply::Outcome::NotConfigured;
     early.error = InstallSettings::missingMessage(InstallSettings::kPosApiBaseUrl);
-    return readyFuture(early);
+    return early;
   }
-
   QString address = *base;
   while (address.endsWith(QLatin1Char('/'))) address.chop(1);
   QNetworkRequest request(QUrl(address + path));
-  request.setRawHeader("Accept", "application/json");
-  request.setRawHeader("Authorization",
-                       "Bearer " + JsonUtil::text(*token, "access_token").toUtf8());
-  const bool withBody = method == Method::Post;
-  if (withBody || options.contentTypeOnGet) request.setRawHeader("Content-Type", "application/json");
+  if (token) {
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Authorization", "Bearer " + JsonUtil::text(*token, "access_token").toUtf8());
+  }
+  return request;
+}
 
-  const QByteArray payload = withBody && body ? QByteArray::fromStdString(body->dump()) : QByteArray();
-  return Network::send(withBody ? "POST" : "GET", request, payload).then([](const Network::Reply& sent) {
+QFuture<PosReply> dispatch(const QByteArray& verb, const QNetworkRequest& request, const QByteArray& payload) {
+  return Network::send(verb, request, payload).then([](const Network::Reply& sent) {
     PosReply result;
     result.body = sent.body;
     result.status = sent.status;
@@ -81,6 +89,52 @@ QFuture<PosReply> send(Method method, const QString& path, const std::optional<J
     result.error = sent.error;
     return result;
   });
+}
+
+}  // namespace
+
+QFuture<PosReply> send(Method method, const QString& path, const std::optional<Json>& body, Options options) {
+  auto prepared = prepare(path, options.anonymous);
+  if (auto* early = std::get_if<PosReply>(&prepared)) return readyFuture(*early);
+  QNetworkRequest request = std::get<QNetworkRequest>(prepared);
+  const bool withBody = method == Method::Post;
+  if (!options.anonymous && (withBody || options.contentTypeOnGet))
+    request.setRawHeader("Content-Type", "application/json");
+  const QByteArray payload = withBody && body ? QByteArray::fromStdString(body->dump()) : QByteArray();
+  return dispatch(withBody ? "POST" : "GET", request, payload);
+}
+
+QByteArray contentDisposition(const QString& field, const QString& fileName) {
+  QString safe = fileName;
+  safe.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+  QString quoted = safe;
+  quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+  QByteArray out = "form-data; name=\"" + field.toUtf8() + "\"; filename=\"" + quoted.toUtf8() + "\"";
+  bool ascii = true;
+  for (QChar c : safe) ascii = ascii && c.unicode() < 0x80;
+  if (!ascii) out += "; filename*=UTF-8''" + safe.toUtf8().toPercentEncoding();
+  return out;
+}
+
+QByteArray multipartBody(const FilePart& part, const QByteArray& boundary) {
+  QByteArray out;
+  out += "--" + boundary + "\r\n";
+  out += "Content-Type: " + part.mediaType + "\r\n";
+  out += "Content-Disposition: " + contentDisposition(part.field, part.fileName) + "\r\n\r\n";
+  out += part.content;
+  out += "\r\n--" + boundary + "--\r\n";
+  return out;
+}
+
+QFuture<PosReply> postMultipart(const QString& path, const FilePart& part, Options options) {
+  auto prepared = prepare(path, options.anonymous);
+  if (auto* early = std::get_if<PosReply>(&prepared)) return readyFuture(*early);
+  QNetworkRequest request = std::get<QNetworkRequest>(prepared);
+  // Network::send (the one path with the redirect and header rules) takes the body as
+  // bytes, so the form is framed here rather than by a streaming multipart device.
+  const QByteArray boundary = "boundary_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+  request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+  return dispatch("POST", request, multipartBody(part, boundary));
 }
 
 Json bulkDeleteBody(const QList<qint64>& serverIds) {

@@ -4,6 +4,8 @@
 #include "modules/pos/bills/viewmodels/api_go_bill_view_model.h"
 #include "modules/pos/bills/viewmodels/api_go_vat_view_model.h"
 #include "modules/pos/bills/viewmodels/bill_view_model.h"
+#include "modules/pos/bills/viewmodels/import_file_view_model.h"
+#include "modules/pos/bills/viewmodels/import_pdf_view_model.h"
 #include "modules/pos/bills/viewmodels/import_xml_view_model.h"
 #include "modules/pos/bills/views/add_screen.h"
 #include "modules/pos/bills/views/index_screen.h"
@@ -20,6 +22,8 @@ RouteTable PosBillRoutes::routes() {
     ctx.provide<BillViewModel>();
     ctx.provide<bills::ApiGoBillViewModel>();
     ctx.provide<ImportXmlViewModel>();
+    ctx.provide<bills::ImportFileViewModel>();
+    ctx.provide<ImportPdfViewModel>();
     // Provided for the route; the screen makes its own for the update action.
     ctx.provide<ApiGoVatViewModel>();
     return new bills::IndexScreen(ctx);
