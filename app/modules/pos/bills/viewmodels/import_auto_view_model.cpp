@@ -29,13 +29,11 @@ void ImportAutoViewModel::initPythonProcess() {
     safeNotify();
     post(false, reason);
   };
-  QString program = programPath;
-  if (program.isEmpty()) {
-    try {
-      program = ToolWindowViewModel().pathToExeFolderAssets();
-    } catch (const HelperCopyError& e) {
-      return failed(e.text());
-    }
+  QString program;
+  try {
+    program = ToolWindowViewModel().pathToExeFolderAssets();
+  } catch (const HelperCopyError& e) {
+    return failed(e.text());
   }
   post(false, QStringLiteral("Bắt đầu truy cập trang thuế "));
   captchaSvg.reset();

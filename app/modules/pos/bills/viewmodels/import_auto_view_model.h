@@ -27,9 +27,6 @@ class ImportAutoViewModel : public ViewModel {
   bool rememberMe = false;
   bool readyForLogin = false;
 
-  // The helper's copy; a test points it at a stand-in. Empty: ToolWindowViewModel's copy.
-  QString programPath;
-
   void initPythonProcess();
   void login(const QString& username, const QString& password, const QString& captcha);
   void refreshCaptcha();
