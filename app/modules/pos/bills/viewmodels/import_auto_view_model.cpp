@@ -15,6 +15,8 @@ ImportAutoViewModel::~ImportAutoViewModel() {
 
 bool ImportAutoViewModel::hasProcess() const { return runner_ && runner_->isRecorded(); }
 
+TaxToolRunner* ImportAutoViewModel::runner() const { return runner_.data(); }
+
 void ImportAutoViewModel::initPythonProcess() {
   if (hasProcess()) {
     qDebug().noquote() << "⚠️ Process đã tồn tại, không khởi tạo lại.";

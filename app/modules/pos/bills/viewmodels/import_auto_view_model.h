@@ -43,7 +43,7 @@ class ImportAutoViewModel : public ViewModel {
 
   // The recorded process, if any (none after a finishing marker or the end).
   bool hasProcess() const;
-  TaxToolRunner* runner() const { return runner_; }
+  TaxToolRunner* runner() const;
 
  Q_SIGNALS:
   // The message stream: progress and results for the screen.
