@@ -37,29 +37,41 @@ NotifyFuture ApiGoBillViewModel::sysDowload() {
 
 NotifyBack ApiGoBillViewModel::saveBill(const Json& records) {
   if (!records.is_array() || records.empty()) return NotifyBack::fail(QStringLiteral("Bills empty"));
+  QString error;
   try {
-    for (const Json& record : records) {
-      // One record is one unit: the records before a failing one stay stored.
-      SqlTransaction transaction;
-      BillModel bill;
-      const QVariant serverId = record.is_object() ? JsonUtil::intOrNull(record, "id") : QVariant();
-      std::optional<BillModel> stored;
-      if (!serverId.isNull() && serverId.toLongLong() != 0)
-        stored = Sql::selectRecord<BillModel>(QStringLiteral("SELECT * FROM pos_bills WHERE id_backend = ? LIMIT 1"),
-                                              {serverId});
-      // A record that is already stored is updated with what was sent, so a second sync
-      // adds nothing and keeps what only this shop knows (its sale, its guest).
-      if (stored) bill = *stored;
-      ServerBillRecord::apply(bill, record, false);
-      if (!stored) ServerBillRecord::applyInsertDefaults(bill);
-      BillModel::save(bill);
-      if (record.is_object() && record.contains("item_products")) saveProduct(record["item_products"]);
-      transaction.commit();
+    // Each record is a step of its own: a failing one is undone and ends the download,
+    // the records before it stay. One commit for the whole list keeps a sync of
+    // thousands of records from waiting on the disk once per record.
+    SqlTransaction transaction;
+    try {
+      for (const Json& record : records) {
+        SqlSavepoint step;
+        BillModel bill;
+        const QVariant serverId = record.is_object() ? JsonUtil::intOrNull(record, "id") : QVariant();
+        std::optional<BillModel> stored;
+        if (!serverId.isNull() && serverId.toLongLong() != 0)
+          stored = Sql::selectRecord<BillModel>(
+              QStringLiteral("SELECT * FROM pos_bills WHERE id_backend = ? LIMIT 1"), {serverId});
+        // A record that is already stored is updated with what was sent, so a second sync
+        // adds nothing and keeps what only this shop knows (its sale, its guest).
+        if (stored) bill = *stored;
+        ServerBillRecord::apply(bill, record, false);
+        if (!stored) ServerBillRecord::applyInsertDefaults(bill);
+        BillModel::save(bill);
+        if (record.is_object() && record.contains("item_products")) saveProduct(record["item_products"]);
+        step.release();
+      }
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
     }
+    transaction.commit();
   } catch (const std::exception& e) {
+    if (error.isEmpty()) error = QString::fromUtf8(e.what());
+  }
+  if (!error.isEmpty()) {
     safeNotify();
-    qWarning().noquote() << "❌ /api/bill: " + QString::fromUtf8(e.what());
-    return NotifyBack::fail(QStringLiteral("Exception"), {}, QString::fromUtf8(e.what()));
+    qWarning().noquote() << "❌ /api/bill: " + error;
+    return NotifyBack::fail(QStringLiteral("Exception"), {}, error);
   }
   return NotifyBack::ok(QStringLiteral("success"));
 }

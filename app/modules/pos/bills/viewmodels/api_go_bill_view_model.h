@@ -23,10 +23,10 @@ class ApiGoBillViewModel : public ViewModel {
   // token: "user_not_login"; another status: "Error" with the status; no answer:
   // "serve_backend_error".
   NotifyFuture sysDowload();
-  // Each record in its own transaction: a record whose server id is stored updates that
-  // row with the keys sent, else it is inserted with the defaults. The records before an
-  // error stay; the error gives "Exception" with its text as data. An empty list gives
-  // "Bills empty".
+  // Each record stored whole or not at all: a record whose server id is stored updates
+  // that row with the keys sent, else it is inserted with the defaults. The records
+  // before an error stay; the error gives "Exception" with its text as data. An empty
+  // list gives "Bills empty".
   NotifyBack saveBill(const Json& records);
   // The goods' products, by server id else SKU; no variant, no stock row.
   static void saveProduct(const Json& goods);

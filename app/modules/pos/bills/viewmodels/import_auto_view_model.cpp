@@ -29,7 +29,7 @@ void ImportAutoViewModel::initPythonProcess() {
   const auto failed = [this](const QString& reason) {
     isLoading = false;
     safeNotify();
-    post(false, reason);
+    Q_EMIT message(NotifyBack::fail(QStringLiteral("Không khởi động được trình lấy dữ liệu"), reason));
   };
   QString program;
   try {
@@ -45,7 +45,7 @@ void ImportAutoViewModel::initPythonProcess() {
   QString error;
   if (!runner->start(program, *appKey, &error)) {
     runner->deleteLater();
-    return failed(QStringLiteral("Không khởi động được trình lấy dữ liệu: ") + error);
+    return failed(error);
   }
   runner_ = runner;
 }
