@@ -9,15 +9,20 @@
 #include <QTest>
 
 #include "config/app_paths.h"
+#include "config/json.h"
+#include "config/secure_store.h"
 #include "config/sql.h"
 #include "modules/pos/bills/pos_bill_routes.h"
 #include "modules/pos/bills/services/helper_pos_bill.h"
 #include "modules/pos/bills/services/tax_tool_runner.h"
 #include "modules/pos/bills/viewmodels/import_auto_view_model.h"
+#include "modules/pos/bills/viewmodels/import_file_view_model.h"
 #include "modules/pos/bills/viewmodels/import_pdf_view_model.h"
 #include "modules/pos/bills/views/import_auto_screen.h"
+#include "modules/pos/bills/views/index_screen.h"
 #include "modules/pos/bills/views/login_screen.h"
 #include "modules/pos/widgets/month_combo_box.h"
+#include "support/fake_server.h"
 #include "support/stand_in_script.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
@@ -26,8 +31,8 @@
 #include "ui/snack_bar.h"
 #include "ui/view_model_scope.h"
 
-// The portal information and login screens with a stand-in helper, and a PDF written here
-// read back by the PDF invoice reading.
+// The invoice list's server and PDF entries, the portal information and login screens with
+// a stand-in helper, and a PDF written here read back by the PDF invoice reading.
 class BillPortalScreensTest : public QObject {
   Q_OBJECT
 
@@ -54,6 +59,42 @@ class BillPortalScreensTest : public QObject {
   }
 
  private Q_SLOTS:
+  // The list's menu entries of this module: the sync reloads and tells; nothing runs while
+  // an HTML upload is under way; a PDF that cannot be read is told.
+  void listMenuEntries() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    SecureStore::instance().write("token_pos", JsonUtil::dump(Json{{"access_token", "tok"}, {"expires_at", 1}}));
+    const Json records = Json::array({{{"id", 1}, {"name", "A"}, {"created_at", "2025-05-01 10:00:00"}},
+                                      {{"id", 2}, {"name", "B"}, {"created_at", "2025-05-02 10:00:00"}}});
+    server.reply("/api/bill", 200, QByteArray::fromStdString(Json{{"data", records}}.dump()));
+    Navigator nav(PosBillRoutes::routes());
+    nav.resize(1000, 800);
+    nav.show();
+    nav.pushNamed("/pos-bill");
+    auto* screen = qobject_cast<bills::IndexScreen*>(nav.topPage()->screen());
+    QTest::qWaitFor([screen] { return screen->settingsLoaded; });
+    screen->handleMenuAction(bills::IndexScreen::BillAction::sync);
+    QTRY_COMPARE(screen->cards().size(), 2);
+    QCOMPARE(server.requests().size(), 1);
+
+    auto* upload = ViewModelScope::lookup<bills::ImportFileViewModel>(screen);
+    upload->isLoading = true;
+    screen->handleMenuAction(bills::IndexScreen::BillAction::sync);
+    QTest::qWait(200);
+    QCOMPARE(server.requests().size(), 1);
+    upload->isLoading = false;
+
+    QFile bad(env.path("x.pdf"));
+    bad.open(QIODevice::WriteOnly);
+    bad.write("no pdf");
+    bad.close();
+    screen->pdfPicker = [&] { return std::optional<QString>(bad.fileName()); };
+    screen->handleMenuAction(bills::IndexScreen::BillAction::importPdf);
+    QVERIFY(snackTexts(&nav).join("|").contains("Không đọc được tệp hóa đơn PDF"));
+  }
+
   void loginGatingAndPeriodWarning() {
     TestEnv env;
     helper(env, "read -r l; echo \"$l\" > '" + env.path("sent.txt") + "'; exec sleep 30");
