@@ -138,14 +138,18 @@ void TaxToolRunner::handle(const QString& piece) {
   if (has(kClosed) || has(kCompleted)) {
     buffer_.clear();
     // Forgotten, not stopped: the helper ends by itself and its end starts the import.
-    recorded_ = false;
-    if (vm_) {
-      vm_->readyForLogin = false;
-      vm_->isLoading = false;
-    }
-    post(true, QStringLiteral("Hoàn tất tải dữ liệu"));
-    notify();
+    forget(QStringLiteral("Hoàn tất tải dữ liệu"));
   }
+}
+
+void TaxToolRunner::forget(const QString& message) {
+  recorded_ = false;
+  if (vm_) {
+    vm_->readyForLogin = false;
+    vm_->isLoading = false;
+  }
+  post(true, message);
+  notify();
 }
 
 void TaxToolRunner::storeRememberedLogin() {
@@ -171,13 +175,7 @@ void TaxToolRunner::onFinished() {
   // What the helper wrote last is handled before its end.
   const QString rest = decoder_.decode(process_->readAllStandardOutput());
   if (!rest.isEmpty()) handle(rest);
-  recorded_ = false;
-  if (vm_) {
-    vm_->readyForLogin = false;
-    vm_->isLoading = false;
-  }
-  post(true, QStringLiteral("Tiến trình Python đã kết thúc"));
-  notify();
+  forget(QStringLiteral("Tiến trình Python đã kết thúc"));
   if (!appDir_.isEmpty()) {
     post(true, QStringLiteral("Bắt đầu lưu dữ liệu..."));
     XmlImportViewModel importer;

@@ -70,6 +70,8 @@ class TaxToolRunner : public QObject {
   void post(bool status, const QString& message);
   void notify();
   void storeRememberedLogin();
+  // The process is no longer recorded: both flags cleared, `message` posted.
+  void forget(const QString& message);
 
   QPointer<ImportAutoViewModel> vm_;
   QProcess* process_ = nullptr;

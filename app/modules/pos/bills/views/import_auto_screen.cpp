@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "config/settings_cache.h"
-#include "config/translations.h"
+#include "modules/pos/bills/views/index_screen.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
 #include "ui/navigator.h"
@@ -27,9 +27,7 @@ ImportAutoScreen::ImportAutoScreen(RouteContext&, QWidget* parent) : QWidget(par
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
-  auto* appBar = new AppBar(translate(QStringLiteral("bill")) + QStringLiteral(" ") + translate(QStringLiteral("vat")) +
-                                QStringLiteral(" VAT"),
-                            this);
+  auto* appBar = new AppBar(IndexScreen::titleText(), this);
   appBar->setTitleCentered(true);
   root->addWidget(appBar);
 

@@ -100,9 +100,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
-  auto* appBar = new AppBar(translate(QStringLiteral("bill")) + QStringLiteral(" ") + translate(QStringLiteral("vat")) +
-                                QStringLiteral(" VAT"),
-                            this);
+  auto* appBar = new AppBar(titleText(), this);
   appBar->setTitleCentered(true);
   menu_ = BillActionMenu::create<BillAction>(
       {{BillAction::select, QStringLiteral("select"), AppIcon::CheckBox},
@@ -439,6 +437,10 @@ void IndexScreen::rebuildStats() {
     row->addWidget(vat);
   }
   box->addLayout(row);
+}
+
+QString IndexScreen::titleText() {
+  return translate(QStringLiteral("bill")) + QStringLiteral(" ") + translate(QStringLiteral("vat")) + QStringLiteral(" VAT");
 }
 
 void IndexScreen::handleMenuAction(BillAction action) {

@@ -38,6 +38,9 @@ class IndexScreen : public QWidget {
   explicit IndexScreen(RouteContext& ctx, QWidget* parent = nullptr);
   ~IndexScreen() override;
 
+  // The title of the invoice screens: "bill", "vat" and " VAT".
+  static QString titleText();
+
   // Screen state, read by tests.
   bool isOnline = false;
   QString companyTaxCode;

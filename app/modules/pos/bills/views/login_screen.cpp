@@ -19,6 +19,7 @@
 #include "config/secure_store.h"
 #include "config/translations.h"
 #include "modules/pos/bills/viewmodels/import_auto_view_model.h"
+#include "modules/pos/products/views/form_parts.h"
 #include "modules/pos/widgets/month_combo_box.h"
 #include "modules/users/services/account_form_checks.h"
 #include "modules/users/views/account_form_parts.h"
@@ -43,19 +44,6 @@ QPixmap captchaPixmap(const QString& base64) {
   QPainter painter(&pixmap);
   renderer.render(&painter);
   return pixmap;
-}
-
-QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent) {
-  auto* box = new QWidget(parent);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  auto* label = new QLabel(caption, box);
-  label->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
-  column->addWidget(label);
-  field->setParent(box);
-  column->addWidget(field);
-  return box;
 }
 
 }  // namespace
@@ -122,9 +110,9 @@ LoginScreen::LoginScreen(RouteContext& ctx, QWidget* parent)
   to_->setObjectName(QStringLiteral("toMonthComboBox"));
   to_->setMonth(toMonth);
   auto* period = new QHBoxLayout;
-  period->addWidget(captioned(QStringLiteral("Năm"), years_, holder), 2);
-  period->addWidget(captioned(QStringLiteral("Từ tháng"), from_, holder), 3);
-  period->addWidget(captioned(QStringLiteral("Đến tháng"), to_, holder), 3);
+  period->addWidget(FormParts::labeled(QStringLiteral("Năm"), years_, holder), 2);
+  period->addWidget(FormParts::labeled(QStringLiteral("Từ tháng"), from_, holder), 3);
+  period->addWidget(FormParts::labeled(QStringLiteral("Đến tháng"), to_, holder), 3);
   column->addLayout(period);
   column->addSpacing(8);
 
