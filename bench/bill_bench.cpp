@@ -99,3 +99,4 @@ static void BM_XmlSaveBill1000(benchmark::State& state) {
   DatabaseHelper::instance().setDirectory(catalogue);
 }
 BENCHMARK(BM_XmlSaveBill1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+

@@ -216,12 +216,20 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
       // rows. Its leading column is no filter, so it never decides the order of a list.
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_carts_sums "
                      "ON pos_carts(total, vat_amount, final_total, total_cost, status)"),
-      // The invoice list pages newest first and filters by the same period expressions
-      // of created_at as the sales list.
-      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_created ON pos_bills(created_at)"),
+      // Expenses and invoices are read by the same period expressions as the sales, and
+      // the invoice sums of one type (or of every type) read a narrow covering index.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_expenses_year_month "
+                     "ON pos_expenses(strftime('%Y', created_at), strftime('%m', created_at))"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_expenses_day ON pos_expenses(date(created_at))"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_year_month "
                      "ON pos_bills(strftime('%Y', created_at), strftime('%m', created_at))"),
-      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_day ON pos_bills(date(created_at), type, created_at)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_sums "
+                     "ON pos_bills(type, total, vat_amount, final_total)"),
+      // The invoice list pages newest first; a range of days (of one type) sorts its page
+      // on these index entries alone.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_created ON pos_bills(created_at)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_day_type "
+                     "ON pos_bills(date(created_at), type, created_at)"),
       // Scanned codes and records coming back from the server are found by these.
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_products_sku ON pos_products(sku)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_products_id_backend ON pos_products(id_backend)"),

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <exception>
+#include <vector>
 #include <stdexcept>
 
 #include "config/format_helpers.h"
@@ -43,9 +44,27 @@ QDomElement anywhere(const QDomDocument& doc, const char* name) {
   }
   return {};
 }
+// The map of `keys` (map key, child element name) from the first child of each name, in
+// one pass over the children: a goods line of a large invoice is read once, not per key.
 Json childrenOf(const QDomElement& parent, std::initializer_list<std::pair<const char*, const char*>> keys) {
+  std::vector<QDomElement> found(keys.size());
+  std::size_t missing = keys.size();
+  for (QDomElement child = parent.firstChildElement(); !child.isNull() && missing > 0;
+       child = child.nextSiblingElement()) {
+    const QString tag = child.tagName();
+    std::size_t i = 0;
+    for (const auto& key : keys) {
+      if (found[i].isNull() && tag == QLatin1String(key.second)) {
+        found[i] = child;
+        --missing;
+        break;
+      }
+      ++i;
+    }
+  }
   Json map = Json::object();
-  for (const auto& [key, element] : keys) map[key] = childText(parent, element);
+  std::size_t i = 0;
+  for (const auto& key : keys) map[key.first] = textOf(found[i++]);
   return map;
 }
 double numberOf(const QDomElement& element, bool dropPercent = false) {

@@ -241,6 +241,12 @@ void AddScreen::removeRow(int index) {
 }
 
 void AddScreen::refreshRowButtons() {
+  // The keyboard moves through the form in the order it reads, rows added later included.
+  QList<QWidget*> order{picker_->searchField()};
+  for (const auto& row : rows_)
+    order << row->form->nameController << row->form->priceInController << row->form->priceOutController << row->button;
+  order << description_ << unitBox_ << categoryBox_ << save_;
+  for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   for (size_t i = 0; i < rows_.size(); ++i) {
     const bool last = i + 1 == rows_.size();
     QToolButton* button = rows_[i]->button;

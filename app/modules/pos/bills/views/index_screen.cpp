@@ -1,6 +1,5 @@
 #include "modules/pos/bills/views/index_screen.h"
 
-#include <QCheckBox>
 #include <QDate>
 #include <QFileDialog>
 #include <QFrame>
@@ -223,20 +222,10 @@ void IndexScreen::sync() {
   QList<qint64> ids;
   ids.reserve(vm_->bills.size());
   for (const BillModel& bill : vm_->bills) ids << bill.id.value_or(0);
-  switch (ListParts::changeOf(shownIds_, ids, vm_->page, forceRebuild_, vm_->isLoading())) {
-    case ListParts::Change::rebuild:
-      if (!vm_->isLoading()) forceRebuild_ = false;
-      rebuild();
-      break;
-    case ListParts::Change::append:
-      appendCards(int(shownIds_.size()));
-      break;
-    case ListParts::Change::none:
-      break;
-  }
+  ListParts::syncCards(list_, shownIds_, ids, vm_->page, vm_->isLoading(), vm_->hasMore, forceRebuild_,
+                       [this] { rebuild(); }, [this](int from) { appendCards(from); });
   rebuildTypeButtons();
   rebuildStats();
-  list_->setPaging(vm_->hasMore, vm_->isLoading());
 }
 
 void IndexScreen::rebuild() {
@@ -261,15 +250,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   auto* head = new QWidget;
   auto* row = new QHBoxLayout(head);
   row->setContentsMargins(0, 0, 0, 0);
-  if (selection_.isSelectionMode) {
-    auto* check = new QCheckBox(head);
-    check->setObjectName(QStringLiteral("selectCheckBox"));
-    check->setChecked(selection_.isSelected(bill.id));
-    connect(check, &QCheckBox::clicked, this, [this, index] { toggleSelection(index); });
-    row->addWidget(check);
-  } else {
-    row->addWidget(ListRowParts::idAvatar(bill.id.value_or(0), head));
-  }
+  row->addWidget(ListRowParts::leadingMark(selection_.isSelectionMode, selection_.isSelected(bill.id),
+                                           bill.id.value_or(0), head, [this, index] { toggleSelection(index); }));
   auto* title = new ElidedLabel(text(bill.name) + QStringLiteral(" (") + formatMoney(bill.finalTotal) + QStringLiteral(")"),
                                 head);
   title->setObjectName(QStringLiteral("billTitle"));

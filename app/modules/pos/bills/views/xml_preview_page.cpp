@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "config/format_helpers.h"
-#include "ui/app_bar.h"
 #include "ui/app_icons.h"
 #include "ui/navigator.h"
 
@@ -81,9 +81,26 @@ XmlPreviewPage::XmlPreviewPage(const Json& invoice, QWidget* parent) : QWidget(p
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
-  auto* bar = new AppBar(QStringLiteral("Xem hóa đơn XML"), this);
-  bar->setTitleCentered(true);
-  bar->setStyleSheet(QStringLiteral("background: #607d8b; color: white;"));
+  // White on blue-grey: a page over the list rather than a screen of its own.
+  auto* bar = new QFrame(this);
+  bar->setObjectName(QStringLiteral("previewBar"));
+  bar->setFixedHeight(52);
+  bar->setStyleSheet(QStringLiteral("#previewBar { background: #607d8b; } #previewBar QLabel { color: white; font-size: 18px; }"));
+  auto* barRow = new QHBoxLayout(bar);
+  barRow->setContentsMargins(4, 0, 8, 0);
+  auto* back = new QToolButton(bar);
+  back->setObjectName(QStringLiteral("previewBackButton"));
+  back->setIcon(AppIcons::icon(AppIcon::Back, Qt::white));
+  back->setIconSize(QSize(24, 24));
+  back->setAutoRaise(true);
+  connect(back, &QToolButton::clicked, this, [this] {
+    if (Navigator* navigator = Navigator::of(this)) navigator->pop();  // no result: nothing is saved
+  });
+  auto* title = new QLabel(QStringLiteral("Xem hóa đơn XML"), bar);
+  title->setAlignment(Qt::AlignCenter);
+  barRow->addWidget(back);
+  barRow->addWidget(title, 1);
+  barRow->addSpacing(back->sizeHint().width());
   root->addWidget(bar);
 
   auto* scroll = new QScrollArea(this);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -75,6 +76,9 @@ class BillScreensTest : public QObject {
     QCOMPARE(period->yearBox()->count(), 10);
     period->yearBox()->setCurrentIndex(period->yearBox()->findData(2025));
     Q_EMIT period->yearBox()->activated(period->yearBox()->currentIndex());
+    QSignalSpy chosen(period->toBox(), &MonthComboBox::monthChosen);
+    period->toBox()->setMonth(7);  // set from code: no choice handed on
+    QCOMPARE(chosen.count(), 0);
     Q_EMIT period->toBox()->activated(4);    // to May
     Q_EMIT period->fromBox()->activated(8);  // from September raises the to-month
     QCOMPARE(period->toMonth(), 9);
@@ -174,7 +178,7 @@ class BillScreensTest : public QObject {
     QVERIFY(values.contains("1080.0"));
     QVERIFY(values.contains("Công ty A - 0101"));
     QVERIFY(values.contains(QStringLiteral("Shop - ")));  // the buyer's missing tax code shows as nothing
-    nav.pop();  // back: nothing is stored
+    page->findChild<QToolButton*>("previewBackButton")->click();  // back: nothing is stored
     QTRY_COMPARE(nav.depth(), 1);
     QTest::qWait(20);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_bills").toInt(), 0);
