@@ -111,6 +111,22 @@ class ImportAutoViewModelTest : public QObject {
     QCOMPARE(texts(messages).last(), QStringLiteral("-Tiến trình đã kết thúc, vui lòng khởi động lại"));
   }
 
+  // A login that succeeds with the remember box cleared forgets the remembered one.
+  void loginWithoutRememberForgets() {
+    TestEnv env;
+    env.setInstallSettings({{"helper_app_key", "K123456789ABCDE"}});
+    for (const char* key : {"username_bill", "password_bill", "auto_login_bill"}) SecureStore::instance().write(key, "x");
+    StandInScript helper(assets(env), "tax_tool.exe",
+                         "printf 'PYTHON_READY_FOR_LOGIN\\n'; read -r l; printf 'LOGIN_SUCCESS\\nCOMPLETED\\n'");
+    ImportAutoViewModel vm;
+    vm.initPythonProcess();
+    QTRY_VERIFY(vm.readyForLogin);
+    vm.login("u", "secret", "c");
+    QTRY_VERIFY(!vm.hasProcess());
+    for (const char* key : {"username_bill", "password_bill", "auto_login_bill"})
+      QVERIFY(!SecureStore::instance().containsKey(key));
+  }
+
   void startFailuresAreTold() {
     TestEnv env;
     ImportAutoViewModel vm;
