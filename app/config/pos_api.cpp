@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QNetworkRequest>
 #include <QUuid>
-#include <variant>
+#include <functional>
 
 #include "config/async.h"
 #include "config/install_settings.h"
@@ -46,30 +46,34 @@ QString serverErrorText(const QByteArray& body) {
 
 namespace {
 
-// The request to base address + `path`, with the token headers unless anonymous; or the
-// reply that ends the call before anything is sent.
-std::variant<QNetworkRequest, PosReply> prepare(const QString& path, bool anonymous) {
+// The token, base address and headers of every call; `post` sends the request once they
+// are in place. Nothing is sent without a base address, nor without a stored token unless
+// the call is anonymous (then neither "Accept" nor "Authorization" is set).
+// `contentType` is set when not empty.
+QFuture<PosReply> sendFramed(const QString& path, const QByteArray& contentType, Options options,
+                             const std::function<QFuture<Network::Reply>(const QNetworkRequest&)>& post) {
   PosReply early;
   std::optional<Json> token;
-  if (!anonymous) {
+  if (!options.anonymous) {
     try {
       token = LoginPosController().getToken();
     } catch (const TokenRecordError& e) {
       early.outcome = PosReply::Outcome::TokenError;
       early.error = QString::fromUtf8(e.what());
-      return early;
+      return readyFuture(early);
     }
     if (!token) {
       early.outcome = PosReply::Outcome::NoToken;
-      return early;
+      return readyFuture(early);
     }
   }
   const auto base = InstallSettings::value(InstallSettings::kPosApiBaseUrl);
   if (!base) {
     early.outcome = PosReply::Outcome::NotConfigured;
     early.error = InstallSettings::missingMessage(InstallSettings::kPosApiBaseUrl);
-    return early;
+    return readyFuture(early);
   }
+
   QString address = *base;
   while (address.endsWith(QLatin1Char('/'))) address.chop(1);
   QNetworkRequest request(QUrl(address + path));
@@ -77,11 +81,9 @@ std::variant<QNetworkRequest, PosReply> prepare(const QString& path, bool anonym
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Authorization", "Bearer " + JsonUtil::text(*token, "access_token").toUtf8());
   }
-  return request;
-}
+  if (!contentType.isEmpty()) request.setRawHeader("Content-Type", contentType);
 
-QFuture<PosReply> dispatch(const QByteArray& verb, const QNetworkRequest& request, const QByteArray& payload) {
-  return Network::send(verb, request, payload).then([](const Network::Reply& sent) {
+  return post(request).then([](const Network::Reply& sent) {
     PosReply result;
     result.body = sent.body;
     result.status = sent.status;
@@ -91,17 +93,25 @@ QFuture<PosReply> dispatch(const QByteArray& verb, const QNetworkRequest& reques
   });
 }
 
+// The JSON content type of a call, which an anonymous call does not send.
+QByteArray jsonType(bool withBody, Options options) {
+  return !options.anonymous && (withBody || options.contentTypeOnGet) ? QByteArray("application/json") : QByteArray();
+}
+
 }  // namespace
 
 QFuture<PosReply> send(Method method, const QString& path, const std::optional<Json>& body, Options options) {
-  auto prepared = prepare(path, options.anonymous);
-  if (auto* early = std::get_if<PosReply>(&prepared)) return readyFuture(*early);
-  QNetworkRequest request = std::get<QNetworkRequest>(prepared);
   const bool withBody = method == Method::Post;
-  if (!options.anonymous && (withBody || options.contentTypeOnGet))
-    request.setRawHeader("Content-Type", "application/json");
   const QByteArray payload = withBody && body ? QByteArray::fromStdString(body->dump()) : QByteArray();
-  return dispatch(withBody ? "POST" : "GET", request, payload);
+  return sendFramed(path, jsonType(withBody, options), options, [withBody, payload](const QNetworkRequest& request) {
+    return Network::send(withBody ? "POST" : "GET", request, payload);
+  });
+}
+
+QFuture<PosReply> postFile(const QString& path, const QString& jsonFile, Options options) {
+  return sendFramed(path, jsonType(true, options), options, [jsonFile](const QNetworkRequest& request) {
+    return Network::sendFile("POST", request, jsonFile);
+  });
 }
 
 QByteArray contentDisposition(const QString& field, const QString& fileName) {
@@ -127,14 +137,15 @@ QByteArray multipartBody(const FilePart& part, const QByteArray& boundary) {
 }
 
 QFuture<PosReply> postMultipart(const QString& path, const FilePart& part, Options options) {
-  auto prepared = prepare(path, options.anonymous);
-  if (auto* early = std::get_if<PosReply>(&prepared)) return readyFuture(*early);
-  QNetworkRequest request = std::get<QNetworkRequest>(prepared);
   // Network::send (the one path with the redirect and header rules) takes the body as
-  // bytes, so the form is framed here rather than by a streaming multipart device.
+  // bytes, so the form is framed here rather than by a streaming multipart device. The
+  // form's own content type is sent also by an anonymous call: the server cannot read
+  // the body without its boundary.
   const QByteArray boundary = "boundary_" + QUuid::createUuid().toByteArray(QUuid::Id128);
-  request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
-  return dispatch("POST", request, multipartBody(part, boundary));
+  const QByteArray body = multipartBody(part, boundary);
+  return sendFramed(path, "multipart/form-data; boundary=" + boundary, options, [body](const QNetworkRequest& request) {
+    return Network::send("POST", request, body);
+  });
 }
 
 Json bulkDeleteBody(const QList<qint64>& serverIds) {

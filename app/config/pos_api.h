@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -81,6 +82,10 @@ inline QFuture<PosReply> post(const QString& path, const Json& body, Options opt
 // POST of a multipart form with one file part, in the same frame as `send` (base address,
 // token rule, redirect rules). The boundary is random per request.
 QFuture<PosReply> postMultipart(const QString& path, const FilePart& part, Options options = {});
+
+// POST of a JSON document held in a file (too large to hold in memory) as the body,
+// with the same token, headers and outcomes as `post`.
+QFuture<PosReply> postFile(const QString& path, const QString& jsonFile, Options options = {});
 
 // The server's error text of an answer body (see PosReply::serverError).
 QString serverErrorText(const QByteArray& body);
