@@ -2,6 +2,8 @@
 
 #include <QDebug>
 #include <QNetworkRequest>
+#include <QUuid>
+#include <functional>
 
 #include "config/async.h"
 #include "config/install_settings.h"
@@ -45,21 +47,25 @@ QString serverErrorText(const QByteArray& body) {
 namespace {
 
 // The token, base address and headers of every call; `post` sends the request once they
-// are in place. Nothing is sent without a stored token or a base address.
-QFuture<PosReply> sendFramed(const QString& path, bool withBody, Options options,
+// are in place. Nothing is sent without a base address, nor without a stored token unless
+// the call is anonymous (then neither "Accept" nor "Authorization" is set).
+// `contentType` is set when not empty.
+QFuture<PosReply> sendFramed(const QString& path, const QByteArray& contentType, Options options,
                              const std::function<QFuture<Network::Reply>(const QNetworkRequest&)>& post) {
   PosReply early;
   std::optional<Json> token;
-  try {
-    token = LoginPosController().getToken();
-  } catch (const TokenRecordError& e) {
-    early.outcome = PosReply::Outcome::TokenError;
-    early.error = QString::fromUtf8(e.what());
-    return readyFuture(early);
-  }
-  if (!token) {
-    early.outcome = PosReply::Outcome::NoToken;
-    return readyFuture(early);
+  if (!options.anonymous) {
+    try {
+      token = LoginPosController().getToken();
+    } catch (const TokenRecordError& e) {
+      early.outcome = PosReply::Outcome::TokenError;
+      early.error = QString::fromUtf8(e.what());
+      return readyFuture(early);
+    }
+    if (!token) {
+      early.outcome = PosReply::Outcome::NoToken;
+      return readyFuture(early);
+    }
   }
   const auto base = InstallSettings::value(InstallSettings::kPosApiBaseUrl);
   if (!base) {
@@ -71,10 +77,11 @@ QFuture<PosReply> sendFramed(const QString& path, bool withBody, Options options
   QString address = *base;
   while (address.endsWith(QLatin1Char('/'))) address.chop(1);
   QNetworkRequest request(QUrl(address + path));
-  request.setRawHeader("Accept", "application/json");
-  request.setRawHeader("Authorization",
-                       "Bearer " + JsonUtil::text(*token, "access_token").toUtf8());
-  if (withBody || options.contentTypeOnGet) request.setRawHeader("Content-Type", "application/json");
+  if (token) {
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Authorization", "Bearer " + JsonUtil::text(*token, "access_token").toUtf8());
+  }
+  if (!contentType.isEmpty()) request.setRawHeader("Content-Type", contentType);
 
   return post(request).then([](const Network::Reply& sent) {
     PosReply result;
@@ -86,19 +93,58 @@ QFuture<PosReply> sendFramed(const QString& path, bool withBody, Options options
   });
 }
 
+// The JSON content type of a call, which an anonymous call does not send.
+QByteArray jsonType(bool withBody, Options options) {
+  return !options.anonymous && (withBody || options.contentTypeOnGet) ? QByteArray("application/json") : QByteArray();
+}
+
 }  // namespace
 
 QFuture<PosReply> send(Method method, const QString& path, const std::optional<Json>& body, Options options) {
   const bool withBody = method == Method::Post;
   const QByteArray payload = withBody && body ? QByteArray::fromStdString(body->dump()) : QByteArray();
-  return sendFramed(path, withBody, options, [withBody, payload](const QNetworkRequest& request) {
+  return sendFramed(path, jsonType(withBody, options), options, [withBody, payload](const QNetworkRequest& request) {
     return Network::send(withBody ? "POST" : "GET", request, payload);
   });
 }
 
 QFuture<PosReply> postFile(const QString& path, const QString& jsonFile, Options options) {
-  return sendFramed(path, true, options, [jsonFile](const QNetworkRequest& request) {
+  return sendFramed(path, jsonType(true, options), options, [jsonFile](const QNetworkRequest& request) {
     return Network::sendFile("POST", request, jsonFile);
+  });
+}
+
+QByteArray contentDisposition(const QString& field, const QString& fileName) {
+  QString safe = fileName;
+  safe.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+  QString quoted = safe;
+  quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+  QByteArray out = "form-data; name=\"" + field.toUtf8() + "\"; filename=\"" + quoted.toUtf8() + "\"";
+  bool ascii = true;
+  for (QChar c : safe) ascii = ascii && c.unicode() < 0x80;
+  if (!ascii) out += "; filename*=UTF-8''" + safe.toUtf8().toPercentEncoding();
+  return out;
+}
+
+QByteArray multipartBody(const FilePart& part, const QByteArray& boundary) {
+  QByteArray out;
+  out += "--" + boundary + "\r\n";
+  out += "Content-Type: " + part.mediaType + "\r\n";
+  out += "Content-Disposition: " + contentDisposition(part.field, part.fileName) + "\r\n\r\n";
+  out += part.content;
+  out += "\r\n--" + boundary + "--\r\n";
+  return out;
+}
+
+QFuture<PosReply> postMultipart(const QString& path, const FilePart& part, Options options) {
+  // Network::send (the one path with the redirect and header rules) takes the body as
+  // bytes, so the form is framed here rather than by a streaming multipart device. The
+  // form's own content type is sent also by an anonymous call: the server cannot read
+  // the body without its boundary.
+  const QByteArray boundary = "boundary_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+  const QByteArray body = multipartBody(part, boundary);
+  return sendFramed(path, "multipart/form-data; boundary=" + boundary, options, [body](const QNetworkRequest& request) {
+    return Network::send("POST", request, body);
   });
 }
 

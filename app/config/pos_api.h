@@ -49,7 +49,24 @@ enum class Method { Get, Post };
 struct Options {
   // The stock calls also send "Content-Type" on their GET.
   bool contentTypeOnGet = false;
+  // The offline calls: no stored token needed and no header sent (not even "Accept").
+  bool anonymous = false;
 };
+
+// One file of a multipart form ("multipart/form-data").
+struct FilePart {
+  QString field;         // the form field, e.g. "files"
+  QString fileName;      // as the server sees it; quotes, backslashes and line ends made safe
+  QByteArray mediaType;  // e.g. "text/html"
+  QByteArray content;
+};
+
+// The "form-data" disposition of a file part: the name quoted with `"` and `\` escaped
+// and CR/LF dropped, and an RFC 5987 `filename*` (UTF-8, percent-encoded) when the name
+// is not ASCII, so a Vietnamese file name reaches the server whole.
+QByteArray contentDisposition(const QString& field, const QString& fileName);
+// The form's body with one part, framed by `boundary`.
+QByteArray multipartBody(const FilePart& part, const QByteArray& boundary);
 
 // Sends one request to base address + `path`. The future always finishes with a reply;
 // it never throws.
@@ -61,6 +78,10 @@ inline QFuture<PosReply> get(const QString& path, Options options = {}) {
 inline QFuture<PosReply> post(const QString& path, const Json& body, Options options = {}) {
   return send(Method::Post, path, body, options);
 }
+
+// POST of a multipart form with one file part, in the same frame as `send` (base address,
+// token rule, redirect rules). The boundary is random per request.
+QFuture<PosReply> postMultipart(const QString& path, const FilePart& part, Options options = {});
 
 // POST of a JSON document held in a file (too large to hold in memory) as the body,
 // with the same token, headers and outcomes as `post`.

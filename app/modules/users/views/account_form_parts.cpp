@@ -1,6 +1,10 @@
 #include "modules/users/views/account_form_parts.h"
 
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -49,6 +53,26 @@ QScrollArea* makeCentredForm(int maxWidth, int topMargin, QWidget* parent, QVBox
 void showFieldError(QLabel* error, const QString& message) {
   error->setText(message);
   error->setVisible(!message.isEmpty());
+}
+
+// An eye, crossed out when `crossed`.
+QIcon passwordEyeIcon(bool crossed) {
+  QPixmap pixmap(48, 48);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(2, 2);
+  const QColor c(0x61, 0x61, 0x61);
+  p.setPen(QPen(c, 2));
+  QPainterPath outline;
+  outline.moveTo(2, 12);
+  outline.quadTo(12, 2, 22, 12);
+  outline.quadTo(12, 22, 2, 12);
+  p.drawPath(outline);
+  p.setBrush(c);
+  p.drawEllipse(QPointF(12, 12), 3, 3);
+  if (crossed) p.drawLine(QPointF(4, 20), QPointF(20, 4));
+  return QIcon(pixmap);
 }
 
 }  // namespace users

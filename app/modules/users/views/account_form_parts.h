@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QIcon;
 class QLabel;
 class QScrollArea;
 class QLineEdit;
@@ -17,6 +18,8 @@ QLineEdit* addFormField(QVBoxLayout* column, const QString& key, QLabel** error,
 // A scrolling area whose content is one centred column at most `maxWidth` wide, with the
 // account forms' margins; `column` receives the column's layout, `holder` its widget.
 QScrollArea* makeCentredForm(int maxWidth, int topMargin, QWidget* parent, QVBoxLayout** column, QWidget** holder);
+// The eye of a password field's end, crossed out when `crossed` (the text is shown).
+QIcon passwordEyeIcon(bool crossed);
 // Shows `message` under a field, or hides the line when it is empty.
 void showFieldError(QLabel* error, const QString& message);
 

@@ -26,27 +26,6 @@
 
 namespace users {
 
-namespace {
-// An eye, crossed out when `crossed`.
-QIcon eyeIcon(bool crossed) {
-  QPixmap pixmap(48, 48);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(2, 2);
-  const QColor c(0x61, 0x61, 0x61);
-  p.setPen(QPen(c, 2));
-  QPainterPath outline;
-  outline.moveTo(2, 12);
-  outline.quadTo(12, 2, 22, 12);
-  outline.quadTo(12, 22, 2, 12);
-  p.drawPath(outline);
-  p.setBrush(c);
-  p.drawEllipse(QPointF(12, 12), 3, 3);
-  if (crossed) p.drawLine(QPointF(4, 20), QPointF(20, 4));
-  return QIcon(pixmap);
-}
-}  // namespace
 
 Login::Login(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(ctx.read<LoginViewModel>()) {
   setObjectName(QStringLiteral("loginScreen"));
@@ -70,7 +49,7 @@ Login::Login(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(ctx.read
   username_ = addFormField(column, QStringLiteral("username"), &usernameError_, columnHolder);
   // The password field's error line goes below the field with its eye.
   password_ = addFormField(column, QStringLiteral("password"), &passwordError_, columnHolder);
-  eye_ = password_->addAction(eyeIcon(false), QLineEdit::TrailingPosition);
+  eye_ = password_->addAction(passwordEyeIcon(false), QLineEdit::TrailingPosition);
   eye_->setObjectName(QStringLiteral("passwordEyeAction"));
   column->addSpacing(8);
 
@@ -121,7 +100,7 @@ void Login::submit() {
 void Login::redraw() {
   password_->setEchoMode(vm_->obscurePassword ? QLineEdit::Password : QLineEdit::Normal);
   // An open eye while the text is hidden, a crossed-out one while it is shown.
-  eye_->setIcon(eyeIcon(!vm_->obscurePassword));
+  eye_->setIcon(passwordEyeIcon(!vm_->obscurePassword));
   loginButton_->setBusy(vm_->isLoading());
 }
 

@@ -1,6 +1,13 @@
 #include "modules/pos/bills/viewmodels/api_go_bill_view_model.h"
 
+#include <QDebug>
+#include <exception>
+
 #include "config/pos_api.h"
+#include "config/sql.h"
+#include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/services/server_bill_record.h"
+#include "modules/pos/products/models/product_model.h"
 
 namespace bills {
 
@@ -11,6 +18,69 @@ NotifyFuture ApiGoBillViewModel::deleteMultipleByIds(const QList<qint64>& server
         safeNotify();
         return result;
       });
+}
+
+NotifyFuture ApiGoBillViewModel::sysDowload() {
+  safeNotify();
+  PosApi::Options options;
+  options.contentTypeOnGet = true;
+  return PosApi::get(QStringLiteral("/api/bill"), options).then(this, [this](const PosReply& reply) {
+    safeNotify();
+    if (reply.outcome == PosReply::Outcome::NoToken) return NotifyBack::fail(QStringLiteral("user_not_login"));
+    if (!reply.answered()) return NotifyBack::fail(QStringLiteral("serve_backend_error"), reply.error);
+    if (reply.status != 200) return NotifyBack::fail(QStringLiteral("Error"), {}, reply.status);
+    const Json body = reply.json();
+    const Json data = body.is_object() && body.contains("data") && body["data"].is_array() ? body["data"] : Json::array();
+    return saveBill(data);
+  });
+}
+
+NotifyBack ApiGoBillViewModel::saveBill(const Json& records) {
+  if (!records.is_array() || records.empty()) return NotifyBack::fail(QStringLiteral("Bills empty"));
+  QString error;
+  try {
+    // Each record is a step of its own: a failing one is undone and ends the download,
+    // the records before it stay. One commit for the whole list keeps a sync of
+    // thousands of records from waiting on the disk once per record.
+    SqlTransaction transaction;
+    try {
+      for (const Json& record : records) {
+        SqlSavepoint step;
+        BillModel bill;
+        const QVariant serverId = record.is_object() ? JsonUtil::intOrNull(record, "id") : QVariant();
+        std::optional<BillModel> stored;
+        if (!serverId.isNull() && serverId.toLongLong() != 0)
+          stored = Sql::selectRecord<BillModel>(
+              QStringLiteral("SELECT * FROM pos_bills WHERE id_backend = ? LIMIT 1"), {serverId});
+        // A record that is already stored is updated with what was sent, so a second sync
+        // adds nothing and keeps what only this shop knows (its sale, its guest).
+        if (stored) bill = *stored;
+        ServerBillRecord::apply(bill, record, false);
+        if (!stored) ServerBillRecord::applyInsertDefaults(bill);
+        BillModel::save(bill);
+        if (record.is_object() && record.contains("item_products")) saveProduct(record["item_products"]);
+        step.release();
+      }
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
+    }
+    transaction.commit();
+  } catch (const std::exception& e) {
+    if (error.isEmpty()) error = QString::fromUtf8(e.what());
+  }
+  if (!error.isEmpty()) {
+    safeNotify();
+    qWarning().noquote() << "❌ /api/bill: " + error;
+    return NotifyBack::fail(QStringLiteral("Exception"), {}, error);
+  }
+  return NotifyBack::ok(QStringLiteral("success"));
+}
+
+void ApiGoBillViewModel::saveProduct(const Json& goods) {
+  if (!goods.is_array()) return;
+  for (const Json& good : goods) {
+    ServerBillRecord::storeProduct(good);
+  }
 }
 
 }  // namespace bills

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "config/async.h"
+#include "config/json.h"
 #include "config/view_model.h"
 
 namespace bills {
@@ -17,6 +18,18 @@ class ApiGoBillViewModel : public ViewModel {
   // Deletes the invoices of these server ids on the server (see PosApi::bulkDelete for
   // the outcomes). Notifies when it starts and when the answer is in.
   NotifyFuture deleteMultipleByIds(const QList<qint64>& serverIds);
+
+  // Downloads the server's invoice list (GET "/api/bill") and stores it (saveBill). No
+  // token: "user_not_login"; another status: "Error" with the status; no answer:
+  // "serve_backend_error".
+  NotifyFuture sysDowload();
+  // Each record stored whole or not at all: a record whose server id is stored updates
+  // that row with the keys sent, else it is inserted with the defaults. The records
+  // before an error stay; the error gives "Exception" with its text as data. An empty
+  // list gives "Bills empty".
+  NotifyBack saveBill(const Json& records);
+  // The goods' products, by server id else SKU; no variant, no stock row.
+  static void saveProduct(const Json& goods);
 };
 
 }  // namespace bills

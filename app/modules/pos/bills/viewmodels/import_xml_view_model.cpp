@@ -113,6 +113,13 @@ NotifyBack ImportXmlViewModel::selectFile(const FilePicker& pick) {
 }
 
 NotifyBack ImportXmlViewModel::viewXml(const QString& path) {
+  QByteArray bytes;
+  const NotifyBack read = readFile(path, bytes);
+  if (!read.status) return read;
+  return parseXml(bytes);
+}
+
+NotifyBack ImportXmlViewModel::readFile(const QString& path, QByteArray& bytes) {
   const QString unreadable = QStringLiteral("Không đọc được tệp hóa đơn XML");
   QFile file(path);
   if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
@@ -121,15 +128,22 @@ NotifyBack ImportXmlViewModel::viewXml(const QString& path) {
     return NotifyBack::fail(QStringLiteral("Tệp hóa đơn XML quá lớn"),
                             QStringLiteral("%1 MB là giới hạn").arg(kMaxFileBytes / (1024 * 1024)));
   // One byte past the cap tells a file that grew meanwhile from one that fits.
-  const QByteArray bytes = file.read(kMaxFileBytes + 1);
+  bytes = file.read(kMaxFileBytes + 1);
   if (file.error() != QFileDevice::NoError) return NotifyBack::fail(unreadable, file.errorString());
   if (bytes.size() > kMaxFileBytes)
     return NotifyBack::fail(QStringLiteral("Tệp hóa đơn XML quá lớn"),
                             QStringLiteral("%1 MB là giới hạn").arg(kMaxFileBytes / (1024 * 1024)));
-  return parseXml(bytes);
+  return NotifyBack::ok(QStringLiteral("OK"));
 }
 
 NotifyBack ImportXmlViewModel::parseXml(const QByteArray& bytes) {
+  QDomDocument doc;
+  const NotifyBack loaded = loadDocument(bytes, doc);
+  if (!loaded.status) return loaded;
+  return parseDocument(doc);
+}
+
+NotifyBack ImportXmlViewModel::loadDocument(const QByteArray& bytes, QDomDocument& doc) {
   const QString invalid = QStringLiteral("Tệp hóa đơn XML không hợp lệ");
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder.decode(bytes);
@@ -150,12 +164,16 @@ NotifyBack ImportXmlViewModel::parseXml(const QByteArray& bytes) {
       return NotifyBack::fail(invalid, positionOf(scan.lineNumber(), scan.columnNumber(), scan.errorString()));
   }
 
-  QDomDocument doc;
   QString error;
   int line = 0;
   int column = 0;
   if (!doc.setContent(text, &error, &line, &column)) return NotifyBack::fail(invalid, positionOf(line, column, error));
+  return NotifyBack::ok(QStringLiteral("OK"));
+}
 
+QDomElement ImportXmlViewModel::firstInDocument(const QDomDocument& doc, const char* name) { return anywhere(doc, name); }
+
+NotifyBack ImportXmlViewModel::parseDocument(const QDomDocument& doc) {
   const QDomElement ttChung = anywhere(doc, "TTChung");
   const QDomElement ndhDon = anywhere(doc, "NDHDon");
   if (ttChung.isNull() || ndhDon.isNull())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDomDocument>
 #include <QDomElement>
 #include <QMetaType>
 #include <QString>
@@ -43,11 +44,20 @@ class ImportXmlViewModel : public ViewModel {
   NotifyBack viewXml(const QString& path);
   // The same for text already read (the benchmark and tests).
   static NotifyBack parseXml(const QByteArray& bytes);
+  // The guards of every e-invoice read, shared with the portal import: the file read
+  // under the size cap, then UTF-8, no DTD and well-formed XML into `doc`.
+  static NotifyBack readFile(const QString& path, QByteArray& bytes);
+  static NotifyBack loadDocument(const QByteArray& bytes, QDomDocument& doc);
+  // The first element of that exact name in document order; null when there is none.
+  static QDomElement firstInDocument(const QDomDocument& doc, const char* name);
 
   // Stores the invoice and its goods as one unit: a failing line stores nothing and the
   // message names it. Duplicates (same code, total, type and date) give
   // "Hóa đơn đã tồn tại". Success "OK" with the stored BillModel as data.
   NotifyBack saveBill(const QString& companyTaxCode, const Json& invoice);
+
+  // The invoice map of a document that passed loadDocument.
+  static NotifyBack parseDocument(const QDomDocument& doc);
 
   // The parts of the map; every one but parseTTChung takes NDHDon.
   static Json parseTTChung(const QDomElement& ttChung);

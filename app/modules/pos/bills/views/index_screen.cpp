@@ -17,6 +17,9 @@
 #include "modules/pos/bills/models/bill_model.h"
 #include "modules/pos/bills/viewmodels/api_go_vat_view_model.h"
 #include "modules/pos/bills/viewmodels/bill_view_model.h"
+#include "modules/pos/bills/viewmodels/api_go_bill_view_model.h"
+#include "modules/pos/bills/viewmodels/import_file_view_model.h"
+#include "modules/pos/bills/viewmodels/import_pdf_view_model.h"
 #include "modules/pos/bills/views/xml_preview_page.h"
 #include "modules/pos/bills/widgets/bill_period_sheet.h"
 #include "modules/pos/guest/models/guest_model.h"
@@ -71,11 +74,22 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
       toMonth(QDate::currentDate().month()),
       vm_(ctx.read<BillViewModel>()),
       importXmlVM_(ctx.read<ImportXmlViewModel>()),
+      importFileVM_(ctx.read<ImportFileViewModel>()),
+      apiGoBillVM_(ctx.read<ApiGoBillViewModel>()),
+      importPdfVM_(ctx.read<ImportPdfViewModel>()),
       apiGoVatVM_(new ApiGoVatViewModel(this)) {
   setObjectName(QStringLiteral("billIndexScreen"));
   filePicker = [this]() -> std::optional<QString> {
     return QFileDialog::getOpenFileName(this, translate(QStringLiteral("import_xml")), QString(),
                                         QStringLiteral("XML (*.xml)"));
+  };
+  htmlPicker = [this]() -> std::optional<QString> {
+    return QFileDialog::getOpenFileName(this, translate(QStringLiteral("import_html")), QString(),
+                                        QStringLiteral("HTML (*.html *.htm)"));
+  };
+  pdfPicker = [this]() -> std::optional<QString> {
+    return QFileDialog::getOpenFileName(this, translate(QStringLiteral("import_pdf")), QString(),
+                                        QStringLiteral("PDF (*.pdf)"));
   };
   connect(apiGoVatVM_, &ApiGoVatViewModel::message, this, [this](const NotifyBack& value) {
     UIHelpers::showSnackBar(this, value.status, value.message);
@@ -85,9 +99,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
-  auto* appBar = new AppBar(translate(QStringLiteral("bill")) + QStringLiteral(" ") + translate(QStringLiteral("vat")) +
-                                QStringLiteral(" VAT"),
-                            this);
+  auto* appBar = new AppBar(titleText(), this);
   appBar->setTitleCentered(true);
   menu_ = BillActionMenu::create<BillAction>(
       {{BillAction::select, QStringLiteral("select"), AppIcon::CheckBox},
@@ -409,7 +421,13 @@ void IndexScreen::rebuildStats() {
   box->addLayout(row);
 }
 
+QString IndexScreen::titleText() {
+  return translate(QStringLiteral("bill")) + QStringLiteral(" ") + translate(QStringLiteral("vat")) + QStringLiteral(" VAT");
+}
+
 void IndexScreen::handleMenuAction(BillAction action) {
+  // One HTML upload at a time: the menu waits for it.
+  if (importFileVM_->isLoading) return;
   switch (action) {
     case BillAction::select:
       selection_.startSelecting();
@@ -474,10 +492,25 @@ void IndexScreen::importXml() {
       });
 }
 
-// The server download, the HTML upload and the PDF reading are connected here by the
-// portal import; until then their menu entries do nothing.
-void IndexScreen::runSync() {}
-void IndexScreen::runImportHtml() {}
-void IndexScreen::runImportPdf() {}
+// The answers of the server land only while the screen is shown (the context ends them).
+void IndexScreen::runSync() {
+  apiGoBillVM_->sysDowload().then(this, [this](const NotifyBack& result) { showImportResult(result); });
+}
+
+void IndexScreen::runImportHtml() {
+  importFileVM_->importHtml(isOnline, companyTaxCode, htmlPicker).then(this, [this](const NotifyBack& result) {
+    showImportResult(result);
+  });
+}
+
+void IndexScreen::showImportResult(const NotifyBack& result) {
+  if (result.status) reload();
+  UIHelpers::showSnackBar(this, result);
+}
+
+void IndexScreen::runImportPdf() {
+  const NotifyBack result = importPdfVM_->selectFile(pdfPicker);
+  UIHelpers::showSnackBar(this, result);
+}
 
 }  // namespace bills

@@ -10,6 +10,7 @@
 #include "ui/route.h"
 
 class ApiGoVatViewModel;
+class ImportPdfViewModel;
 class BillActionMenu;
 class BillModel;
 class BillViewModel;
@@ -21,6 +22,9 @@ class QToolButton;
 class ResizableLeftMenu;
 
 namespace bills {
+
+class ApiGoBillViewModel;
+class ImportFileViewModel;
 
 // The invoice register ("/pos-bill"): invoices newest first, twenty a page, filtered by
 // type (buy / sell) and by a range of months, with the sums of the filter; selection and
@@ -34,6 +38,9 @@ class IndexScreen : public QWidget {
   explicit IndexScreen(RouteContext& ctx, QWidget* parent = nullptr);
   ~IndexScreen() override;
 
+  // The title of the invoice screens: "bill", "vat" and " VAT".
+  static QString titleText();
+
   // Screen state, read by tests.
   bool isOnline = false;
   QString companyTaxCode;
@@ -45,6 +52,9 @@ class IndexScreen : public QWidget {
   int toMonth;
   // The file choice of the XML import; a file dialog unless a test sets another.
   ImportXmlViewModel::FilePicker filePicker;
+  // The file choices of the HTML upload and the PDF reading, likewise.
+  ImportXmlViewModel::FilePicker htmlPicker;
+  ImportXmlViewModel::FilePicker pdfPicker;
 
   const ListSelection& selection() const { return selection_; }
   QList<ExpandableCard*> cards() const { return cards_; }
@@ -79,9 +89,13 @@ class IndexScreen : public QWidget {
   void runSync();
   void runImportHtml();
   void runImportPdf();
+  void showImportResult(const NotifyBack& result);
 
   BillViewModel* vm_;
   ImportXmlViewModel* importXmlVM_;
+  ImportFileViewModel* importFileVM_;
+  ApiGoBillViewModel* apiGoBillVM_;
+  ImportPdfViewModel* importPdfVM_;
   ApiGoVatViewModel* apiGoVatVM_;
   BillActionMenu* menu_ = nullptr;
   ResizableLeftMenu* leftMenu_ = nullptr;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include "config/json.h"
+#include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/products/models/product_model.h"
+
+// The invoice records that the POS back-end sends (an uploaded HTML invoice, the list
+// download) and the goods they carry, as the register stores them.
+namespace bills::ServerBillRecord {
+
+// Lays the keys that the record carries over `bill`: absent and null keys leave the
+// field as it was, so an update writes only what was sent. Amounts: a number as it is, a
+// text read as a decimal number, anything else 0. Other values are stored as their text
+// (JSON text for objects and arrays). `created_at` also gives `date` when
+// `dateFromCreatedAt`, else "date" is read on its own.
+void apply(BillModel& bill, const Json& record, bool dateFromCreatedAt);
+// The defaults of a new row: status "completed", type "in", date "".
+void applyInsertDefaults(BillModel& bill);
+
+// A good's quantity: the JSON value's text read as a whole number, so "2.5" and a real
+// 2.0 give 0; one that does not fit an int gives 0 too.
+int wholeQuantity(const Json& good);
+// The good's product ("id" as server id, 0 when absent; "sku" and "name" required,
+// std::invalid_argument otherwise; "name_long"), stored by server id else SKU.
+ProductModel storeProduct(const Json& good);
+
+}  // namespace bills::ServerBillRecord

@@ -1,0 +1,189 @@
+#include "modules/pos/bills/services/tax_tool_runner.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "config/secure_store.h"
+#include "modules/pos/bills/viewmodels/import_auto_view_model.h"
+#include "modules/pos/bills/viewmodels/xml_import_view_model.h"
+
+TaxToolRunner::TaxToolRunner(ImportAutoViewModel* viewModel) : QObject(QCoreApplication::instance()), vm_(viewModel) {}
+
+bool TaxToolRunner::start(const QString& program, const QString& appKey, QString* error) {
+  process_ = new QProcess(this);
+  process_->setProgram(program);
+  // An argument list, never a command line. The key is never logged.
+  process_->setArguments({QStringLiteral("appkey"), appKey});
+  process_->setStandardErrorFile(QProcess::nullDevice());
+  connect(process_, &QProcess::readyReadStandardOutput, this, &TaxToolRunner::onOutput);
+  connect(process_, &QProcess::finished, this, &TaxToolRunner::onFinished);
+  process_->start();
+  if (!process_->waitForStarted(10000)) {
+    if (error) *error = process_->errorString();
+    process_->deleteLater();
+    process_ = nullptr;
+    return false;
+  }
+  recorded_ = true;
+  buffer_.clear();
+  return true;
+}
+
+bool TaxToolRunner::running() const { return process_ && process_->state() != QProcess::NotRunning; }
+
+bool TaxToolRunner::writeLine(const QByteArray& line) {
+  if (!running()) return false;
+  const QByteArray bytes = line + '\n';
+  return process_->write(bytes) == bytes.size();
+}
+
+void TaxToolRunner::rememberLogin(const QString& username, const QString& password, bool remember, bool autoLogin) {
+  login_ = {username, password, remember, autoLogin, true};
+}
+
+void TaxToolRunner::closeGracefully() {
+  recorded_ = false;
+  if (!running()) return;
+  if (!writeLine("__EXIT__")) return kill();
+  if (!grace_) {
+    grace_ = new QTimer(this);
+    grace_->setSingleShot(true);
+    connect(grace_, &QTimer::timeout, this, &TaxToolRunner::kill);
+  }
+  grace_->start(kExitGraceMs);
+}
+
+void TaxToolRunner::closeNow() {
+  recorded_ = false;
+  if (!running()) return;
+  writeLine("__EXIT__");
+  kill();
+}
+
+void TaxToolRunner::kill() {
+  recorded_ = false;
+  if (running()) process_->kill();
+}
+
+void TaxToolRunner::onOutput() {
+  const QString piece = decoder_.decode(process_->readAllStandardOutput());
+  if (!piece.isEmpty()) handle(piece);
+}
+
+void TaxToolRunner::post(bool status, const QString& message) {
+  if (vm_) vm_->post(status, message);
+}
+
+void TaxToolRunner::notify() {
+  if (vm_) vm_->safeNotify();
+}
+
+void TaxToolRunner::takeCaptcha() {
+  const qsizetype start = buffer_.indexOf(QLatin1String(kCaptchaStart));
+  const qsizetype end = buffer_.indexOf(QLatin1String(kCaptchaEnd));
+  const qsizetype from = start + qsizetype(qstrlen(kCaptchaStart));
+  QString picture = end > from ? buffer_.mid(from, end - from) : QString();
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  picture.remove(blanks);
+  if (vm_) vm_->captchaSvg = picture;
+  buffer_ = buffer_.mid(end + qsizetype(qstrlen(kCaptchaEnd)));
+}
+
+void TaxToolRunner::handle(const QString& piece) {
+  const auto has = [this](const char* marker) { return buffer_.contains(QLatin1String(marker)); };
+  const auto drop = [this](const char* marker) { buffer_.remove(QLatin1String(marker)); };
+  buffer_ += piece;
+  // Every line of the buffer is looked at again, as a marker may have come in pieces.
+  for (const QString& line : buffer_.split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String(kAppDir))) appDir_ = line.mid(qsizetype(qstrlen(kAppDir))).trimmed();
+  }
+  if (has(kReady)) {
+    if (vm_) vm_->readyForLogin = true;
+    notify();
+    drop(kReady);
+    post(false, QStringLiteral("Hãy nhập thông tin đăng nhập trang hóa đơn thuế và nhập mã xác nhận"));
+  }
+  if (has(kCaptchaStart) && has(kCaptchaEnd)) {
+    takeCaptcha();
+    if (vm_) vm_->isLoading = false;
+    notify();
+  }
+  if (has(kLoginFailed)) {
+    if (vm_) vm_->isLoading = true;
+    if (has(kCaptchaStart) && has(kCaptchaEnd)) takeCaptcha();
+    drop(kLoginFailed);
+    post(false, QStringLiteral("Hãy đăng nhập lại!"));
+    notify();
+  }
+  if (has(kLoginSuccess)) {
+    if (vm_) vm_->isLoading = true;
+    drop(kLoginSuccess);
+    storeRememberedLogin();
+    post(true, QStringLiteral("Đã đăng nhập, tiến hành tải"));
+    notify();
+  }
+  if (has(kSearchClicked)) {
+    drop(kSearchClicked);
+    post(true, QStringLiteral("Bắt đầu tải"));
+    notify();
+  }
+  if (has(kNoMorePage)) {
+    drop(kNoMorePage);
+    post(true, QStringLiteral("Không còn trang tiếp để tải"));
+    notify();
+  }
+  if (has(kClosed) || has(kCompleted)) {
+    buffer_.clear();
+    // Forgotten, not stopped: the helper ends by itself and its end starts the import.
+    forget(QStringLiteral("Hoàn tất tải dữ liệu"));
+  }
+}
+
+void TaxToolRunner::forget(const QString& message) {
+  recorded_ = false;
+  if (vm_) {
+    vm_->readyForLogin = false;
+    vm_->isLoading = false;
+  }
+  post(true, message);
+  notify();
+}
+
+void TaxToolRunner::storeRememberedLogin() {
+  if (!login_.pending) return;
+  login_.pending = false;
+  SecureStore& store = SecureStore::instance();
+  if (login_.remember) {
+    store.write(QStringLiteral("username_bill"), login_.username);
+    store.write(QStringLiteral("password_bill"), login_.password);
+    store.write(QStringLiteral("auto_login_bill"), login_.autoLogin ? QStringLiteral("1") : QStringLiteral("0"));
+  } else {
+    store.remove(QStringLiteral("username_bill"));
+    store.remove(QStringLiteral("password_bill"));
+    store.remove(QStringLiteral("auto_login_bill"));
+  }
+  login_.password.clear();
+}
+
+void TaxToolRunner::onFinished() {
+  if (finished_) return;
+  finished_ = true;
+  if (grace_) grace_->stop();
+  // What the helper wrote last is handled before its end.
+  const QString rest = decoder_.decode(process_->readAllStandardOutput());
+  if (!rest.isEmpty()) handle(rest);
+  forget(QStringLiteral("Tiến trình Python đã kết thúc"));
+  if (!appDir_.isEmpty()) {
+    post(true, QStringLiteral("Bắt đầu lưu dữ liệu..."));
+    XmlImportViewModel importer;
+    const NotifyBack result = importer.printDownloadedJson(appDir_, [this](const NotifyBack& failed) {
+      if (vm_) Q_EMIT vm_->message(failed);
+    });
+    if (vm_) Q_EMIT vm_->message(result);
+  }
+  Q_EMIT done();
+  deleteLater();
+}

@@ -1,0 +1,107 @@
+#include "modules/pos/bills/viewmodels/import_auto_view_model.h"
+
+#include <QDebug>
+
+#include "config/install_settings.h"
+#include "config/json.h"
+#include "modules/pos/bills/services/tax_tool_runner.h"
+#include "modules/pos/pos/viewmodels/tool_window_view_model.h"
+
+ImportAutoViewModel::ImportAutoViewModel(QObject* parent) : ViewModel(parent) {}
+
+ImportAutoViewModel::~ImportAutoViewModel() {
+  if (hasProcess()) runner_->kill();
+}
+
+bool ImportAutoViewModel::hasProcess() const { return runner_ && runner_->isRecorded(); }
+
+TaxToolRunner* ImportAutoViewModel::runner() const { return runner_.data(); }
+
+void ImportAutoViewModel::initPythonProcess() {
+  if (hasProcess()) {
+    qDebug().noquote() << "⚠️ Process đã tồn tại, không khởi tạo lại.";
+    return;
+  }
+  isLoading = true;
+  safeNotify();
+  // The reasons are posted: without them the screen would wait for a helper that never
+  // comes.
+  const auto failed = [this](const QString& reason) {
+    isLoading = false;
+    safeNotify();
+    Q_EMIT message(NotifyBack::fail(QStringLiteral("Không khởi động được trình lấy dữ liệu"), reason));
+  };
+  QString program;
+  try {
+    program = ToolWindowViewModel().pathToExeFolderAssets();
+  } catch (const HelperCopyError& e) {
+    return failed(e.text());
+  }
+  post(false, QStringLiteral("Bắt đầu truy cập trang thuế "));
+  captchaSvg.reset();
+  const auto appKey = InstallSettings::value(InstallSettings::kHelperAppKey);
+  if (!appKey) return failed(InstallSettings::missingMessage(InstallSettings::kHelperAppKey));
+  auto* runner = new TaxToolRunner(this);
+  QString error;
+  if (!runner->start(program, *appKey, &error)) {
+    runner->deleteLater();
+    return failed(error);
+  }
+  runner_ = runner;
+}
+
+void ImportAutoViewModel::login(const QString& username, const QString& password, const QString& captcha) {
+  if (!readyForLogin) {
+    post(false, QStringLiteral("Hệ thống đang khởi tạo, vui lòng chờ..."));
+    isLoading = false;
+    safeNotify();
+    return;
+  }
+  isLoading = true;
+  safeNotify();
+  post(true, QStringLiteral("Gửi đến trang thuế"));
+  if (hasProcess()) {
+    runner_->rememberLogin(username, password, rememberMe, autoLogin);
+    // Made by the JSON library, so a quote or a line break in a field stays inside it.
+    const Json line{{"username", username.toStdString()},
+                    {"password", password.toStdString()},
+                    {"captcha", captcha.toStdString()}};
+    runner_->writeLine(JsonUtil::dump(line).toUtf8());
+    return;
+  }
+  post(false, QStringLiteral("Tiến trình đã kết thúc, vui lòng khởi động lại"));
+  safeNotify();
+}
+
+void ImportAutoViewModel::refreshCaptcha() {
+  if (!hasProcess()) return;
+  runner_->writeLine(JsonUtil::dump(Json{{"username", ""}, {"password", ""}, {"captcha", ""}}).toUtf8());
+}
+
+void ImportAutoViewModel::closePython() {
+  if (hasProcess()) runner_->closeGracefully();
+}
+
+void ImportAutoViewModel::closeOnScreenExit() {
+  if (hasProcess()) runner_->closeNow();
+}
+
+void ImportAutoViewModel::togglePasswordVisibility() {
+  obscurePassword = !obscurePassword;
+  safeNotify();
+}
+
+void ImportAutoViewModel::toggleRememberMe(bool value) {
+  rememberMe = value;
+  safeNotify();
+}
+
+void ImportAutoViewModel::toggleAutoLogin(bool value) {
+  autoLogin = value;
+  safeNotify();
+}
+
+void ImportAutoViewModel::dispose() {
+  if (hasProcess()) runner_->kill();
+  ViewModel::dispose();
+}

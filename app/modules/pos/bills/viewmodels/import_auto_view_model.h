@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+#include "config/notify_back.h"
+#include "config/view_model.h"
+
+class TaxToolRunner;
+
+// The portal import of "/pos-bill-login": starts the tax helper program, sends it the
+// portal login and the captcha answers, and reports progress on `message`. One helper
+// per view model; the run itself (TaxToolRunner) outlives the view model, so an announced
+// download is imported when the helper ends, whenever that is.
+class ImportAutoViewModel : public ViewModel {
+  Q_OBJECT
+
+ public:
+  explicit ImportAutoViewModel(QObject* parent = nullptr);
+  ~ImportAutoViewModel() override;
+
+  bool isLoading = false;
+  bool autoLogin = false;
+  bool obscurePassword = true;
+  std::optional<QString> captchaSvg;  // base64 text of an SVG document
+  bool rememberMe = false;
+  bool readyForLogin = false;
+
+  void initPythonProcess();
+  void login(const QString& username, const QString& password, const QString& captcha);
+  void refreshCaptcha();
+  // "__EXIT__", up to 5 s, then the kill signal; never blocks.
+  void closePython();
+  // The screen is closing: "__EXIT__" and the kill signal at once.
+  void closeOnScreenExit();
+  void togglePasswordVisibility();
+  void toggleRememberMe(bool value = false);
+  void toggleAutoLogin(bool value = false);
+
+  // Stops a helper that is still recorded; the run's import goes on.
+  void dispose() override;
+
+  // The recorded process, if any (none after a finishing marker or the end).
+  bool hasProcess() const;
+  TaxToolRunner* runner() const;
+
+ Q_SIGNALS:
+  // The message stream: progress and results for the screen.
+  void message(const NotifyBack& result);
+
+ private:
+  friend class TaxToolRunner;
+  void post(bool status, const QString& text) { Q_EMIT message(NotifyBack{status, text, {}, {}}); }
+
+  QPointer<TaxToolRunner> runner_;
+};

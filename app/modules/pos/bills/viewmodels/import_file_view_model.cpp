@@ -1,0 +1,139 @@
+#include "modules/pos/bills/viewmodels/import_file_view_model.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QPointer>
+#include <stdexcept>
+
+#include "config/pos_api.h"
+#include "config/sql.h"
+#include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/services/server_bill_record.h"
+#include "modules/pos/products/models/product_model.h"
+#include "modules/pos/stocks/models/inventory_movement_model.h"
+
+namespace bills {
+
+namespace {
+
+// A bigger file is no saved invoice page; refusing it keeps a stray pick from filling
+// memory and the upload.
+constexpr qint64 kMaxHtmlBytes = 20 * 1024 * 1024;
+
+QString objectText(const Json& data, const char* part, const char* key) {
+  if (!data.contains(part) || !data[part].is_object()) {
+    throw std::invalid_argument(std::string("Hóa đơn thiếu \"") + part + "\"");
+  }
+  return JsonUtil::text(data[part], key);
+}
+
+}  // namespace
+
+NotifyFuture ImportFileViewModel::importHtml(bool online, const QString& companyTaxCode, const FilePicker& pick) {
+  isLoading = true;
+  safeNotify();
+  const std::optional<QString> path = pick ? pick() : std::nullopt;
+  const auto finish = [this](NotifyBack result) {
+    isLoading = false;
+    safeNotify();
+    return result;
+  };
+  if (!path) return readyNotify(finish(NotifyBack::fail(QStringLiteral("not_support"))));
+  if (path->isEmpty()) return readyNotify(finish(NotifyBack::fail(QStringLiteral("cancel"))));
+  return upload(online, companyTaxCode, *path).then(this, finish);
+}
+
+NotifyFuture ImportFileViewModel::_uploadHtmlToServer(const QString& companyTaxCode, const QString& path) {
+  return upload(true, companyTaxCode, path);
+}
+
+NotifyFuture ImportFileViewModel::_uploadHtmlToServerOffline(const QString& companyTaxCode, const QString& path) {
+  return upload(false, companyTaxCode, path);
+}
+
+NotifyFuture ImportFileViewModel::upload(bool online, const QString& companyTaxCode, const QString& path) {
+  isLoading = true;
+  safeNotify();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxHtmlBytes) {
+    isLoading = false;
+    safeNotify();
+    const QString why = file.isOpen() ? QStringLiteral("Tệp HTML quá lớn") : file.errorString();
+    return readyNotify(online ? NotifyBack::fail(QStringLiteral("serve_backend_error"), why) : NotifyBack::fail(why));
+  }
+  PosApi::FilePart part;
+  part.field = QStringLiteral("files");
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  part.fileName = slash < 0 ? path : path.mid(slash + 1);
+  part.mediaType = "text/html";
+  part.content = file.readAll();
+  PosApi::Options options;
+  options.anonymous = !online;
+  const QString route = online ? QStringLiteral("/api/bill/import-file") : QStringLiteral("/api/bill/import-file-offline");
+
+  return PosApi::postMultipart(route, part, options)
+      .then(this, [this, online, companyTaxCode](const PosReply& reply) {
+        isLoading = false;
+        safeNotify();
+        const QString done = online ? QStringLiteral("upload_success") : QStringLiteral("success");
+        const auto failure = [online](const QString& why) {
+          return online ? NotifyBack::fail(QStringLiteral("serve_backend_error"), why) : NotifyBack::fail(why);
+        };
+        if (reply.outcome == PosReply::Outcome::NoToken) return NotifyBack::fail(QStringLiteral("user_not_login"));
+        if (!reply.answered()) return failure(reply.error.isEmpty() ? QStringLiteral("request failed") : reply.error);
+        if (reply.status < 200 || reply.status > 299) return failure(reply.serverError());
+        if (reply.status != 200) return NotifyBack::fail(QStringLiteral("Error"), {}, reply.status);
+        try {
+          const Json body = reply.json();
+          const Json data = body.is_object() && body.contains("data") ? body["data"] : Json();
+          const QString number = data.is_object() ? JsonUtil::text(data, "invoice_number") : QString();
+          // A server that read no invoice number stored nothing: telling "success" would
+          // leave the shop keeper looking for an invoice that is not there.
+          if (!data.is_object() || data["invoice_number"].is_null())
+            return NotifyBack::fail(QStringLiteral("upload_no_invoice"));
+          if (BillModel::getByInvoiceNumber(number)) return NotifyBack::ok(QStringLiteral("Hóa đơn đã tồn tại"));
+          saveBill(companyTaxCode, data);
+          return NotifyBack::ok(done);
+        } catch (const std::exception& e) {
+          qWarning().noquote() << "❌ HTML import: " + QString::fromUtf8(e.what());
+          return failure(QString::fromUtf8(e.what()));
+        }
+      });
+}
+
+void ImportFileViewModel::saveBill(const QString& companyTaxCode, const Json& data) {
+  if (!data.is_object() || data.empty()) return;
+  const QString sellerTax = objectText(data, "seller", "ma_so_thue");
+  const QString name = sellerTax == companyTaxCode ? objectText(data, "buyer", "ten_nguoi_mua")
+                                                   : objectText(data, "seller", "ten_nguoi_ban");
+  qDebug().noquote() << "date " + JsonUtil::text(data, "created_at");
+  BillModel bill;
+  ServerBillRecord::apply(bill, data, true);
+  ServerBillRecord::applyInsertDefaults(bill);
+  bill.name = name;
+  // The invoice and its goods are one unit: a half-stored invoice would block its own
+  // re-upload through the invoice-number check.
+  SqlTransaction transaction;
+  BillModel::save(bill);
+  if (data.contains("item_products")) saveProduct(data["item_products"]);
+  transaction.commit();
+}
+
+void ImportFileViewModel::saveProduct(const Json& goods) {
+  if (!goods.is_array()) return;
+  for (const Json& good : goods) {
+    const ProductModel product = ServerBillRecord::storeProduct(good);
+    if (!RecordValue::hasId(product.id)) continue;
+    ProductVariantModel variant;
+    variant.name = QString(QLatin1String(""));
+    variant.priceIn = JsonUtil::number(good, "price_in");
+    variant.price = JsonUtil::number(good, "price");
+    variant.productId = *product.id;
+    ProductVariantModel::save(variant);
+    if (!RecordValue::hasId(variant.id)) continue;
+    InventoryMovementModel::saveIntoBackend(InventoryMovementModel{
+        .productId = *product.id, .variantId = *variant.id, .quantity = ServerBillRecord::wholeQuantity(good)});
+  }
+}
+
+}  // namespace bills

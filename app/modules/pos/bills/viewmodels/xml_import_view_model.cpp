@@ -1,0 +1,254 @@
+#include "modules/pos/bills/viewmodels/xml_import_view_model.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "config/format_helpers.h"
+#include "config/json.h"
+#include "config/settings_cache.h"
+#include "config/sql.h"
+#include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/viewmodels/import_xml_view_model.h"
+#include "modules/pos/carts/models/cart_item_model.h"
+#include "modules/pos/carts/models/cart_model.h"
+#include "modules/pos/categories/models/unit_model.h"
+#include "modules/pos/guest/models/guest_model.h"
+#include "modules/pos/products/models/product_model.h"
+#include "modules/pos/stocks/models/inventory_movement_model.h"
+
+namespace {
+
+NotifyBack ended(bool status, const QString& message, XmlImportViewModel::Outcome outcome,
+                 const QString& detail = {}) {
+  NotifyBack result{status, message, static_cast<int>(outcome), detail};
+  return result;
+}
+
+// An error inside one invoice: the invoice is rolled back and the list goes on.
+struct InvoiceError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Party {
+  QString name, taxCode, address, phone, email, bankNumber, bankName;
+};
+
+Party partyOf(const QDomElement& ndhDon, const char* tag) {
+  const QDomElement e = ndhDon.firstChildElement(QLatin1String(tag));
+  if (e.isNull()) throw InvoiceError(std::string("Hóa đơn thiếu ") + tag);
+  const auto v = [&](const char* n) { return XmlImportViewModel::getXmlValue(e, QLatin1String(n)); };
+  return {v("Ten"), v("MST"), v("DChi"), v("SDThoai"), v("DCTDTu"), v("STKNHang"), v("TNHang")};
+}
+
+}  // namespace
+
+XmlImportViewModel::XmlImportViewModel(QObject* parent)
+    : ViewModel(parent), companyTaxCode(getSettingSync(QStringLiteral("company_tax_code"))) {}
+
+XmlImportViewModel::Outcome XmlImportViewModel::outcomeOf(const NotifyBack& result) {
+  return static_cast<Outcome>(result.data.toInt());
+}
+
+QString XmlImportViewModel::getXmlValue(const QDomElement& element, const QString& name) {
+  const QDomElement child = element.firstChildElement(name);
+  return child.isNull() ? QString(QLatin1String("")) : child.text();
+}
+
+NotifyBack XmlImportViewModel::printDownloadedJson(const QString& appDir, const Report& report) {
+  if (appDir.isEmpty()) return NotifyBack::fail(QStringLiteral("❌ Không tìm thấy đường dẫn chứa Dữ liệu cần lấy"));
+  const QString listPath = QDir(appDir).filePath(QStringLiteral("danh-sach-tai-ve.json"));
+  QFile file(listPath);
+  if (!QFileInfo(listPath).isFile() || !file.open(QIODevice::ReadOnly))
+    return NotifyBack::fail(QStringLiteral("❌ Không tìm thấy file JSON ") + listPath);
+  const Json list = JsonUtil::parse(file.readAll());
+  if (!list.is_array())
+    return NotifyBack::fail(QStringLiteral("❌ Danh sách hóa đơn tải về không đúng định dạng"), listPath);
+
+  int named = 0, stored = 0, present = 0, refused = 0, failed = 0;
+  for (const Json& entry : list) {
+    if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) continue;
+    ++named;
+    const QString folder = JsonUtil::text(entry, "path");
+    const NotifyBack one = readInvoiceXml(QDir(folder).filePath(QStringLiteral("invoice.xml")));
+    switch (outcomeOf(one)) {
+      case Outcome::Stored: ++stored; break;
+      case Outcome::Present: ++present; break;
+      case Outcome::Refused: ++refused; break;
+      case Outcome::Failed:
+        ++failed;
+        if (report) report(NotifyBack::fail(one.message, folder));
+        break;
+    }
+  }
+  const QString counts = QStringLiteral("Đã lưu %1, đã có %2, bị từ chối %3, lỗi %4")
+                             .arg(stored).arg(present).arg(refused).arg(failed);
+  const QVariantMap data{{QStringLiteral("stored"), stored}, {QStringLiteral("present"), present},
+                         {QStringLiteral("refused"), refused}, {QStringLiteral("failed"), failed}};
+  if (named > 0 && stored == 0 && present < named)
+    return NotifyBack::fail(QStringLiteral("Không lưu được hóa đơn nào"), counts, data);
+  return NotifyBack{true, QStringLiteral("success"), data, counts};
+}
+
+NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
+  if (!QFileInfo(path).isFile())
+    return ended(false, QStringLiteral("❌ Không tìm thấy XML: ") + path, Outcome::Refused);
+  QByteArray bytes;
+  QDomDocument doc;
+  NotifyBack read = ImportXmlViewModel::readFile(path, bytes);
+  if (read.status) read = ImportXmlViewModel::loadDocument(bytes, doc);
+  if (!read.status) return ended(false, read.message + QStringLiteral(": ") + read.catchError, Outcome::Failed, path);
+
+  try {
+    const QDomElement ttChung = ImportXmlViewModel::firstInDocument(doc, "TTChung");
+    const QDomElement ndhDon = ImportXmlViewModel::firstInDocument(doc, "NDHDon");
+    if (ttChung.isNull()) throw InvoiceError("Hóa đơn thiếu TTChung");
+    if (getXmlValue(ttChung, QStringLiteral("PBan")) != QLatin1String("2.1.0"))
+      return ended(false, QStringLiteral("Phiên bản XML khác phiên bản hiện tại."), Outcome::Refused);
+    const QString number = getXmlValue(ttChung, QStringLiteral("SHDon"));
+    const QString series = getXmlValue(ttChung, QStringLiteral("KHHDon"));
+    const QString date = getXmlValue(ttChung, QStringLiteral("NLap"));
+    const QString paymentMethod = getXmlValue(ttChung, QStringLiteral("HTTToan"));
+    if (ndhDon.isNull()) throw InvoiceError("Hóa đơn thiếu NDHDon");
+    const Party seller = partyOf(ndhDon, "NBan");
+    const Party buyer = partyOf(ndhDon, "NMua");
+
+    QString direction;
+    const Party* customer = nullptr;
+    if (companyTaxCode == seller.taxCode) {
+      direction = QStringLiteral("out");
+      customer = &buyer;
+    } else if (companyTaxCode == buyer.taxCode) {
+      direction = QStringLiteral("in");
+      customer = &seller;
+    } else {
+      return ended(false,
+                   QStringLiteral("Mã số thuế chưa được cấu hình đúng, hoặc dữ liệu khách mua hay bán không có mã số thuế"),
+                   Outcome::Refused);
+    }
+
+    // One invoice is one unit. A refusal below commits what the steps before it stored,
+    // as a re-run finds it again; an error leaves nothing of the invoice behind, so the
+    // duplicate check cannot block its next import.
+    SqlTransaction transaction;
+    const auto refuse = [&](const QString& message, Outcome outcome = Outcome::Refused) {
+      transaction.commit();
+      return ended(false, message, outcome);
+    };
+    const qint64 guestId = saveGuest(customer->address, customer->bankName, customer->bankNumber, customer->email,
+                                     customer->name, customer->phone, customer->taxCode);
+    if (guestId <= 0) return refuse(QStringLiteral("Không thể lưu được mã khách hàng: guestId"));
+
+    const QDomElement tToan = ImportXmlViewModel::firstInDocument(doc, "TToan");
+    if (tToan.isNull()) return refuse(QStringLiteral("Danh sách sản phẩm trống."));
+    const QDomElement lt = tToan.firstChildElement(QStringLiteral("THTTLTSuat")).firstChildElement(QStringLiteral("LTSuat"));
+    QString rateText = lt.isNull() ? QStringLiteral("0") : getXmlValue(lt, QStringLiteral("TSuat"));
+    rateText.remove(QLatin1Char('%'));
+    const double rate = toDouble(rateText);
+    QString totalText = getXmlValue(tToan, QStringLiteral("TgTCThue"));
+    totalText.remove(QLatin1Char('%'));
+    const double total = toDouble(totalText);
+    const double vatAmount = total * rate / 100;
+    const double finalTotal = total + vatAmount;
+
+    if (BillModel::checkBeforeSave(date, series, direction, total))
+      return refuse(QStringLiteral("Hóa đơn đã tồn tại"), Outcome::Present);
+
+    // A sale of its own for every invoice: matching by total, type and name would put
+    // two invoices of one supplier with equal totals into one sale.
+    CartModel cart(customer->name, guestId, 0, QStringLiteral("completed"), 1, finalTotal, total, 0, vatAmount, rate,
+                   direction, date);
+    CartModel::save(cart);
+    const qint64 cartId = cart.id.value_or(0);
+
+    BillModel bill;
+    bill.guestId = guestId;
+    bill.cartId = cartId;
+    bill.name = customer->name;
+    bill.paymentMethod = paymentMethod;
+    bill.status = QStringLiteral("completed");
+    bill.vatPercent = rate;
+    bill.vatAmount = vatAmount;
+    bill.total = total;
+    bill.finalTotal = finalTotal;
+    bill.invoiceNo = number;
+    bill.invoiceCode = series;
+    const QDomElement mccqt = ImportXmlViewModel::firstInDocument(doc, "MCCQT");
+    bill.maCqThue = mccqt.isNull() ? QString(QLatin1String("")) : mccqt.text();
+    bill.type = direction;
+    bill.date = date;
+    const QDomElement qr = ImportXmlViewModel::firstInDocument(doc, "DLQRCode");
+    bill.qrcodeContent = qr.isNull() ? QString(QLatin1String("")) : qr.text();
+    bill.createdAt = date;
+    BillModel::saveIntoBackend(bill);
+
+    const QDomElement list = ImportXmlViewModel::firstInDocument(doc, "DSHHDVu");
+    if (list.isNull()) return refuse(QStringLiteral("Danh sách sản phẩm trống. DSHHDVu trống"));
+    qint64 sum = 0;
+    for (QDomElement item = list.firstChildElement(QStringLiteral("HHDVu")); !item.isNull();
+         item = item.nextSiblingElement(QStringLiteral("HHDVu"))) {
+      const QString sku = getXmlValue(item, QStringLiteral("MHHDVu"));
+      const QString name = getXmlValue(item, QStringLiteral("THHDVu"));
+      const QString unit = getXmlValue(item, QStringLiteral("DVTinh"));
+      const QString quantityText = getXmlValue(item, QStringLiteral("SLuong"));
+      const QString priceText = getXmlValue(item, QStringLiteral("DGia"));
+      const double readQuantity = std::trunc(toDouble(quantityText));
+      if (std::fabs(readQuantity) > 1e9) throw InvoiceError("Số lượng không hợp lệ: " + quantityText.toStdString());
+      const int quantity = static_cast<int>(readQuantity);
+      qDebug().noquote() << " Sản phẩm : " + name + " -- " + quantityText + ".";
+      qDebug().noquote() << "quantity " + QString::number(quantity);
+      saveProduct(name, priceText, quantity, sku, unit);
+      CartItemModel line({.cartId = cartId, .name = name, .quantity = quantity, .sku = sku, .unitName = unit,
+                          .price = toDouble(priceText), .discount = 0});
+      line.totalCost = 0;
+      CartItemModel::saveIntoBackend(line);
+      sum += quantity;
+    }
+    CartModel::udpateQuantyti(cartId, sum);
+    transaction.commit();
+    return ended(true, QStringLiteral("Hoàn tất"), Outcome::Stored);
+  } catch (const std::exception& e) {
+    const QString error = QString::fromUtf8(e.what());
+    qWarning().noquote() << "❌ " + path + ": " + error;
+    return ended(false, error, Outcome::Failed, path);
+  }
+}
+
+qint64 XmlImportViewModel::saveGuest(const QString& address, const QString& bankName, const QString& bankNumber,
+                                     const QString& email, const QString& name, const QString& phone,
+                                     const QString& taxCode) {
+  GuestModel guest(name);
+  guest.nameSort = name;
+  guest.companyName = name;
+  guest.bankNumber = bankNumber;
+  guest.bankName = bankName;
+  guest.phone = phone;
+  guest.email = email;
+  guest.address = address;
+  guest.taxCode = taxCode;
+  return GuestModel::save(guest).id.value_or(0);
+}
+
+void XmlImportViewModel::saveProduct(const QString& name, const QString& priceText, int quantity, const QString& sku,
+                                     const QString& unitName) {
+  UnitModel unit(unitName, unitName);
+  const UnitModel storedUnit = UnitModel::saveIntoBackend(unit);
+  qDebug().noquote() << "Unit name save ID " + QString::number(storedUnit.id.value_or(0));
+  ProductModel product(name, sku);
+  product.unitId = storedUnit.id;
+  product.unitIdBackEnd = storedUnit.idBackend;
+  ProductModel::saveIntoBackend(product);
+  if (!RecordValue::hasId(product.id)) return;
+  ProductVariantModel variant;
+  variant.priceIn = toDouble(priceText);
+  variant.price = variant.priceIn;
+  variant.productId = *product.id;
+  ProductVariantModel::saveIntoBackend(variant);
+  if (!RecordValue::hasId(variant.id)) return;
+  InventoryMovementModel::saveIntoBackend(
+      InventoryMovementModel{.productId = *product.id, .variantId = *variant.id, .quantity = quantity});
+}

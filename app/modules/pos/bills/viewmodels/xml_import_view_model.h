@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDomElement>
+#include <QString>
+#include <functional>
+
+#include "config/notify_back.h"
+#include "config/view_model.h"
+
+// The import of what the tax helper downloaded: every invoice that the list file of the
+// download folder names becomes a customer, a sale with its lines, an invoice record and
+// the units, products, variants and stock rows of its goods. The shop's tax code is read
+// once, when the view model is made, and decides the direction of each invoice.
+class XmlImportViewModel : public ViewModel {
+  Q_OBJECT
+
+ public:
+  // How one invoice of a list ended; readInvoiceXml gives it as the result's data.
+  enum class Outcome { Stored, Present, Refused, Failed };
+  // Hears every invoice that failed: (false, the error, its folder as catchError).
+  using Report = std::function<void(const NotifyBack&)>;
+
+  explicit XmlImportViewModel(QObject* parent = nullptr);
+
+  QString companyTaxCode;
+
+  // Imports every invoice the list names, one after another. (true, "success") with the
+  // counts as catchError and data {stored, present, refused, failed}; when invoices
+  // were named and none was stored, and not all were present already, a failure with
+  // the same counts. An empty folder, a missing list or a list that is no JSON array
+  // gives a failure and imports nothing.
+  NotifyBack printDownloadedJson(const QString& appDir, const Report& report = {});
+  // One invoice, as one unit: a refusal keeps what was stored before it (a duplicate
+  // keeps its customer), an error stores nothing of the invoice. Success "Hoàn tất".
+  NotifyBack readInvoiceXml(const QString& path);
+
+  static Outcome outcomeOf(const NotifyBack& result);
+  // The text of the first child of that name, or "".
+  static QString getXmlValue(const QDomElement& element, const QString& name);
+
+  // The customer; its local id (0 when none came back).
+  static qint64 saveGuest(const QString& address, const QString& bankName, const QString& bankNumber,
+                          const QString& email, const QString& name, const QString& phone, const QString& taxCode);
+  // The unit, product, variant (purchase and sale price = the price; a price not above 0
+  // throws) and a new stock row of one line; no stock-history row.
+  static void saveProduct(const QString& name, const QString& priceText, int quantity, const QString& sku,
+                          const QString& unitName);
+};

@@ -1,0 +1,153 @@
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "config/database_helper.h"
+#include "config/json.h"
+#include "config/sql.h"
+#include "modules/pos/bills/viewmodels/api_go_bill_view_model.h"
+#include "modules/pos/bills/viewmodels/import_pdf_view_model.h"
+#include "modules/pos/bills/viewmodels/xml_import_view_model.h"
+
+// The three ways invoices come in besides the XML file: a tax-helper download folder, the
+// server's invoice list, and the text of a PDF invoice. Each runs on a file database of
+// its own in a private temporary folder.
+
+namespace {
+
+QByteArray portalInvoice(const QString& series, int lines) {
+  QByteArray items;
+  for (int i = 0; i < lines; ++i)
+    items += QStringLiteral("<HHDVu><MHHDVu>%1-%2</MHHDVu><THHDVu>Ốp lưng mẫu %2</THHDVu><DVTinh>Cái</DVTinh>"
+                            "<SLuong>%3</SLuong><DGia>%4</DGia></HHDVu>")
+                 .arg(series)
+                 .arg(i)
+                 .arg(1 + i % 5)
+                 .arg(10000 + i * 1000)
+                 .toUtf8();
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><HDon><DLHDon><TTChung><PBan>2.1.0</PBan><KHHDon>" +
+         series.toUtf8() +
+         "</KHHDon><SHDon>1</SHDon><NLap>2025-04-01</NLap><HTTToan>TM</HTTToan></TTChung><NDHDon>"
+         "<NBan><Ten>Công ty A</Ten><MST>0101</MST></NBan><NMua><Ten>Shop B</Ten><MST>0202</MST></NMua><DSHHDVu>" +
+         items +
+         "</DSHHDVu><TToan><THTTLTSuat><LTSuat><TSuat>10%</TSuat></LTSuat></THTTLTSuat><TgTCThue>1000000</TgTCThue>"
+         "</TToan></NDHDon></DLHDon><MCCQT>M1</MCCQT></HDon>";
+}
+
+// A download folder of `invoices` invoices of `lines` lines; series unique per `run`.
+QString downloadFolder(const QString& root, int run, int invoices, int lines) {
+  const QString base = QDir(root).filePath(QStringLiteral("run%1").arg(run));
+  Json list = Json::array();
+  for (int i = 0; i < invoices; ++i) {
+    const QString folder = QDir(base).filePath(QString::number(i));
+    QDir().mkpath(folder);
+    QFile f(QDir(folder).filePath(QStringLiteral("invoice.xml")));
+    f.open(QIODevice::WriteOnly);
+    f.write(portalInvoice(QStringLiteral("R%1I%2").arg(run).arg(i), lines));
+    list.push_back(Json{{"path", folder.toStdString()}});
+  }
+  QFile f(QDir(base).filePath(QStringLiteral("danh-sach-tai-ve.json")));
+  f.open(QIODevice::WriteOnly);
+  f.write(QByteArray::fromStdString(list.dump()));
+  return base;
+}
+
+// A plain PDF of `pages` pages of invoice-like text in a standard font.
+QByteArray pdfOfPages(int pages) {
+  QByteArray out = "%PDF-1.4\n";
+  QList<qint64> offsets;
+  const auto object = [&](const QByteArray& body) {
+    offsets << out.size();
+    out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  QByteArray kids;
+  for (int p = 0; p < pages; ++p) kids += QByteArray::number(4 + 2 * p) + " 0 R ";
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+  object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  for (int p = 0; p < pages; ++p) {
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
+           "/Contents " + QByteArray::number(5 + 2 * p) + " 0 R >>");
+    QByteArray text = "BT /F1 10 Tf 40 800 Td 12 TL\n";
+    for (int line = 0; line < 60; ++line)
+      text += "(MST: 0101234567 Dia chi: 12 Le Loi Email: a@b.vn Invoice No: " + QByteArray::number(p * 100 + line) +
+              " Tong: 1.000.000) '\n";
+    text += "ET";
+    object("<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream");
+  }
+  const qint64 xref = out.size();
+  out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
+  for (qint64 at : offsets) out += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+  out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         QByteArray::number(xref) + "\n%%EOF\n";
+  return out;
+}
+
+}  // namespace
+
+// 200 invoices of 10 lines from one download folder, each a new set of invoices.
+static void BM_PortalImport200x10(benchmark::State& state) {
+  QTemporaryDir own;
+  const QString previous = QFileInfo(DatabaseHelper::instance().databasePath()).absolutePath();
+  DatabaseHelper::instance().setDirectory(own.path());
+  XmlImportViewModel vm;
+  vm.companyTaxCode = QStringLiteral("0202");
+  int run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString folder = downloadFolder(own.path(), ++run, 200, 10);
+    state.ResumeTiming();
+    const NotifyBack result = vm.printDownloadedJson(folder);
+    if (!result.status || result.data.toMap().value("stored").toInt() != 200)
+      state.SkipWithError((result.message + " " + result.catchError).toUtf8().constData());
+  }
+  DatabaseHelper::instance().setDirectory(previous);
+}
+BENCHMARK(BM_PortalImport200x10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The server's list of 2,000 invoices of 3 goods, decoded and stored; then the same list
+// again, which must add no row.
+static void BM_SyncStore2000x3(benchmark::State& state) {
+  QTemporaryDir own;
+  const QString previous = QFileInfo(DatabaseHelper::instance().databasePath()).absolutePath();
+  DatabaseHelper::instance().setDirectory(own.path());
+  Json records = Json::array();
+  for (int i = 1; i <= 2000; ++i) {
+    Json goods = Json::array();
+    for (int g = 0; g < 3; ++g)
+      goods.push_back(Json{{"id", i * 3 + g}, {"sku", "SKU" + std::to_string(i * 3 + g)}, {"name", "Hàng " + std::to_string(g)}});
+    records.push_back(Json{{"id", i}, {"name", "Nhà cung cấp"}, {"total", 1000 + i}, {"type", "in"},
+                           {"created_at", "2025-05-01 10:00:00"}, {"item_products", goods}});
+  }
+  const QByteArray body = QByteArray::fromStdString(Json{{"data", records}}.dump());
+  bills::ApiGoBillViewModel vm;
+  for (auto _ : state) {
+    const Json list = JsonUtil::parse(body)["data"];
+    const NotifyBack result = vm.saveBill(list);
+    if (!result.status) state.SkipWithError(result.message.toUtf8().constData());
+  }
+  const int rows = Sql::scalar(QStringLiteral("SELECT count(*) FROM pos_bills")).toInt();
+  if (rows != 2000) state.SkipWithError("a repeated sync added rows");
+  DatabaseHelper::instance().setDirectory(previous);
+}
+BENCHMARK(BM_SyncStore2000x3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The text of a 50-page PDF invoice file.
+static void BM_PdfText50Pages(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("invoice.pdf"));
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(pdfOfPages(50));
+  file.close();
+  for (auto _ : state) {
+    QString error;
+    const auto text = ImportPdfViewModel::extractPdfText(path, &error);
+    if (!text || !text->contains(QStringLiteral("Invoice No: 4959"))) state.SkipWithError("no text");
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_PdfText50Pages)->Unit(benchmark::kMillisecond);

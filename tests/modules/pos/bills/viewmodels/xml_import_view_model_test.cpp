@@ -1,0 +1,147 @@
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "config/json.h"
+#include "config/sql.h"
+#include "modules/pos/bills/viewmodels/xml_import_view_model.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+
+namespace {
+
+struct Line {
+  QByteArray sku, name, quantity, price;
+};
+
+// One portal invoice: the shop (0202) buys from 0101 unless told otherwise.
+QByteArray portalXml(const QByteArray& series, const QByteArray& total, const QList<Line>& lines,
+                     const QByteArray& version = "2.1.0", const QByteArray& sellerTax = "0101") {
+  QByteArray items;
+  for (const Line& l : lines)
+    items += "<HHDVu><MHHDVu>" + l.sku + "</MHHDVu><THHDVu>" + l.name + "</THHDVu><DVTinh>Cái</DVTinh><SLuong>" +
+             l.quantity + "</SLuong><DGia>" + l.price + "</DGia></HHDVu>";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><HDon><DLHDon><TTChung><PBan>" + version +
+         "</PBan><KHHDon>" + series + "</KHHDon><SHDon>7</SHDon><NLap>2025-04-01</NLap><HTTToan>TM</HTTToan></TTChung>"
+         "<NDHDon><NBan><Ten>Công ty A</Ten><MST>" + sellerTax + "</MST><SDThoai>0909</SDThoai></NBan>"
+         "<NMua><Ten>Shop B</Ten><MST>0202</MST></NMua><DSHHDVu>" + items +
+         "</DSHHDVu><TToan><THTTLTSuat><LTSuat><TSuat>10%</TSuat></LTSuat></THTTLTSuat><TgTCThue>" + total +
+         "</TgTCThue></TToan></NDHDon></DLHDon><DLQRCode>QR1</DLQRCode></HDon>";
+}
+
+// A download folder with one sub-folder per invoice and the list file naming them.
+QString downloadFolder(const TestEnv& env, const QList<QByteArray>& invoices) {
+  const QString root = env.path("download");
+  Json list = Json::array({"not an object"});
+  for (int i = 0; i < invoices.size(); ++i) {
+    const QString folder = QDir(root).filePath(QString::number(i));
+    QDir().mkpath(folder);
+    QFile f(QDir(folder).filePath("invoice.xml"));
+    f.open(QIODevice::WriteOnly);
+    f.write(invoices[i]);
+    list.push_back(Json{{"path", folder.toStdString()}});
+  }
+  QFile f(QDir(root).filePath("danh-sach-tai-ve.json"));
+  f.open(QIODevice::WriteOnly);
+  f.write(QByteArray::fromStdString(list.dump()));
+  return root;
+}
+
+int count(const char* table) { return Sql::scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
+
+}  // namespace
+
+// The import of a tax-helper download folder on a real database.
+class XmlImportViewModelTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void storesAndReRunAddsNothing() {
+    TestEnv env;
+    env.setSetting("company_tax_code", "0202");
+    const QString root = downloadFolder(
+        env, {portalXml("C25A", "1000", {{"SP1", "Ốp", "2.5", "100"}, {"SP2", "Cáp", "3", "200"}}),
+              portalXml("C25B", "500", {{"SP3", "Sạc", "1", "500"}}, "2.0.0")});
+    XmlImportViewModel vm;
+    const NotifyBack r = vm.printDownloadedJson(root);
+    QVERIFY(r.status);
+    QCOMPARE(r.message, QStringLiteral("success"));
+    QCOMPARE(r.catchError, QStringLiteral("Đã lưu 1, đã có 0, bị từ chối 1, lỗi 0"));
+
+    const auto bill = Sql::selectOne("SELECT * FROM pos_bills");
+    QCOMPARE(bill->value("type").toString(), QStringLiteral("in"));
+    QCOMPARE(bill->value("name").toString(), QStringLiteral("Công ty A"));
+    QCOMPARE(bill->value("invoice_no").toString(), QStringLiteral("7"));
+    QCOMPARE(bill->value("qrcode_content").toString(), QStringLiteral("QR1"));
+    QCOMPARE(bill->value("vat_amount").toDouble(), 100.0);
+    QCOMPARE(bill->value("final_total").toDouble(), 1100.0);
+    QCOMPARE(bill->value("created_at").toString(), QStringLiteral("2025-04-01"));
+    QCOMPARE(Sql::scalar("SELECT phone FROM pos_guests").toString(), QStringLiteral("0909"));
+    // 2.5 counts as 2; the sale's quantity is the sum of the lines.
+    QCOMPARE(Sql::scalar("SELECT quantity FROM pos_carts").toInt(), 5);
+    QCOMPARE(Sql::scalar("SELECT group_concat(quantity) FROM pos_inventory_movements").toString(), QStringLiteral("2,3"));
+    QCOMPARE(Sql::scalar("SELECT group_concat(price_in || '/' || price) FROM pos_product_variants").toString(),
+             QStringLiteral("100.0/100.0,200.0/200.0"));
+    QCOMPARE(count("pos_inventory_logs"), 0);
+
+    const NotifyBack again = vm.printDownloadedJson(root);
+    QVERIFY(!again.status);
+    QCOMPARE(again.catchError, QStringLiteral("Đã lưu 0, đã có 1, bị từ chối 1, lỗi 0"));
+    QCOMPARE(count("pos_bills"), 1);
+    QCOMPARE(count("pos_carts"), 1);
+    QCOMPARE(count("pos_cart_items"), 2);
+  }
+
+  void zeroPriceRollsBackOnlyItsInvoice() {
+    TestEnv env;
+    env.setSetting("company_tax_code", "0202");
+    const QString root = downloadFolder(env, {portalXml("C1", "100", {{"SP1", "Ốp", "1", "100"}}),
+                                              portalXml("C2", "100", {{"SP2", "Cáp", "1", "100"}, {"SP3", "Free", "1", "0"}}),
+                                              portalXml("C3", "100", {{"SP4", "Sạc", "1", "100"}})});
+    XmlImportViewModel vm;
+    QList<NotifyBack> reported;
+    const NotifyBack r = vm.printDownloadedJson(root, [&](const NotifyBack& f) { reported << f; });
+    QVERIFY(r.status);
+    QCOMPARE(r.catchError, QStringLiteral("Đã lưu 2, đã có 0, bị từ chối 0, lỗi 1"));
+    QCOMPARE(reported.size(), 1);
+    QVERIFY(reported[0].message.contains("priceIn"));
+    QVERIFY(reported[0].catchError.endsWith("/1"));
+    QCOMPARE(Sql::scalar("SELECT group_concat(invoice_code) FROM pos_bills").toString(), QStringLiteral("C1,C3"));
+    QCOMPARE(count("pos_carts"), 2);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_products WHERE sku IN ('SP2','SP3')").toInt(), 0);
+  }
+
+  void sameTotalInvoicesStayApart() {
+    TestEnv env;
+    env.setSetting("company_tax_code", "0202");
+    const QString root = downloadFolder(env, {portalXml("C1", "100", {{"SP1", "Ốp", "1", "100"}}),
+                                              portalXml("C2", "100", {{"SP2", "Cáp", "2", "50"}})});
+    XmlImportViewModel vm;
+    QVERIFY(vm.printDownloadedJson(root).status);
+    QCOMPARE(count("pos_carts"), 2);
+    QCOMPARE(Sql::scalar("SELECT count(DISTINCT cart_id) FROM pos_bills").toInt(), 2);
+    QCOMPARE(Sql::scalar("SELECT group_concat(CAST(quantity AS INTEGER)) FROM pos_carts ORDER BY id").toString(), QStringLiteral("1,2"));
+  }
+
+  void listFailures() {
+    TestEnv env;
+    XmlImportViewModel vm;
+    QCOMPARE(vm.printDownloadedJson("").message, QStringLiteral("❌ Không tìm thấy đường dẫn chứa Dữ liệu cần lấy"));
+    QVERIFY(vm.printDownloadedJson(env.path("none")).message.startsWith("❌ Không tìm thấy file JSON "));
+    QFile f(env.path("danh-sach-tai-ve.json"));
+    f.open(QIODevice::WriteOnly);
+    f.write("{\"path\": \"x\"}");
+    f.close();
+    const NotifyBack notList = vm.printDownloadedJson(env.path());
+    QVERIFY(!notList.status);
+    QCOMPARE(notList.message, QStringLiteral("❌ Danh sách hóa đơn tải về không đúng định dạng"));
+    // A tax code that is neither side's refuses the invoice before anything is stored.
+    const QString root = downloadFolder(env, {portalXml("C1", "100", {{"SP1", "Ốp", "1", "100"}}, "2.1.0", "0303")});
+    QVERIFY(!vm.printDownloadedJson(root).status);
+    QCOMPARE(count("pos_guests"), 0);
+  }
+};
+
+POS_TEST(XmlImportViewModelTest)
+
+#include "xml_import_view_model_test.moc"

@@ -1,0 +1,188 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "config/app_paths.h"
+#include "config/json.h"
+#include "config/secure_store.h"
+#include "config/sql.h"
+#include "modules/pos/bills/pos_bill_routes.h"
+#include "modules/pos/bills/services/helper_pos_bill.h"
+#include "modules/pos/bills/services/tax_tool_runner.h"
+#include "modules/pos/bills/viewmodels/import_auto_view_model.h"
+#include "modules/pos/bills/viewmodels/import_file_view_model.h"
+#include "modules/pos/bills/viewmodels/import_pdf_view_model.h"
+#include "modules/pos/bills/views/import_auto_screen.h"
+#include "modules/pos/bills/views/index_screen.h"
+#include "modules/pos/bills/views/login_screen.h"
+#include "modules/pos/widgets/month_combo_box.h"
+#include "support/fake_server.h"
+#include "support/stand_in_script.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+#include "ui/loading_button.h"
+#include "ui/navigator.h"
+#include "ui/snack_bar.h"
+#include "ui/view_model_scope.h"
+
+// The invoice list's server and PDF entries, the portal information and login screens with
+// a stand-in helper, and a PDF written here read back by the PDF invoice reading.
+class BillPortalScreensTest : public QObject {
+  Q_OBJECT
+
+  static QStringList snackTexts(QWidget* window) {
+    QStringList out;
+    for (auto* bar : SnackBar::visibleIn(window)) out << bar->text();
+    return out;
+  }
+  // The helper: ready, a captcha, then whatever `rest` does.
+  static void helper(TestEnv& env, const QString& rest) {
+    AppPaths::setDataDir(env.path("data"));
+    env.setInstallSettings({{"helper_app_key", "K123456789ABCDE"}});
+    StandInScript(env.path("data/assets"), "tax_tool.exe",
+                  "printf 'PYTHON_READY_FOR_LOGIN\\nCAPTCHA_START\\nPHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHdpZHRoPSI4MCIgaGVpZ2h0PSIyMCI+PHRleHQgeT0iMTUiPkFCQzwvdGV4dD48L3N2Zz4=\\nCAPTCHA_END\\n'\n" +
+                      rest);
+  }
+  static bills::LoginScreen* openLogin(Navigator& nav) {
+    nav.resize(900, 800);
+    nav.show();
+    nav.pushNamed("/pos-bill-import-auto");
+    nav.topPage()->screen()->findChild<QPushButton*>("openPortalLoginButton")->click();
+    QTest::qWaitFor([&nav] { return qobject_cast<bills::LoginScreen*>(nav.topPage()->screen()) != nullptr; });
+    return qobject_cast<bills::LoginScreen*>(nav.topPage()->screen());
+  }
+
+ private Q_SLOTS:
+  // The list's menu entries of this module: the sync reloads and tells; nothing runs while
+  // an HTML upload is under way; a PDF that cannot be read is told.
+  void listMenuEntries() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    SecureStore::instance().write("token_pos", JsonUtil::dump(Json{{"access_token", "tok"}, {"expires_at", 1}}));
+    const Json records = Json::array({{{"id", 1}, {"name", "A"}, {"created_at", "2025-05-01 10:00:00"}},
+                                      {{"id", 2}, {"name", "B"}, {"created_at", "2025-05-02 10:00:00"}}});
+    server.reply("/api/bill", 200, QByteArray::fromStdString(Json{{"data", records}}.dump()));
+    Navigator nav(PosBillRoutes::routes());
+    nav.resize(1000, 800);
+    nav.show();
+    nav.pushNamed("/pos-bill");
+    auto* screen = qobject_cast<bills::IndexScreen*>(nav.topPage()->screen());
+    QTest::qWaitFor([screen] { return screen->settingsLoaded; });
+    screen->handleMenuAction(bills::IndexScreen::BillAction::sync);
+    QTRY_COMPARE(screen->cards().size(), 2);
+    QCOMPARE(server.requests().size(), 1);
+
+    auto* upload = ViewModelScope::lookup<bills::ImportFileViewModel>(screen);
+    upload->isLoading = true;
+    screen->handleMenuAction(bills::IndexScreen::BillAction::sync);
+    QTest::qWait(200);
+    QCOMPARE(server.requests().size(), 1);
+    upload->isLoading = false;
+
+    QFile bad(env.path("x.pdf"));
+    bad.open(QIODevice::WriteOnly);
+    bad.write("no pdf");
+    bad.close();
+    screen->pdfPicker = [&] { return std::optional<QString>(bad.fileName()); };
+    screen->handleMenuAction(bills::IndexScreen::BillAction::importPdf);
+    QVERIFY(snackTexts(&nav).join("|").contains("Không đọc được tệp hóa đơn PDF"));
+  }
+
+  void loginGatingAndPeriodWarning() {
+    TestEnv env;
+    helper(env, "read -r l; echo \"$l\" > '" + env.path("sent.txt") + "'; exec sleep 30");
+    Navigator nav(PosBillRoutes::routes());
+    bills::LoginScreen* screen = openLogin(nav);
+    auto* vm = ViewModelScope::lookup<ImportAutoViewModel>(screen);
+    QVERIFY(!screen->loginButton()->isEnabled());  // until the helper is ready
+    QTRY_VERIFY(screen->loginButton()->isEnabled());
+    QVERIFY(screen->findChild<QWidget*>("captchaBlock")->isVisible());
+    QVERIFY(!screen->findChild<QLabel*>("captchaPicture")->pixmap().isNull());
+
+    // Checks read the text as typed; blanks pass and are sent trimmed.
+    screen->findChild<QLineEdit*>("usernameLineEdit")->setText("  ");
+    screen->findChild<QLineEdit*>("passwordLineEdit")->setText("12345");
+    screen->submit();
+    QVERIFY(screen->findChild<QLabel*>("passwordError")->isVisible());
+    QVERIFY(screen->loginButton()->isEnabled());
+    screen->findChild<QLineEdit*>("passwordLineEdit")->setText("123456");
+    screen->findChild<QLineEdit*>("CaptchaLineEdit")->setText(" ab ");
+
+    // With the to-month at 3, a from-month of 5 raises it; from 1 to 3 warns and still sends.
+    auto* from = screen->findChild<MonthComboBox*>("fromMonthComboBox");
+    auto* to = screen->findChild<MonthComboBox*>("toMonthComboBox");
+    Q_EMIT to->activated(2);
+    Q_EMIT from->activated(4);
+    QCOMPARE(screen->toMonth, 5);
+    QCOMPARE(to->month(), 5);
+    Q_EMIT from->activated(0);
+    Q_EMIT to->activated(2);
+    // The helper's own messages would replace the warning's snack bar at once.
+    QObject::disconnect(vm, &ImportAutoViewModel::message, screen, nullptr);
+    screen->submit();
+    QCOMPARE(snackTexts(&nav), QStringList{"Chỉ tìm được kết quả trong 1 tháng thôi"});
+    const auto sent = [&env] {
+      QFile f(env.path("sent.txt"));
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QTRY_COMPARE(sent(), QByteArray("{\"username\":\"\",\"password\":\"123456\",\"captcha\":\"ab\"}\n"));
+    QVERIFY(!screen->loginButton()->isEnabled());  // busy
+  }
+
+  void closingDuringADownloadStopsTheHelper() {
+    TestEnv env;
+    env.setSetting("company_tax_code", "0202");
+    const QString download = env.path("dl");
+    QDir().mkpath(download);
+    QFile list(download + "/danh-sach-tai-ve.json");
+    list.open(QIODevice::WriteOnly);
+    list.write("[]");
+    list.close();
+    helper(env, "printf 'APP_DIR=" + download + "\\nLOGIN_SUCCESS\\n'; exec sleep 30");
+    Navigator nav(PosBillRoutes::routes());
+    bills::LoginScreen* screen = openLogin(nav);
+    auto* vm = ViewModelScope::lookup<ImportAutoViewModel>(screen);
+    QTRY_VERIFY(vm->hasProcess() && vm->isLoading);
+    QPointer<TaxToolRunner> runner = vm->runner();
+    QVERIFY(runner);
+    QSignalSpy done(runner.data(), &TaxToolRunner::done);
+    nav.pop();
+    // Stopped at once, not after the close button's grace; the run still ends its import.
+    QTRY_VERIFY_WITH_TIMEOUT(done.count() == 1, 3000);
+  }
+
+  void pdfWrittenHereIsRead() {
+    TestEnv env;
+    const QString path = env.path("hd.pdf");
+    {
+      QPdfWriter writer(path);
+      QPainter painter(&writer);
+      painter.setFont(QFont("DejaVu Sans", 12));
+      painter.drawText(QPointF(200, 400), "MST: 0101234567, Địa chỉ: Huế Email: a@b.vn");
+      painter.drawText(QPointF(200, 800), "Invoice No: 42");
+      writer.newPage();
+      painter.drawText(QPointF(200, 400), "Page two");
+    }
+    QString error;
+    const auto text = ImportPdfViewModel::extractPdfText(path, &error);
+    QVERIFY2(text, qPrintable(error));
+    QVERIFY(text->contains("Page two"));
+    QCOMPARE(HelperPosBill::extractByKeyword(*text, {"MST"}).value_or(""), QStringLiteral("0101234567"));
+    QCOMPARE(HelperPosBill::extractBetween(*text, {"Địa chỉ"}, {"Email"}).value_or(""), QStringLiteral("Huế"));
+    ImportPdfViewModel vm;
+    const NotifyBack r = vm.selectFile([&] { return std::optional<QString>(path); });
+    QCOMPARE(r.message, QStringLiteral("OK"));
+    QCOMPARE(r.data.toString(), path);
+  }
+};
+
+POS_TEST(BillPortalScreensTest)
+
+#include "bill_portal_screens_test.moc"
