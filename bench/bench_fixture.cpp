@@ -34,18 +34,21 @@ QString productSku(int i) { return QStringLiteral("SP%1").arg(i, 6, 10, QLatin1C
 QString variantSku(int p, int v) { return productSku(p) + QStringLiteral("-V%1").arg(v); }
 
 void ensureDatabase(const Sizes& sizes) {
-  static bool ready = false;
-  if (ready) return;
-  ready = true;
-  // POS_BENCH_DIR keeps the database between runs (it is reused when present).
+  static int current = 0;
+  if (current == sizes.products && DatabaseHelper::instance().isOpen()) return;
+  current = sizes.products;
+  // POS_BENCH_DIR keeps the databases between runs (each is reused when present), one
+  // folder per catalogue size.
   const QString keep = qEnvironmentVariable("POS_BENCH_DIR");
   static QTemporaryDir* temporary = nullptr;
-  if (keep.isEmpty()) temporary = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pos-bench-XXXXXX"));
-  const QString dir = keep.isEmpty() ? temporary->path() : keep;
-  const bool reuse = !keep.isEmpty() && QFile::exists(dir + QStringLiteral("/app.db"));
+  if (keep.isEmpty() && !temporary)
+    temporary = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pos-bench-XXXXXX"));
+  const QString dir = (keep.isEmpty() ? temporary->path() : keep) + QStringLiteral("/products-%1").arg(sizes.products);
   DatabaseHelper::instance().setDirectory(dir);
   QSqlDatabase db = DatabaseHelper::instance().database();
-  if (reuse) return;
+  // The whole catalogue is written in one transaction: a run stopped halfway leaves an
+  // empty file, built again here.
+  if (Sql::scalar(QStringLiteral("SELECT max(id) FROM pos_products")).toInt() == sizes.products) return;
   QSqlQuery q(db);
   q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
   db.transaction();

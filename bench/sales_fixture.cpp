@@ -40,10 +40,11 @@ namespace BenchFixture {
 qint64 regularCustomer() { return 17; }
 
 void ensureSales(const SalesSizes& sizes) {
+  // The catalogue first: a benchmark of another catalogue size may have run meanwhile.
+  ensureDatabase();
   static bool ready = false;
   if (ready) return;
   ready = true;
-  ensureDatabase();
   if (Sql::scalar(QStringLiteral("SELECT count(*) FROM pos_carts")).toInt() >= sizes.sales) return;
 
   QSqlDatabase db = DatabaseHelper::instance().database();

@@ -11,6 +11,11 @@ QString& dataDirRef() {
   return dir;
 }
 
+QString& appSupportDirRef() {
+  static QString dir;
+  return dir;
+}
+
 QString& tempDirRef() {
   static QString dir;
   return dir;
@@ -36,7 +41,10 @@ QString dataDir() {
 
 QString asset(const QString& relative) { return dataDir() + QStringLiteral("/assets/") + relative; }
 
+void setAppSupportDir(const QString& dir) { appSupportDirRef() = dir.isEmpty() ? QString() : QDir(dir).absolutePath(); }
+
 QString appSupportDir() {
+  if (!appSupportDirRef().isEmpty()) return ensureDir(appSupportDirRef(), true);
   return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), true);
 }
 

@@ -15,6 +15,9 @@ QString asset(const QString& relative);
 // The user's application-support folder (created on first use). The host makes it the
 // process's working folder, so the database always lives in the user's data.
 QString appSupportDir();
+// Tests keep the application-support folder inside their own folder; empty restores
+// the user's folder.
+void setAppSupportDir(const QString& dir);
 // A private temporary folder of this user (mode 0700), used wherever a file is handed
 // to another program or kept only for a moment; /tmp is shared between users.
 QString tempDir();

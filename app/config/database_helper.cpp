@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -57,6 +58,8 @@ QSqlDatabase DatabaseHelper::database() {
 
 void DatabaseHelper::close() {
   if (!open_) return;
+  statements_.clear();
+  handle_ = nullptr;
   {
     QSqlDatabase db = QSqlDatabase::database(kConnection, false);
     db.close();
@@ -95,10 +98,20 @@ void DatabaseHelper::initDb() {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
   db.setDatabaseName(path);
   if (!db.open()) fail(db.lastError().text());
+  const QVariant handle = db.driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.constData()))
+    fail(QStringLiteral("the SQLite driver gives no connection handle"));
 
   QSqlQuery q(db);
   // Enforced per connection, and only outside a transaction, so it comes first.
   if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) fail(q.lastError().text());
+  // Write-ahead log with a sync at every commit: a committed sale survives a power cut as
+  // with the rollback journal, for one sync per commit instead of four plus a journal
+  // file made and removed. The log "app.db-wal" belongs to the file: nothing copies
+  // "app.db" alone (the backup is a JSON document), and closing the connection folds the
+  // log back into the file. A file system without shared memory keeps the old journal.
+  q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+  q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
   // Reads straight from the mapped file and a page cache that holds a shop's catalogue:
   // searches scan whole tables, and copying every page from the file costs more than the
   // scan itself. Neither setting changes what is stored.
@@ -110,43 +123,36 @@ void DatabaseHelper::initDb() {
   if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) fail(q.lastError().text());
   const int version = q.value(0).toInt();
   q.finish();
-  if (version == 0) {
-    try {
-      createDb(db);
-    } catch (const DatabaseError& e) {
-      fail(e.text());
+  // A new file gets its schema, lookup indexes and search index in one transaction (one
+  // commit, and a failure leaves nothing behind); an older file gets what it lacks.
+  if (!db.transaction()) fail(db.lastError().text());
+  try {
+    if (version == 0) createDb(db);
+    for (const QString& sql : lookupIndexStatements()) {
+      if (q.exec(sql)) continue;
+      // An unusual file may lack an indexed table: its index is left out, the file opens.
+      const QString error = q.lastError().text();
+      const QString table = indexedTable(sql);
+      if (tableExists(db, table)) throw DatabaseError(error);
+      qDebug().noquote() << "🟠 index left out, no table " + table;
     }
+    q.finish();
+    ensureProductSearchIndex(db);
+    if (!db.commit()) throw DatabaseError(db.lastError().text());
+  } catch (const DatabaseError& e) {
+    q.finish();
+    db.rollback();
+    fail(e.text());
   }
-  for (const QString& sql : lookupIndexStatements()) {
-    if (q.exec(sql)) continue;
-    // An unusual file may lack an indexed table: its index is left out, the file opens.
-    const QString error = q.lastError().text();
-    const QString table = indexedTable(sql);
-    if (tableExists(db, table)) fail(error);
-    qDebug().noquote() << "🟠 index left out, no table " + table;
-  }
-  q.finish();
-  ensureProductSearchIndex(db);
+  handle_ = *static_cast<sqlite3* const*>(handle.constData());
   open_ = true;
 }
 
 void DatabaseHelper::createDb(QSqlDatabase& db) {
-  // The whole schema and its version in one transaction: a failure leaves nothing behind.
-  if (!db.transaction()) throw DatabaseError(db.lastError().text());
   QSqlQuery q(db);
-  for (const QString& sql : schemaStatements()) {
-    if (!q.exec(sql)) {
-      const QString error = q.lastError().text();
-      db.rollback();
-      throw DatabaseError(error);
-    }
-  }
-  if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) {
-    const QString error = q.lastError().text();
-    db.rollback();
-    throw DatabaseError(error);
-  }
-  if (!db.commit()) throw DatabaseError(db.lastError().text());
+  for (const QString& sql : schemaStatements())
+    if (!q.exec(sql)) throw DatabaseError(q.lastError().text());
+  if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) throw DatabaseError(q.lastError().text());
 }
 
 void DatabaseHelper::ensureProductSearchIndex(QSqlDatabase& db) {
@@ -181,20 +187,18 @@ void DatabaseHelper::ensureProductSearchIndex(QSqlDatabase& db) {
                        "FROM pos_products")
             .arg(table),
     };
-    if (!db.transaction()) return;
+    // A savepoint inside the opening's transaction: a SQLite without FTS5 undoes only
+    // this step and the database opens without the index.
+    if (!q.exec(QStringLiteral("SAVEPOINT search_index"))) return;
     for (const QString& sql : statements) {
       if (!q.exec(sql)) {
         qWarning().noquote() << "🟠 product search index not available:" << q.lastError().text();
-        q.finish();
-        db.rollback();
+        q.exec(QStringLiteral("ROLLBACK TO search_index"));
+        q.exec(QStringLiteral("RELEASE search_index"));
         return;
       }
     }
-    q.finish();
-    if (!db.commit()) {
-      db.rollback();
-      return;
-    }
+    if (!q.exec(QStringLiteral("RELEASE search_index"))) return;
   }
   productSearchIndex_ = true;
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "config/sql_statement_cache.h"
+
 // A database that cannot be opened or a statement that fails. Models catch it and turn
 // it into their own NotifyBack.
 class DatabaseError : public std::runtime_error {
@@ -50,6 +52,12 @@ class DatabaseHelper {
   static constexpr const char* kProductSearchTable = "pos_products_search";
   bool hasProductSearchIndex() const { return productSearchIndex_; }
 
+  // The prepared statements of the open connection (see sql.h); emptied when it closes.
+  SqlStatementCache& statements() { return statements_; }
+  // The SQLite handle of the open connection, on which the SQL layer runs its statements
+  // (null while closed).
+  sqlite3* handle() const { return handle_; }
+
   // Nesting depth of `SqlTransaction`s on the connection (see sql.h).
   int transactionDepth = 0;
   bool transactionFailed = false;
@@ -65,4 +73,6 @@ class DatabaseHelper {
   bool open_ = false;
   bool productSearchIndex_ = false;
   QString directory_;
+  SqlStatementCache statements_;
+  sqlite3* handle_ = nullptr;
 };

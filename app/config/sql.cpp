@@ -1,52 +1,226 @@
 #include "config/sql.h"
 
+#include <sqlite3.h>
+
+#include <QDateTime>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QStringList>
+#include <utility>
+
+#include "config/sql_statement_cache.h"
 
 namespace {
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
-[[noreturn]] void raise(const QSqlQuery& q, const QString& sql) {
-  throw DatabaseError(q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+// A statement that creates, drops or alters a table, index or trigger.
+bool changesSchema(const QString& sql) {
+  const QStringView text = QStringView(sql).trimmed();
+  for (const char* verb : {"CREATE", "DROP", "ALTER"})
+    if (text.startsWith(QLatin1String(verb), Qt::CaseInsensitive)) return true;
+  return false;
 }
 
-QVariantMap rowOf(const QSqlQuery& q) {
-  QVariantMap row;
-  const QSqlRecord rec = q.record();
-  for (int i = 0; i < rec.count(); ++i) row.insert(rec.fieldName(i), q.value(i));
-  return row;
+sqlite3* connection() { return DatabaseHelper::instance().handle(); }
+
+// A null value or a null of a type that has one (a null QString is stored as NULL).
+bool isNullValue(const QVariant& value) {
+  if (value.isNull()) return true;
+  switch (value.userType()) {
+    case QMetaType::QString:
+      return static_cast<const QString*>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+      return static_cast<const QByteArray*>(value.constData())->isNull();
+    case QMetaType::QDateTime:
+      return static_cast<const QDateTime*>(value.constData())->isNull();
+    case QMetaType::QDate:
+      return static_cast<const QDate*>(value.constData())->isNull();
+    case QMetaType::QTime:
+      return static_cast<const QTime*>(value.constData())->isNull();
+    default:
+      return false;
+  }
+}
+
+// Binds one value as the Qt driver does, so stored values do not change with the layer.
+int bind(sqlite3_stmt* statement, int position, const QVariant& value) {
+  if (isNullValue(value)) return sqlite3_bind_null(statement, position);
+  switch (value.userType()) {
+    case QMetaType::QByteArray: {
+      const auto* bytes = static_cast<const QByteArray*>(value.constData());
+      return sqlite3_bind_blob(statement, position, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+      return sqlite3_bind_int(statement, position, value.toInt());
+    case QMetaType::Double:
+      return sqlite3_bind_double(statement, position, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+      return sqlite3_bind_int64(statement, position, value.toLongLong());
+    case QMetaType::QString: {
+      const auto* text = static_cast<const QString*>(value.constData());
+      return sqlite3_bind_text16(statement, position, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+    default: {
+      const QString text = value.userType() == QMetaType::QDateTime ? value.toDateTime().toString(Qt::ISODateWithMs)
+                           : value.userType() == QMetaType::QTime   ? value.toTime().toString(u"hh:mm:ss.zzz")
+                                                                    : value.toString();
+      return sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(QChar)),
+                                 SQLITE_TRANSIENT);
+    }
+  }
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+      return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL:
+      return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+      return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                 sqlite3_column_bytes(statement, column)));
+    default: {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+  }
 }
 }  // namespace
 
+SqlQuery::SqlQuery(const QString& sql) : sql_(sql) {
+  DatabaseHelper& helper = DatabaseHelper::instance();
+  if (!helper.isOpen()) helper.database();  // the cache belongs to the open connection
+  SqlStatementCache& cache = helper.statements();
+  generation_ = cache.generation();
+  prepared_ = cache.take(sql);
+  if (!prepared_.statement) prepared_ = SqlStatementCache::prepare(sql, helper.handle());
+}
+
+SqlQuery::SqlQuery(SqlQuery&& other) noexcept
+    : sql_(std::move(other.sql_)),
+      prepared_(std::exchange(other.prepared_, {})),
+      args_(std::move(other.args_)),
+      generation_(other.generation_),
+      failed_(other.failed_),
+      pending_(other.pending_),
+      onRow_(other.onRow_) {}
+
+SqlQuery::~SqlQuery() {
+  if (!prepared_.statement) return;
+  if (failed_) {
+    sqlite3_finalize(prepared_.statement);
+    return;
+  }
+  DatabaseHelper::instance().statements().giveBack(sql_, std::move(prepared_), generation_);
+}
+
+void SqlQuery::fail(const QString& why) {
+  failed_ = true;
+  pending_ = onRow_ = false;
+  sqlite3_reset(prepared_.statement);
+  throw DatabaseError(why + QStringLiteral(" [") + sql_ + QLatin1Char(']'));
+}
+
+void SqlQuery::run(const QVariantList& args) {
+  sqlite3_stmt* statement = prepared_.statement;
+  sqlite3_reset(statement);
+  pending_ = onRow_ = false;
+  if (sqlite3_bind_parameter_count(statement) != args.size()) fail(QStringLiteral("Parameter count mismatch"));
+  args_ = args;
+  for (int i = 0; i < int(args_.size()); ++i)
+    if (bind(statement, i + 1, args_[i]) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(connection())));
+  // The first step runs the statement, so that a failing change fails here.
+  const int step = sqlite3_step(statement);
+  // SQLite prepares a statement again by itself after a schema change made elsewhere.
+  if (sqlite3_column_count(statement) != prepared_.shape->columns.size())
+    prepared_.shape = SqlStatementCache::shapeOf(statement);
+  if (step == SQLITE_ROW) {
+    pending_ = true;
+  } else if (step == SQLITE_DONE) {
+    sqlite3_reset(statement);
+  } else {
+    fail(QString::fromUtf8(sqlite3_errmsg(connection())));
+  }
+}
+
+bool SqlQuery::next() {
+  if (pending_) {
+    pending_ = false;
+    onRow_ = true;
+    return true;
+  }
+  if (!onRow_) return false;
+  const int step = sqlite3_step(prepared_.statement);
+  if (step == SQLITE_ROW) return true;
+  onRow_ = false;
+  sqlite3_reset(prepared_.statement);
+  if (step != SQLITE_DONE) fail(QString::fromUtf8(sqlite3_errmsg(connection())));
+  return false;
+}
+
+QVariant SqlQuery::value(int index) const {
+  if (!onRow_ || index < 0 || index >= sqlite3_column_count(prepared_.statement)) return {};
+  return columnValue(prepared_.statement, index);
+}
+
+QVariant SqlQuery::value(const QString& name) const { return value(int(columns().indexOf(name))); }
+
+int SqlQuery::numRowsAffected() const { return sqlite3_changes(connection()); }
+
+QVariant SqlQuery::lastInsertId() const {
+  const qint64 id = sqlite3_last_insert_rowid(connection());
+  return id ? QVariant(id) : QVariant();
+}
+
+void SqlQuery::finish() {
+  pending_ = onRow_ = false;
+  sqlite3_reset(prepared_.statement);
+}
+
+bool Sql::RowReader::next() {
+  if (!query_.next()) return false;
+  const SqlRowShape& shape = query_.shape();
+  qsizetype column = 0;
+  for (auto it = row_.begin(); it != row_.end(); ++it) *it = query_.value(shape.sources[column++]);
+  return true;
+}
+
 namespace Sql {
 
-QSqlQuery exec(const QString& sql, const QVariantList& args) {
-  QSqlQuery q(DatabaseHelper::instance().database());
-  q.setForwardOnly(true);
-  if (!q.prepare(sql)) raise(q, sql);
-  for (qsizetype i = 0; i < args.size(); ++i) q.bindValue(int(i), args[i]);
-  if (!q.exec()) raise(q, sql);
-  return q;
+SqlQuery exec(const QString& sql, const QVariantList& args) {
+  SqlQuery query(sql);
+  query.run(args);
+  // SQLite prepares its statements again after a schema change by itself; the cache is
+  // cleared as well so that no statement outlives the tables it was made for.
+  if (changesSchema(sql)) DatabaseHelper::instance().statements().clear();
+  return query;
 }
 
 QList<QVariantMap> select(const QString& sql, const QVariantList& args) {
-  QSqlQuery q = exec(sql, args);
-  QList<QVariantMap> rows;
-  while (q.next()) rows.append(rowOf(q));
-  return rows;
+  SqlQuery query = exec(sql, args);
+  RowReader rows(query);
+  QList<QVariantMap> list;
+  while (rows.next()) list.append(rows.row());
+  return list;
 }
 
 std::optional<QVariantMap> selectOne(const QString& sql, const QVariantList& args) {
-  QSqlQuery q = exec(sql, args);
-  if (!q.next()) return std::nullopt;
-  return rowOf(q);
+  SqlQuery query = exec(sql, args);
+  RowReader rows(query);
+  if (!rows.next()) return std::nullopt;
+  return rows.row();
 }
 
 QVariant scalar(const QString& sql, const QVariantList& args) {
-  QSqlQuery q = exec(sql, args);
-  if (!q.next()) return {};
-  return q.value(0);
+  SqlQuery query = exec(sql, args);
+  if (!query.next()) return {};
+  return query.value(0);
 }
 
 qint64 insert(const QString& table, const QVariantMap& values, Conflict conflict) {
@@ -64,7 +238,7 @@ qint64 insert(const QString& table, const QVariantMap& values, Conflict conflict
                           : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
                                 .arg(QLatin1String(verb), quoted(table), columns.join(QStringLiteral(", ")),
                                      placeholders(columns.size()));
-  QSqlQuery q = exec(sql, args);
+  SqlQuery q = exec(sql, args);
   if (conflict == Conflict::Ignore && q.numRowsAffected() == 0) return 0;
   return q.lastInsertId().toLongLong();
 }
@@ -113,18 +287,12 @@ QString placeholders(qsizetype count) {
 
 }  // namespace Sql
 
-SqlStatement::SqlStatement(const QString& sql) : sql_(sql), query_(DatabaseHelper::instance().database()) {
-  query_.setForwardOnly(true);
-  if (!query_.prepare(sql_)) fail();
-}
+SqlStatement::SqlStatement(const QString& sql) : query_(sql) {}
 
-QSqlQuery& SqlStatement::run(const QVariantList& args) {
-  for (qsizetype i = 0; i < args.size(); ++i) query_.bindValue(int(i), args[i]);
-  if (!query_.exec()) fail();
+SqlQuery& SqlStatement::run(const QVariantList& args) {
+  query_.run(args);
   return query_;
 }
-
-void SqlStatement::fail() { raise(query_, sql_); }
 
 SqlTransaction::SqlTransaction() {
   DatabaseHelper& helper = DatabaseHelper::instance();

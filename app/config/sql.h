@@ -10,16 +10,63 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 
 #include "config/database_helper.h"
+#include "config/sql_statement_cache.h"
+
+class SqlQuery;
+namespace Sql {
+// Binds the positional values and runs one statement, prepared once per SQL text.
+SqlQuery exec(const QString& sql, const QVariantList& args = {});
+}  // namespace Sql
+
+// One statement of the shared connection's statement cache, lent to one caller: bound
+// and run by `Sql::exec` or `SqlStatement`, read here, and given back to the cache when
+// it goes out of scope (a statement that failed is dropped instead). Values read as the
+// Qt driver gives them: integers as qint64, reals as double, text as QString, blobs as
+// QByteArray and NULL as a null QString.
+class SqlQuery {
+ public:
+  SqlQuery(SqlQuery&& other) noexcept;
+  SqlQuery& operator=(SqlQuery&&) = delete;
+  ~SqlQuery();
+
+  // Moves to the next row; false after the last one.
+  bool next();
+  // A column of the current row, by position or by name (invalid when there is none).
+  QVariant value(int index) const;
+  QVariant value(const QString& name) const;
+  // The rows changed by the statement, and the id of the row it inserted (null if none).
+  int numRowsAffected() const;
+  QVariant lastInsertId() const;
+  // Ends the reading early (the statement keeps no read snapshot meanwhile).
+  void finish();
+  const QStringList& columns() const { return prepared_.shape->columns; }
+  const SqlRowShape& shape() const { return *prepared_.shape; }
+
+ private:
+  friend class SqlStatement;
+  friend SqlQuery Sql::exec(const QString& sql, const QVariantList& args);
+  explicit SqlQuery(const QString& sql);
+  // Binds the positional values and runs up to the first row; throws DatabaseError.
+  void run(const QVariantList& args);
+  [[noreturn]] void fail(const QString& why);
+
+  QString sql_;
+  SqlPrepared prepared_;
+  QVariantList args_;  // the bound texts stay valid while the statement runs
+  quint64 generation_ = 0;
+  bool failed_ = false;
+  bool pending_ = false;  // the first row is read by run() and not yet given by next()
+  bool onRow_ = false;
+};
 
 namespace Sql {
 
 enum class Conflict { None, Replace, Ignore };
 
-// Prepares, binds the positional values and runs one statement.
-QSqlQuery exec(const QString& sql, const QVariantList& args = {});
 // All rows as column -> value maps.
 QList<QVariantMap> select(const QString& sql, const QVariantList& args = {});
 std::optional<QVariantMap> selectOne(const QString& sql, const QVariantList& args = {});
@@ -39,35 +86,49 @@ int removeByIds(const QString& table, const QList<qint64>& ids);
 // "?, ?, ?" for an IN list of `count` values (count > 0).
 QString placeholders(qsizetype count);
 
+// The rows of a statement as one column -> value map, refreshed in place for each row:
+// the column names are read once per result and the values by position, so reading many
+// rows allocates nothing per row beyond the values themselves.
+class RowReader {
+ public:
+  explicit RowReader(SqlQuery& query) : query_(query), row_(query.shape().blank) {}
+  bool next();
+  // The current row; valid until the next call of `next()`.
+  const QVariantMap& row() const { return row_; }
+
+ private:
+  SqlQuery& query_;
+  QVariantMap row_;
+};
+
 // Rows read as records through `Record::fromMap(row)`, which may throw for a bad row.
 template <typename Record>
 QList<Record> selectRecords(const QString& sql, const QVariantList& args = {}) {
-  const QList<QVariantMap> rows = select(sql, args);
+  SqlQuery query = exec(sql, args);
+  RowReader rows(query);
   QList<Record> records;
-  records.reserve(rows.size());
-  for (const QVariantMap& row : rows) records.append(Record::fromMap(row));
+  while (rows.next()) records.append(Record::fromMap(rows.row()));
   return records;
 }
 template <typename Record>
 std::optional<Record> selectRecord(const QString& sql, const QVariantList& args = {}) {
-  const std::optional<QVariantMap> row = selectOne(sql, args);
-  if (!row) return std::nullopt;
-  return Record::fromMap(*row);
+  SqlQuery query = exec(sql, args);
+  RowReader rows(query);
+  if (!rows.next()) return std::nullopt;
+  return Record::fromMap(rows.row());
 }
 
 }  // namespace Sql
 
-// One statement prepared once and run many times with fresh values (batches of lines).
+// One statement held for a batch and run many times with fresh values (lines of a sale).
 class SqlStatement {
  public:
   explicit SqlStatement(const QString& sql);
   // Binds the positional values, runs the statement and returns the query for reading.
-  QSqlQuery& run(const QVariantList& args);
+  SqlQuery& run(const QVariantList& args);
 
  private:
-  [[noreturn]] void fail();
-  QString sql_;
-  QSqlQuery query_;
+  SqlQuery query_;
 };
 
 // A transaction on the shared connection that joins the caller's transaction when one is

@@ -177,6 +177,41 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawRect(QRectF(7, 14, 10, 7));
       return;
     case AppIcon::Back: return drawText(p, QStringLiteral("←"), c, 20, true);
+    case AppIcon::BrokenImage: {
+      // A picture frame torn by a zigzag.
+      p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      QPainterPath frame;
+      frame.moveTo(3, 13);
+      frame.lineTo(3, 3);
+      frame.lineTo(21, 3);
+      frame.lineTo(21, 11);
+      frame.lineTo(17, 14);
+      frame.lineTo(13, 10);
+      frame.lineTo(9, 14);
+      frame.lineTo(5, 11);
+      frame.closeSubpath();
+      p.drawPath(frame);
+      QPainterPath lower;
+      lower.moveTo(3, 17);
+      lower.lineTo(7, 14);
+      lower.lineTo(11, 18);
+      lower.lineTo(15, 14);
+      lower.lineTo(21, 17);
+      lower.lineTo(21, 21);
+      lower.lineTo(3, 21);
+      lower.closeSubpath();
+      p.drawPath(lower);
+      return;
+    }
+    case AppIcon::PhotoLibrary:
+      p.setPen(QPen(c, 1.8));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(7, 3, 14, 14));
+      p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(3, 21), QPointF(17, 21)}));
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawPolygon(QPolygonF({QPointF(9, 15), QPointF(13, 9), QPointF(16, 13), QPointF(17.5, 11.5), QPointF(19.5, 15)}));
     case AppIcon::Cloud: return drawCloud(p, c);
     case AppIcon::CloudOff:
       drawCloud(p, c);
@@ -210,14 +245,6 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(3, 21), QPointF(8, 21)}));
       p.drawPolyline(QPolygonF({QPointF(16, 21), QPointF(21, 21), QPointF(21, 16)}));
       for (qreal x : {7.0, 10.0, 14.0, 17.0}) p.drawLine(QPointF(x, 8), QPointF(x, 16));
-      return;
-    case AppIcon::Save:
-      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-      p.setBrush(Qt::NoBrush);
-      p.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(17, 3), QPointF(21, 7), QPointF(21, 21), QPointF(3, 21)}));
-      p.drawRect(QRectF(7, 3, 8, 5));
-      p.setBrush(c);
-      p.drawEllipse(QPointF(12, 15), 2.5, 2.5);
       return;
     case AppIcon::Ruler:
       p.setPen(QPen(c, 2));
@@ -317,11 +344,6 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.setBrush(Qt::NoBrush);
       p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
       return p.drawLine(QPointF(2, 10), QPointF(22, 10));
-    case AppIcon::BrokenImage:
-      p.setPen(QPen(c, 2));
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(QRectF(3, 3, 18, 18));
-      return p.drawPolyline(QPolygonF({QPointF(3, 15), QPointF(8, 10), QPointF(12, 14), QPointF(16, 9), QPointF(21, 13)}));
   }
 }
 

@@ -10,7 +10,7 @@ enum class AppIcon {
   Bag, BagAdd, Warehouse, WarehouseAdd, List, Gear, Close, More, CheckBox, SelectAll, Delete,
   Till, Category, Filter, Printer, Back,
   // List screens, the product form and the SKU field.
-  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Save, Ruler,
+  Cloud, CloudOff, Edit, Cart, Search, AddCircle, RemoveCircle, Scanner, Ruler,
   Download, Upload, ChevronDown, ChevronUp, Clock,
   // Customer screens (they copy with the phone tools' Copy).
   Eye, Star, StarBorder,
@@ -18,9 +18,11 @@ enum class AppIcon {
   Usb, ReadMore, Bolt, PhoneSetup, Smartphone, DeviceBadge, RemoteSettings, Warning, PlayStore, Info, Copy,
   Restart, Code, Apps, Reviews, LetterG, DeleteForever,
   // Forms and lists
-  AddBox,
+  AddBox, Save,
+  // Community pictures
+  BrokenImage, PhotoLibrary,
   // The till
-  Person, Cancel, Payment, BrokenImage
+  Person, Cancel, Payment
 };
 
 namespace AppIcons {

@@ -16,6 +16,7 @@
 
 TestEnv::TestEnv() {
   AppPaths::setDataDir(QStringLiteral(POS_SOURCE_DIR));
+  AppPaths::setAppSupportDir(path(QStringLiteral("support")));
   Preferences::setFilePath(path(QStringLiteral("prefs/preferences.ini")));
   SecureStore::setDirectory(path(QStringLiteral("secure")));
   DatabaseHelper::instance().setDirectory(path(QStringLiteral("databases")));
@@ -36,6 +37,7 @@ TestEnv::TestEnv() {
 
 TestEnv::~TestEnv() {
   DatabaseHelper::instance().close();
+  AppPaths::setAppSupportDir(QString());
   resetSettingsCache();
   PhoneTools::reset();
   AppPaths::setTempDir({});

@@ -1,11 +1,11 @@
 #pragma once
 
 // A private world for one test: a temporary folder that holds the preferences, the
-// secure store, the database and the installation settings; the application's data
-// folder points at the source tree's assets. The temporary folder lies inside the
-// test's folder, the older ADB screen's files in "legacy/assets/adb" there, and the
-// phone tools' pauses end at once and are recorded in `waits()`. Everything is put
-// back on destruction.
+// secure store, the database, the installation settings and the application-support
+// folder (pictures and thumbnails); the application's data folder points at the source
+// tree's assets. The temporary folder lies inside the test's folder, the older ADB
+// screen's files in "legacy/assets/adb" there, and the phone tools' pauses end at once
+// and are recorded in `waits()`. Everything is put back on destruction.
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,11 +1,20 @@
 #include "modules/advs/advs_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/advs/viewmodels/adv_view_model.h"
+#include "modules/advs/views/index_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable AdvsRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/adv-update"),
-      QStringLiteral("/adv-index"),
-  });
+  return {
+      {QStringLiteral("/adv-index"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<AdvViewModel>();
+         return new advs::IndexScreen(ctx);
+       }},
+      // The scope alone: a page with nothing on it.
+      {QStringLiteral("/adv-update"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<AdvViewModel>();
+         return new QWidget;
+       }},
+  };
 }

@@ -1,10 +1,11 @@
 #include "modules/galleries/galleries_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/galleries/views/gallery_view.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable GalleriesRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/gallery"),
-  });
+  return {{QStringLiteral("/gallery"), [](RouteContext& ctx) -> QWidget* {
+             const QVariant index = ctx.argument(QStringLiteral("initialIndex"));
+             return new galleries::GalleryView(ctx.argument(QStringLiteral("images")).toStringList(),
+                                               index.isNull() ? 0 : index.toInt());
+           }}};
 }

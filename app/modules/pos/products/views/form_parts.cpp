@@ -16,6 +16,7 @@ Scaffold buildScaffold(QWidget* screen, const QString& title, ResizableLeftMenu*
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   auto* appBar = new AppBar(title, screen);
+  appBar->setTitleCentered(true);
   column->addWidget(appBar);
   auto* body = new QHBoxLayout;
   body->setSpacing(0);

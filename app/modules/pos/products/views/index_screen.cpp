@@ -79,6 +79,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   column->setSpacing(0);
 
   appBar_ = new AppBar(translate(QStringLiteral("product")), this);
+  appBar_->setTitleCentered(true);
   menu_ = BillActionMenu::create<BillAction>(
       {{BillAction::select, QStringLiteral("select"), AppIcon::CheckBox},
        {BillAction::selectAll, QStringLiteral("select_all"), AppIcon::SelectAll},

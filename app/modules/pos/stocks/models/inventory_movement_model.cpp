@@ -1,8 +1,10 @@
 #include "modules/pos/stocks/models/inventory_movement_model.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
+#include "config/database_reader.h"
 #include "config/record_values.h"
 #include "config/sql.h"
 #include "modules/pos/products/models/keyword_search_clause.h"
@@ -16,10 +18,38 @@ const QString kTable = QStringLiteral("pos_inventory_movements");
 // How many of the newest stock rows a keyword page looks at before it searches them all.
 constexpr int kRecentWindow = 3000;
 
-QList<InventoryMovementModel> rowsOf(const QList<QVariantMap>& rows) {
+// The stock figures from the one row of the totals statement (on the shared connection or on a
+// worker's); no stock row at all reads as zeros.
+template <typename Query>
+QVariantMap totalStatsOf(Query& query) {
+  if (query.next() && !query.value(0).isNull()) {
+    return {
+        {QStringLiteral("total_quantity"), query.value(0).toLongLong()},
+        {QStringLiteral("total_value"), query.value(1).toDouble()},
+        {QStringLiteral("low_stock_count"), query.value(2).toLongLong()},
+    };
+  }
+  return {
+      {QStringLiteral("total_quantity"), qint64(0)},
+      {QStringLiteral("total_value"), 0.0},
+      {QStringLiteral("low_stock_count"), qint64(0)},
+  };
+}
+
+QList<InventoryMovementModel> alertRowsOf(SqlQuery& query) {
+  // The list can be long: read the columns by position rather than through row maps.
   QList<InventoryMovementModel> list;
-  list.reserve(rows.size());
-  for (const QVariantMap& row : rows) list.append(InventoryMovementModel::fromMap(row));
+  while (query.next()) {
+    InventoryMovementModel model;
+    model.productId = query.value(0).toLongLong();
+    model.variantId = query.value(2).toLongLong();
+    model.quantity = int(std::trunc(query.value(5).toDouble()));
+    // A product or variant without a name must not hide the whole low-stock list.
+    model.productName = RecordValue::textOr(query.value(1), QStringLiteral(""));
+    model.variantName = RecordValue::textOr(query.value(3), QStringLiteral(""));
+    model.name = model.productName + QLatin1Char(' ') + model.variantName;
+    list.append(model);
+  }
   return list;
 }
 
@@ -52,6 +82,45 @@ QVariantMap InventoryMovementModel::toMap() const {
   };
 }
 
+const InventoryMovementModel::Statements& InventoryMovementModel::statements() {
+  static const Statements statements{
+      .page = QStringLiteral("SELECT im.*, p.name AS productName FROM pos_inventory_movements im "
+                             "LEFT JOIN pos_products p ON im.product_id = p.id"),
+      .recentKeywordPage = QStringLiteral(
+          "SELECT im.*, p.name AS productName FROM pos_inventory_movements im "
+          "LEFT JOIN pos_products p ON im.product_id = p.id "
+          "WHERE im.id > (SELECT max(id) FROM pos_inventory_movements) - ? AND %1 "
+          "ORDER BY im.id DESC LIMIT ? OFFSET ?"),
+      // Filtering on the alert quantity before grouping gives the same groups as filtering
+      // after it (the alert quantity is part of the group) and skips variants without one.
+      .alertList = QStringLiteral(
+          "SELECT p.id AS product_id, p.name AS product_name, v.id AS variant_id, v.name AS variant_name, "
+          "v.alert_quantity AS alert_quantity, COALESCE(SUM(m.quantity), 0) AS stock_qty "
+          "FROM pos_product_variants v "
+          "LEFT JOIN pos_inventory_movements m ON m.variant_id = v.id "
+          "JOIN pos_products p ON p.id = v.product_id "
+          "WHERE v.alert_quantity > 0 "
+          "GROUP BY v.id, v.alert_quantity "
+          "HAVING stock_qty <= v.alert_quantity"),
+      // The same rows in variant order. Each variant's stock is summed on its own through
+      // the stock index, so a page stops as soon as it is full instead of grouping the
+      // whole stock table first.
+      .alertPage = QStringLiteral(
+          "SELECT v.product_id AS product_id, p.name AS product_name, v.id AS variant_id, "
+          "v.name AS variant_name, v.alert_quantity AS alert_quantity, "
+          "(SELECT COALESCE(SUM(m.quantity), 0) FROM pos_inventory_movements m WHERE m.variant_id = v.id) "
+          "AS stock_qty "
+          "FROM pos_product_variants v JOIN pos_products p ON p.id = v.product_id "
+          "WHERE v.alert_quantity > 0 AND stock_qty <= v.alert_quantity "
+          "ORDER BY v.id LIMIT ? OFFSET ?"),
+      .totalStats = QStringLiteral(
+          "SELECT SUM(m.quantity) AS total_qty, SUM(m.quantity * p.price_in) AS total_value, "
+          "COUNT(CASE WHEN m.quantity <= p.alert_quantity THEN 1 END) AS alert_count "
+          "FROM pos_inventory_movements m JOIN pos_product_variants p ON m.variant_id = p.id"),
+  };
+  return statements;
+}
+
 QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QString& keyword,
                                                               const QString& sortQuantity) {
   QString order;
@@ -63,31 +132,29 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
     order = QStringLiteral("im.id DESC");
   }
   const QVariantList paging{kPageSize, qint64(qMax(page - 1, 0)) * kPageSize};
-  static const QString select = QStringLiteral(
-      "SELECT im.*, p.name AS productName FROM pos_inventory_movements im "
-      "LEFT JOIN pos_products p ON im.product_id = p.id");
+  const QString& select = statements().page;
 
   if (keyword.trimmed().isEmpty()) {
     return Sql::selectRecords<InventoryMovementModel>(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(select, order),
                                                       paging);
   }
   // The stock list searches its products with the product list's own keyword rule.
-  const KeywordClause filter = productKeywordClause(keyword, QStringLiteral("p."));
-  if (filter.isEmpty()) return {};
-
   if (order == QLatin1String("im.id DESC")) {
     // A keyword that many products share fills the page from the newest rows at once:
     // look at the newest rows first. Those rows are newer than every row outside them, so
-    // a full page found there is the same page the whole table gives.
-    const QString recent = QStringLiteral(
-                               "%1 WHERE im.id > (SELECT max(id) FROM pos_inventory_movements) - ? AND %2 "
-                               "ORDER BY im.id DESC LIMIT ? OFFSET ?")
-                               .arg(select, filter.where);
-    const auto rows = Sql::select(recent, QVariantList{kRecentWindow} + filter.args + paging);
-    if (rows.size() == kPageSize) return rowsOf(rows);
+    // a full page found there is the same page the whole table gives. The window is tested
+    // with the plain rule row by row: the trigram index would first collect every product
+    // of the catalogue that holds the word, however few of them the window has.
+    const KeywordClause plain = keywordSearchClause(keyword, QStringLiteral("p."));
+    if (plain.isEmpty()) return {};
+    const QString recent = statements().recentKeywordPage.arg(plain.where);
+    auto rows = Sql::selectRecords<InventoryMovementModel>(recent, QVariantList{kRecentWindow} + plain.args + paging);
+    if (rows.size() == kPageSize) return rows;
   }
-  // Rarer keywords: find the matching products once, then their stock rows, instead of
-  // testing the keyword again for every stock row of a product.
+  const KeywordClause filter = productKeywordClause(keyword, QStringLiteral("p."));
+  if (filter.isEmpty()) return {};
+  // Rarer keywords: find the matching products once (narrowed by the trigram index), then
+  // their stock rows, instead of testing the keyword again for every stock row.
   const QString matching = QStringLiteral(
                                "%1 WHERE im.product_id IN (SELECT p.id FROM pos_products p WHERE %2) "
                                "ORDER BY %3 LIMIT ? OFFSET ?")
@@ -96,52 +163,26 @@ QList<InventoryMovementModel> InventoryMovementModel::getPage(int page, const QS
 }
 
 QList<InventoryMovementModel> InventoryMovementModel::getAlertStocks() {
-  // Filtering on the alert quantity before grouping gives the same groups as filtering
-  // after it (the alert quantity is part of the group) and skips variants without one.
-  static const QString sql = QStringLiteral(
-      "SELECT p.id AS product_id, p.name AS product_name, v.id AS variant_id, v.name AS variant_name, "
-      "v.alert_quantity AS alert_quantity, COALESCE(SUM(m.quantity), 0) AS stock_qty "
-      "FROM pos_product_variants v "
-      "LEFT JOIN pos_inventory_movements m ON m.variant_id = v.id "
-      "JOIN pos_products p ON p.id = v.product_id "
-      "WHERE v.alert_quantity > 0 "
-      "GROUP BY v.id, v.alert_quantity "
-      "HAVING stock_qty <= v.alert_quantity");
-  // The list can be long: read the columns by position rather than through row maps.
-  QSqlQuery query = Sql::exec(sql);
-  QList<InventoryMovementModel> list;
-  while (query.next()) {
-    InventoryMovementModel model;
-    model.productId = query.value(0).toLongLong();
-    model.variantId = query.value(2).toLongLong();
-    model.quantity = int(std::trunc(query.value(5).toDouble()));
-    // A product or variant without a name must not hide the whole low-stock list.
-    model.productName = RecordValue::textOr(query.value(1), QStringLiteral(""));
-    model.variantName = RecordValue::textOr(query.value(3), QStringLiteral(""));
-    model.name = model.productName + QLatin1Char(' ') + model.variantName;
-    list.append(model);
-  }
-  return list;
+  SqlQuery query = Sql::exec(statements().alertList);
+  return alertRowsOf(query);
+}
+
+QList<InventoryMovementModel> InventoryMovementModel::getAlertStocksPage(int page) {
+  SqlQuery query = Sql::exec(statements().alertPage, {kPageSize, qint64(qMax(page - 1, 0)) * kPageSize});
+  return alertRowsOf(query);
 }
 
 QVariantMap InventoryMovementModel::getTotalStats() {
-  static const QString sql = QStringLiteral(
-      "SELECT SUM(m.quantity) AS total_qty, SUM(m.quantity * p.price_in) AS total_value, "
-      "COUNT(CASE WHEN m.quantity <= p.alert_quantity THEN 1 END) AS alert_count "
-      "FROM pos_inventory_movements m JOIN pos_product_variants p ON m.variant_id = p.id");
-  const auto row = Sql::selectOne(sql);
-  if (row && !row->value(QStringLiteral("total_qty")).isNull()) {
-    return {
-        {QStringLiteral("total_quantity"), row->value(QStringLiteral("total_qty")).toLongLong()},
-        {QStringLiteral("total_value"), row->value(QStringLiteral("total_value")).toDouble()},
-        {QStringLiteral("low_stock_count"), row->value(QStringLiteral("alert_count")).toLongLong()},
-    };
-  }
-  return {
-      {QStringLiteral("total_quantity"), qint64(0)},
-      {QStringLiteral("total_value"), 0.0},
-      {QStringLiteral("low_stock_count"), qint64(0)},
-  };
+  SqlQuery query = Sql::exec(statements().totalStats);
+  return totalStatsOf(query);
+}
+
+NotifyFuture InventoryMovementModel::loadTotalStats() {
+  return DatabaseReader::run([](QSqlDatabase& db) -> QVariant {
+    QSqlQuery query(db);
+    if (!query.exec(statements().totalStats)) throw DatabaseError(query.lastError().text());
+    return totalStatsOf(query);
+  });
 }
 
 InventoryMovementModel InventoryMovementModel::saveIntoBackend(InventoryMovementModel row) {

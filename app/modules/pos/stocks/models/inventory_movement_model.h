@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "config/async.h"
+
 // One row of `pos_inventory_movements`: the current stock level of one product variant.
 // The table is not a journal: entering stock adds to or sets `quantity`, a sale subtracts
 // from it and a return adds back. The level may be zero or negative.
@@ -43,8 +45,14 @@ struct InventoryMovementModel {
                                                const QString& sortQuantity = QString());
   // Variants whose summed stock is at or below their alert quantity (above 0).
   static QList<InventoryMovementModel> getAlertStocks();
+  // One page of 20 of those rows, in variant order (1 = the first): the low-stock list as
+  // a screen shows it, without reading the whole list at once.
+  static QList<InventoryMovementModel> getAlertStocksPage(int page);
   // {"total_quantity", "total_value", "low_stock_count"} over the rows that have a variant.
   static QVariantMap getTotalStats();
+  // The same figures read on a worker thread (DatabaseReader), for screens: over a large
+  // catalogue they take longer than the window may wait. The result's data is the map.
+  static NotifyFuture loadTotalStats();
   // Upsert of a row from the server or an import: matched by server id (when not 0), else
   // by local id, else inserted. Returns the row with its local id.
   static InventoryMovementModel saveIntoBackend(InventoryMovementModel row);
@@ -57,4 +65,12 @@ struct InventoryMovementModel {
   static std::optional<InventoryMovementModel> findByProductAndVariantId(qint64 productId, qint64 variantId);
   static int deleteByProductId(qint64 productId);
   static int deleteMultipleByIds(const QList<qint64>& ids);
+
+  // The statements behind the list and the figures, word for word (the benchmarks run
+  // them straight on SQLite as the floor). `recentKeywordPage` takes the keyword
+  // condition as %1.
+  struct Statements {
+    QString page, recentKeywordPage, alertList, alertPage, totalStats;
+  };
+  static const Statements& statements();
 };

@@ -35,7 +35,7 @@ StockCheckResult InventoryService::checkStock(const QList<InventoryLine>& lines)
       stockOf.emplace(QStringLiteral(
           "SELECT quantity FROM pos_inventory_movements WHERE product_id = ? AND variant_id IS ? LIMIT 1"));
     }
-    QSqlQuery& query = stockOf->run({*line.productId, var(line.variantId)});
+    SqlQuery& query = stockOf->run({*line.productId, var(line.variantId)});
     const bool found = query.next();
     const int stock = found ? query.value(0).toInt() : 0;
     query.finish();

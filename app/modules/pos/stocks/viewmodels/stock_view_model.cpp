@@ -32,12 +32,14 @@ NotifyBack StockViewModel::loadDatas(const std::optional<QString>& newKeyword,
   BusyGuard busy(this);
   keyword = newKeyword.value_or(QString());
   sortQuantity = newSortQuantity.value_or(QString());
+  showingAlerts = false;
   return takeFirstPage(readPage());
 }
 
 NotifyBack StockViewModel::loadMore() { return appendNextPage(readPage()); }
 
 StockViewModel::PageReader StockViewModel::readPage() const {
+  if (showingAlerts) return [](int number) { return InventoryMovementModel::getAlertStocksPage(number); };
   return [keyword = keyword, sortQuantity = sortQuantity](int number) {
     QList<InventoryMovementModel> rows = InventoryMovementModel::getPage(number, keyword, sortQuantity);
     loadItemNames(rows);
@@ -47,32 +49,26 @@ StockViewModel::PageReader StockViewModel::readPage() const {
 
 NotifyBack StockViewModel::getAlertStocks() {
   BusyGuard busy(this);
-  try {
-    items = InventoryMovementModel::getAlertStocks();  // named by the query itself
-    hasMore = false;
-  } catch (const std::exception& e) {
-    const QString error = QString::fromUtf8(e.what());
-    qDebug().noquote() << "❌ Lỗi load alert stock: " + error;
-    return NotifyBack::fail(error);
-  }
-  return NotifyBack::ok(QStringLiteral("success"));
+  showingAlerts = true;
+  const NotifyBack result = takeFirstPage(readPage());
+  if (!result.status) qDebug().noquote() << "❌ Lỗi load alert stock: " + result.message;
+  return result;
 }
 
-NotifyBack StockViewModel::loadSummary() {
-  NotifyBack result = NotifyBack::ok(QStringLiteral("success"));
-  try {
-    // A null (or missing) value reads as 0.
-    const QVariantMap stats = InventoryMovementModel::getTotalStats();
-    totalValue = stats.value(QStringLiteral("total_value")).toDouble();
-    totalQuantity = stats.value(QStringLiteral("total_quantity")).toInt();
-    lowStockCount = stats.value(QStringLiteral("low_stock_count")).toInt();
-  } catch (const std::exception& e) {
-    const QString error = QString::fromUtf8(e.what());
-    qDebug().noquote() << "❌ Lỗi tính tổng kho: " + error;
-    result = NotifyBack::fail(error);
-  }
-  safeNotify();
-  return result;
+NotifyFuture StockViewModel::loadSummary() {
+  return InventoryMovementModel::loadTotalStats().then(this, [this](const NotifyBack& result) {
+    if (result.status) {
+      // A null (or missing) value reads as 0.
+      const QVariantMap stats = result.data.toMap();
+      totalValue = stats.value(QStringLiteral("total_value")).toDouble();
+      totalQuantity = stats.value(QStringLiteral("total_quantity")).toInt();
+      lowStockCount = stats.value(QStringLiteral("low_stock_count")).toInt();
+    } else {
+      qDebug().noquote() << "❌ Lỗi tính tổng kho: " + result.message;
+    }
+    safeNotify();
+    return result.status ? NotifyBack::ok(QStringLiteral("success")) : result;
+  });
 }
 
 NotifyFuture StockViewModel::deleteMultiple(bool isOnline, const QList<qint64>& ids, const QList<qint64>& idBackends) {

@@ -21,24 +21,26 @@ class StockViewModel : public PagedViewModel<InventoryMovementModel> {
   int lowStockCount = 0;
   QString keyword;       // of the last first-page load
   QString sortQuantity;  // "asc", "desc" or empty (newest first), of the last first-page load
+  bool showingAlerts = false;  // the low-stock list is shown instead of the stock rows
 
   // First page for the keyword (none counts as "") in the given quantity order; both are
   // kept for the following pages. An error ends paging and keeps the rows shown.
   NotifyBack loadDatas(const std::optional<QString>& keyword = std::nullopt,
                        const std::optional<QString>& sortQuantity = std::nullopt);
-  // Next page with the kept keyword and order; does nothing while loading or after an
-  // empty page.
+  // Next page of the list shown (stock rows with the kept keyword and order, or low-stock
+  // rows); does nothing while loading or after an empty page.
   NotifyBack loadMore();
-  // Every low-stock row; paging stops.
+  // The first page of the low-stock rows; `loadMore` reads the next ones, until
+  // `loadDatas` shows the stock rows again.
   NotifyBack getAlertStocks();
-  // Stock value, summed quantity and low-stock count.
-  NotifyBack loadSummary();
+  // Stock value, summed quantity and low-stock count, read on a worker thread.
+  NotifyFuture loadSummary();
   // "select_items_to_delete" without ids; "sys_error" when the server refused (the local
   // rows stay deleted); "delete_success"; "Có lỗi xảy ra: " + error.
   NotifyFuture deleteMultiple(bool isOnline, const QList<qint64>& ids, const QList<qint64>& idBackends);
 
  private:
-  // Pages with the keyword and order as they are now.
+  // Pages of the list shown, with the keyword and order as they are now.
   PageReader readPage() const;
   // Fills productName, variantName and name of a page's rows.
   static void loadItemNames(QList<InventoryMovementModel>& rows);

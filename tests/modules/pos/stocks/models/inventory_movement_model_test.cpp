@@ -1,6 +1,8 @@
 #include <QTest>
+#include <algorithm>
 
 #include "config/sql.h"
+#include "modules/pos/products/models/keyword_search_clause.h"
 #include "modules/pos/stocks/models/inventory_movement_model.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
@@ -148,6 +150,65 @@ class InventoryMovementModelTest : public QObject {
     QCOMPARE(bySize.size(), 20);
     QCOMPARE(bySize.first().quantity, 35);
     QCOMPARE(bySize.first().productName, QStringLiteral("Tai nghe Bluetooth"));
+  }
+
+  void keywordPagesFollowThePlainRule_data() {
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("common") << "ốp samsung";
+    QTest::newRow("common, one word") << "sạc";
+    QTest::newRow("rare, only in old rows") << "loa nokia";
+    QTest::newRow("rare, few new rows") << "pin";
+    QTest::newRow("absent") << "zzz";
+  }
+  void keywordPagesFollowThePlainRule() {
+    QFETCH(QString, keyword);
+    TestEnv env;
+    const qint64 loa = product("Loa Nokia", "LN1", "loa nokia");
+    const qint64 pin = product("Pin dự phòng", "PD1", "pin du phong");
+    const QList<qint64> common{product("Ốp lưng Samsung", "OL1", "op lung samsung"),
+                               product("Cáp sạc iPhone", "CS1", "cap sac iphone"),
+                               product("Tai nghe Oppo", "TN1", "tai nghe oppo")};
+    {
+      SqlTransaction bulk;
+      for (int i = 1; i <= 30; ++i) stock(loa, i, i);  // older than the newest 3,000 rows
+      for (int i = 1; i <= 3300; ++i) stock(i % 500 == 0 ? pin : common[i % 3], 100 + i, i % 7);
+      bulk.commit();
+    }
+    // The plain keyword rule over the whole table, newest first.
+    const KeywordClause plain = keywordSearchClause(keyword, "p.");
+    const QString sql = "SELECT im.id FROM pos_inventory_movements im LEFT JOIN pos_products p ON im.product_id = p.id "
+                        "WHERE " + plain.where + " ORDER BY im.id DESC LIMIT 20 OFFSET ?";
+    for (int page = 1; page <= 3; ++page) {
+      QList<qint64> expected;
+      for (const auto& row : Sql::select(sql, plain.args + QVariantList{(page - 1) * 20})) expected << row["id"].toLongLong();
+      QList<qint64> got;
+      for (const auto& row : InventoryMovementModel::getPage(page, keyword)) got << *row.id;
+      QCOMPARE(got, expected);
+    }
+  }
+
+  void alertPagesGiveTheWholeList() {
+    TestEnv env;
+    const qint64 p = product("Cáp");
+    for (int i = 0; i < 50; ++i) {
+      const qint64 v = variant(p, QString::number(i), i % 4 == 0 ? QVariant() : QVariant(3));
+      stock(p, v, i % 5);  // at or below 3 unless 4 or without an alert level
+      if (i % 5 < 3 && i % 4 != 0) stock(p, v, 1);  // a second row counts towards the sum
+    }
+    QList<qint64> whole;
+    for (const auto& row : InventoryMovementModel::getAlertStocks()) whole << *row.variantId;
+    std::sort(whole.begin(), whole.end());
+    QVERIFY(whole.size() > 20);
+    QList<qint64> paged;
+    for (int page = 1; page <= 3; ++page) {
+      const auto rows = InventoryMovementModel::getAlertStocksPage(page);
+      QVERIFY(rows.size() <= 20);
+      for (const auto& row : rows) {
+        paged << *row.variantId;
+        QCOMPARE(row.name, QStringLiteral("Cáp ") + row.variantName);
+      }
+    }
+    QCOMPARE(paged, whole);
   }
 
   void alertStocks() {

@@ -103,13 +103,13 @@ class StockViewModelTest : public QObject {
     vm.loadMore();
     QCOMPARE(vm.items.size(), 1);
 
-    QVERIFY(vm.loadSummary().status);
+    QVERIFY(awaitFuture(vm.loadSummary()).status);
     QCOMPARE(vm.totalQuantity, 15);
     QCOMPARE(vm.totalValue, 150.0);
     QCOMPARE(vm.lowStockCount, 1);
 
     Sql::exec("DROP TABLE pos_inventory_movements");
-    QVERIFY(!vm.loadSummary().status);
+    QVERIFY(!awaitFuture(vm.loadSummary()).status);
     QCOMPARE(vm.totalQuantity, 15);  // kept
     QVERIFY(!vm.loadDatas().status);
     QVERIFY(!vm.hasMore);

@@ -1,0 +1,24 @@
+#include "modules/categories/models/post_queries.h"
+
+#include "config/sql.h"
+
+namespace categories {
+
+void insertOrUpdatePost(const QVariantMap& row) { Sql::insert(QStringLiteral("posts"), row, Sql::Conflict::Replace); }
+
+QList<QVariantMap> getPosts(const QVariant& categoryIdBackend) {
+  if (categoryIdBackend.isNull()) return Sql::select(QStringLiteral("SELECT * FROM posts ORDER BY sort DESC"));
+  return Sql::select(QStringLiteral("SELECT * FROM posts WHERE category_id = ? ORDER BY id_backend DESC"),
+                     {categoryIdBackend});
+}
+
+QList<QVariantMap> getPostDetail(const QVariant& id) {
+  if (id.isNull()) return Sql::select(QStringLiteral("SELECT * FROM posts ORDER BY sort DESC"));
+  return Sql::select(QStringLiteral("SELECT * FROM posts WHERE id = ? LIMIT 1"), {id});
+}
+
+QList<QVariantMap> getComments(const QVariant& objectId) {
+  return Sql::select(QStringLiteral("SELECT * FROM comments WHERE object_id  = ?"), {objectId});
+}
+
+}  // namespace categories
