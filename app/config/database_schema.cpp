@@ -197,6 +197,13 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
                      "ON pos_inventory_movements(product_id, variant_id)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_inventory_movements_variant "
                      "ON pos_inventory_movements(variant_id)"),
+      // The stock list ordered by quantity reads its page from this index (ties newest
+      // first, by id) instead of sorting every stock row; the stock history of one day
+      // tests this very expression.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_inventory_movements_quantity "
+                     "ON pos_inventory_movements(quantity)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_inventory_logs_day "
+                     "ON pos_inventory_logs(date(created_at))"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_cart_items_cart ON pos_cart_items(cart_id)"),
       // The sales list and its sums: a customer's sales, and the period conditions, which
       // test these very expressions of created_at (a month of a year, a day or a range of

@@ -1,9 +1,10 @@
 #include "ui/app_icons.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <cmath>
 
 namespace {
 
@@ -262,31 +263,6 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawEllipse(QRectF(3, 3, 18, 18));
       p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(16, 14)}));
       return;
-    case AppIcon::Eye: {
-      QPainterPath eye;
-      eye.moveTo(2, 12);
-      eye.quadTo(12, 2, 22, 12);
-      eye.quadTo(12, 22, 2, 12);
-      p.setPen(QPen(c, 2));
-      p.setBrush(Qt::NoBrush);
-      p.drawPath(eye);
-      p.setBrush(c);
-      p.drawEllipse(QPointF(12, 12), 3, 3);
-      return;
-    }
-    case AppIcon::Star:
-    case AppIcon::StarBorder: {
-      QPolygonF star;
-      for (int i = 0; i < 10; ++i) {
-        const qreal r = i % 2 ? 4.6 : 10;
-        const qreal a = M_PI / 5 * i - M_PI / 2;
-        star << QPointF(12 + r * std::cos(a), 12.5 + r * std::sin(a));
-      }
-      p.setPen(QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      p.setBrush(which == AppIcon::Star ? QBrush(c) : QBrush(Qt::NoBrush));
-      p.drawPolygon(star);
-      return;
-    }
     case AppIcon::Usb:
       p.setPen(QPen(c, 2));
       p.setBrush(Qt::NoBrush);
@@ -333,6 +309,64 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.drawLine(QPointF(12, 7), QPointF(12, 17));
       p.drawLine(QPointF(7, 12), QPointF(17, 12));
       return;
+    case AppIcon::Save:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+      p.drawRect(QRectF(7, 3, 9, 6));
+      p.setBrush(c);
+      p.drawEllipse(QPointF(12, 15), 2.5, 2.5);
+      return;
+    case AppIcon::Package:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(4, 8, 16, 13));
+      p.drawRect(QRectF(3, 4, 18, 4));
+      p.drawLine(QPointF(10, 12), QPointF(14, 12));
+      return;
+    case AppIcon::Outbox:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(4, 4, 16, 16));
+      p.drawLine(QPointF(12, 15), QPointF(12, 7));
+      p.drawLine(QPointF(9, 10), QPointF(12, 7));
+      return p.drawLine(QPointF(15, 10), QPointF(12, 7));
+    case AppIcon::Flight: return drawText(p, QStringLiteral("✈"), c, 18);
+    case AppIcon::PendingActions:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(4, 4, 13, 17), 2, 2);
+      p.drawEllipse(QRectF(12, 12, 10, 10));
+      return p.drawLine(QPointF(17, 14.5), QPointF(17, 17.5));
+    case AppIcon::AssignmentReturn:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(4, 4, 16, 17), 2, 2);
+      return drawText(p, QStringLiteral("←"), c, 13, true);
+    case AppIcon::TaskAlt: return drawText(p, QStringLiteral("✔"), c, 18);
+    case AppIcon::LocalShipping:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(2, 6, 12, 10));
+      p.drawRect(QRectF(14, 10, 7, 6));
+      p.drawEllipse(QRectF(4, 16, 4, 4));
+      return p.drawEllipse(QRectF(15, 16, 4, 4));
+    case AppIcon::Percent: return drawText(p, QStringLiteral("%"), c, 18, true);
+    case AppIcon::Picture:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+      return drawFilled(p, {{5, 18}, {10, 11}, {14, 15}, {16, 13}, {19, 18}}, c);
+    case AppIcon::Undo: return drawText(p, QStringLiteral("↩"), c, 18, true);
+    case AppIcon::ListView: return drawText(p, QStringLiteral("☷"), c, 18);
+    case AppIcon::HeadlineView: return drawText(p, QStringLiteral("▤"), c, 19);
+    case AppIcon::Calendar:
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(4, 5, 16, 15), 2, 2);
+      p.drawLine(QPointF(4, 10), QPointF(20, 10));
+      p.drawLine(QPointF(8, 3), QPointF(8, 7));
+      return p.drawLine(QPointF(16, 3), QPointF(16, 7));
     case AppIcon::Person:
       p.setPen(Qt::NoPen);
       p.setBrush(c);
@@ -344,6 +378,31 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.setBrush(Qt::NoBrush);
       p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
       return p.drawLine(QPointF(2, 10), QPointF(22, 10));
+    case AppIcon::Eye: {
+      QPainterPath eye;
+      eye.moveTo(2, 12);
+      eye.quadTo(12, 2, 22, 12);
+      eye.quadTo(12, 22, 2, 12);
+      p.setPen(QPen(c, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(eye);
+      p.setBrush(c);
+      p.drawEllipse(QPointF(12, 12), 3, 3);
+      return;
+    }
+    case AppIcon::Star:
+    case AppIcon::StarBorder: {
+      QPolygonF star;
+      for (int i = 0; i < 10; ++i) {
+        const qreal r = i % 2 ? 4.6 : 10;
+        const qreal a = M_PI / 5 * i - M_PI / 2;
+        star << QPointF(12 + r * std::cos(a), 12.5 + r * std::sin(a));
+      }
+      p.setPen(QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(which == AppIcon::Star ? QBrush(c) : QBrush(Qt::NoBrush));
+      p.drawPolygon(star);
+      return;
+    }
   }
 }
 

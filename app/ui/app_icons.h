@@ -21,6 +21,9 @@ enum class AppIcon {
   AddBox, Save,
   // Community pictures
   BrokenImage, PhotoLibrary,
+  // Sales list: shipping statuses and sale actions
+  Package, Outbox, Flight, PendingActions, AssignmentReturn, TaskAlt, LocalShipping, Percent, Picture, Undo,
+  ListView, HeadlineView, Calendar,
   // The till
   Person, Cancel, Payment
 };

@@ -67,6 +67,24 @@ QFuture<QVariant> Navigator::pushReplacementNamed(const QString& name, const QVa
   return future;
 }
 
+QFuture<QVariant> Navigator::pushNamedAndRemoveAll(const QString& name, const QVariantMap& arguments) {
+  const QList<RoutePage*> old = pages_;
+  QFuture<QVariant> future = pushNamed(name, arguments);
+  if (topPage() && !old.contains(topPage())) {
+    // Newest first, as they would be popped.
+    for (auto it = old.crbegin(); it != old.crend(); ++it) {
+      RoutePage* page = *it;
+      pages_.removeOne(page);
+      removeWidget(page);
+      page->remove(QVariant());
+      page->hide();
+      page->deleteLater();
+    }
+    Q_EMIT pagesChanged();
+  }
+  return future;
+}
+
 QFuture<QVariant> Navigator::pushPage(const ScreenBuilder& builder, const QString& name, const QVariantMap& arguments) {
   auto* page = new RoutePage(name, arguments);
   QFuture<QVariant> future = page->result_.future();

@@ -71,6 +71,9 @@ class Navigator : public QStackedWidget {
   QFuture<QVariant> push(const ScreenBuilder& builder, const QString& name = {}, const QVariantMap& arguments = {});
   // Replaces the top page by the named route.
   QFuture<QVariant> pushReplacementNamed(const QString& name, const QVariantMap& arguments = {});
+  // Pushes the named route and removes every page below it (after a logout nothing of
+  // the signed-in pages stays reachable with the back action).
+  QFuture<QVariant> pushNamedAndRemoveAll(const QString& name, const QVariantMap& arguments = {});
 
   // Whether a page lies above the first one.
   bool canPop() const { return depth() > 1; }

@@ -27,6 +27,8 @@ const QList<ScreenSample>& screenSamples() {
       {"/pos-product-add",                  "edit",      R"({"productId": 1, "model": "Product"})"},
       {"/pos-product-add",                  "edit-one",  R"({"productId": 2, "model": "Stock"})"},
       {"/pos-product-add-variant-order",    "",          R"({"productId": 1, "model": "VarinatOrder"})",  true},
+      {"/pos-stock-add",                    "edit",      R"({"productId": 1, "edit": true})"},
+      {"/pos-stock",                        "alert",     R"({"isAlert": true})"},
       {"/pos-category-add",                 "edit",      R"({"record": 2})",                           false, recordById<PosCategoryModel>},
       {"/pos-unit-add",                     "edit",      R"({"record": 1})",                           false, recordById<UnitModel>},
       {"/pos-guest-add",                    "edit",      R"({"record": 1})",                           false, guestById},
@@ -39,6 +41,7 @@ const QList<ScreenSample>& screenSamples() {
 const QStringList& blankByDesign() {
   static const QStringList routes = {
       QStringLiteral("/mobile-iphone-info"),  // a scope for the iPhone reader, without a screen
+      QStringLiteral("/connect-login"),       // a view-model scope with an empty page
   };
   return routes;
 }

@@ -14,7 +14,9 @@ RouteTable AdvsRoutes::routes() {
       {QStringLiteral("/adv-update"),
        [](RouteContext& ctx) -> QWidget* {
          ctx.provide<AdvViewModel>();
-         return new QWidget;
+         auto* page = new QWidget;
+         page->setObjectName(QStringLiteral("emptyPage"));  // a scope for the update, nothing to show
+         return page;
        }},
   };
 }

@@ -1,11 +1,18 @@
 #include "modules/connects/connect_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/connects/viewmodels/auth_serve_view_model.h"
+#include "modules/connects/views/index_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable ConnectRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/connect"),
-      QStringLiteral("/connect-login"),
-  });
+  return {
+      {QStringLiteral("/connect"), [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<connects::AuthServeViewModel>();
+         return new connects::IndexScreen(ctx);
+       }},
+      // A scope of its own and nothing on it: opening it shows an empty page.
+      {QStringLiteral("/connect-login"), [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<connects::AuthServeViewModel>();
+         return new QWidget;
+       }},
+  };
 }

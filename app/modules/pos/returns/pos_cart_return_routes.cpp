@@ -1,10 +1,13 @@
 #include "modules/pos/returns/pos_cart_return_routes.h"
 
+#include "modules/pos/returns/viewmodels/cart_return_view_model.h"
 #include "ui/placeholder_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
+// No screen of returns exists yet: the route provides its view model below the
+// placeholder page.
 RouteTable PosCartReturnRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/pos-cart-return"),
-  });
+  return {{QStringLiteral("/pos-cart-return"), [](RouteContext& ctx) -> QWidget* {
+             ctx.provide<CartReturnViewModel>();
+             return new PlaceholderScreen(ctx.name());
+           }}};
 }

@@ -6,17 +6,6 @@
 
 #include "config/translations.h"
 
-ElidedLabel::ElidedLabel(QString text, QWidget* parent) : QLabel(parent), full_(std::move(text)) {
-  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  setToolTip(full_);
-  QLabel::setText(full_);
-}
-
-void ElidedLabel::resizeEvent(QResizeEvent* event) {
-  QLabel::resizeEvent(event);
-  QLabel::setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-}
-
 namespace ListRowParts {
 
 QLabel* idAvatar(qint64 id, QWidget* parent) {

@@ -4,27 +4,13 @@
 #include <QLabel>
 #include <QString>
 
+#include "modules/pos/widgets/elided_label.h"
 #include "ui/app_icons.h"
 
 class QHBoxLayout;
 class QToolButton;
 
 // Small pieces that the rows of every list screen are made of.
-
-// A one-line label that ends with "…" when its text does not fit; the whole text is
-// its tooltip.
-class ElidedLabel : public QLabel {
-  Q_OBJECT
- public:
-  explicit ElidedLabel(QString text, QWidget* parent = nullptr);
-  QString fullText() const { return full_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  QString full_;
-};
 
 namespace ListRowParts {
 

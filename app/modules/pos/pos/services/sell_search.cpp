@@ -55,7 +55,7 @@ QList<ProductModel> SellSearch::searchProducts(const QString& keyword) {
     QVariantList args;
     args.reserve(part.size());
     for (qint64 id : part) args << id;
-    auto rows = Sql::exec(QStringLiteral("SELECT product_id, variant_id, quantity, rowid FROM pos_inventory_movements "
+    SqlQuery rows = Sql::exec(QStringLiteral("SELECT product_id, variant_id, quantity, rowid FROM pos_inventory_movements "
                                               "WHERE product_id IN (%1) AND variant_id IS NOT NULL")
                                    .arg(Sql::placeholders(part.size())),
                                args);

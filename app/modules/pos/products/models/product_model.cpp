@@ -94,10 +94,16 @@ std::optional<ProductModel> ProductModel::findBySku(const QString& sku) {
   return Sql::selectRecord<ProductModel>(kSelect + QStringLiteral(" WHERE sku = ? LIMIT 1"), {sku});
 }
 
-QList<ProductModel> ProductModel::searchByKeyword(const QString& keyword) {
+QList<ProductModel> ProductModel::searchByKeyword(const QString& keyword, std::optional<int> limit) {
   const KeywordClause clause = productKeywordClause(keyword);
   if (clause.isEmpty()) return {};
-  return Sql::selectRecords<ProductModel>(kSelect + QStringLiteral(" WHERE ") + clause.where, clause.args);
+  QString sql = kSelect + QStringLiteral(" WHERE ") + clause.where;
+  QVariantList args = clause.args;
+  if (limit) {
+    sql += QStringLiteral(" LIMIT ?");
+    args << qMax(0, *limit);
+  }
+  return Sql::selectRecords<ProductModel>(sql, args);
 }
 
 QList<ProductModel> ProductModel::getPage(const QString& keyword, int page) {

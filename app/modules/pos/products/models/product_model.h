@@ -49,8 +49,9 @@ class ProductModel {
   // Exact match of the SKU as given (not trimmed, not folded); empty text runs no query.
   static std::optional<ProductModel> findBySku(const QString& sku);
 
-  // Every product matching the keyword rule, in the table's natural order.
-  static QList<ProductModel> searchByKeyword(const QString& keyword);
+  // Every product matching the keyword rule, in the table's natural order; with a
+  // `limit`, only the first that many (a type-ahead list needs no more).
+  static QList<ProductModel> searchByKeyword(const QString& keyword, std::optional<int> limit = std::nullopt);
   // Page (from 1) of 20 products, newest first; an empty keyword lists every product.
   static QList<ProductModel> getPage(const QString& keyword, int page);
   static constexpr int kPageSize = 20;

@@ -74,7 +74,9 @@ QList<InventoryLogModel> InventoryLogModel::getPage(int page, const Filter& filt
     QStringList conditions;
     QVariantList args;
     if (!filter.fromDate.isEmpty() && !filter.toDate.isEmpty()) {
-      conditions << QStringLiteral("date(created_at) BETWEEN ? AND ?");
+      // "+" keeps the one-day index out of a range: a range of months holds many rows,
+      // which the newest-first scan meets at once, while the index would sort them all.
+      conditions << QStringLiteral("+date(created_at) BETWEEN ? AND ?");
       args << dateOf(filter.fromDate) << dateOf(filter.toDate);
     } else if (!filter.date.isEmpty()) {
       conditions << QStringLiteral("date(created_at) = ?");

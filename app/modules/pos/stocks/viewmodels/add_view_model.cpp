@@ -63,6 +63,52 @@ std::optional<ProductVariantModel> localVariant(qint64 productId, const std::opt
 
 }  // namespace
 
+QList<StockItemModel> AddViewModel::linesOfProduct(qint64 productId, bool edit) {
+  QList<StockItemModel> lines;
+  try {
+    const auto product = ProductModel::find(productId);
+    if (!product || !product->id) return lines;
+    for (const ProductVariantModel& variant : ProductVariantModel::findByProductId(*product->id)) {
+      if (!variant.id) continue;
+      int quantity = 0;
+      if (edit) {
+        if (const auto stock = InventoryMovementModel::findByVariantId(*variant.id)) quantity = stock->quantity;
+      }
+      lines << StockItemModel{.product = *product,
+                              .variantName = variant.name,
+                              .productId = *product->id,
+                              .variantId = *variant.id,
+                              .productIdBackend = product->idBackend,
+                              .variantIdBackend = variant.idBackend,
+                              .quantity = quantity};
+    }
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Lỗi: " + QString::fromUtf8(e.what());
+    return {};
+  }
+  return lines;
+}
+
+QList<StockItemModel> AddViewModel::linesOfSku(const QString& sku, bool edit) {
+  try {
+    const auto product = ProductModel::findBySku(sku);
+    if (product && product->id) return linesOfProduct(*product->id, edit);
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Lỗi: " + QString::fromUtf8(e.what());
+  }
+  return {};
+}
+
+QList<ProductModel> AddViewModel::suggestionsFor(const QString& text) {
+  if (text.trimmed().isEmpty()) return {};
+  try {
+    return ProductModel::searchByKeyword(text, kSuggestionLimit);
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Lỗi: " + QString::fromUtf8(e.what());
+    return {};
+  }
+}
+
 NotifyFuture AddViewModel::saveStockItems(const QList<StockItemModel>& lines, bool edit, bool isOnline) {
   if (lines.isEmpty()) {
     safeNotify();
@@ -101,7 +147,11 @@ NotifyFuture AddViewModel::saveStockItems(const QList<StockItemModel>& lines, bo
   return api->apiGoSave(lines, edit).then(this, [api, busy, saved](const NotifyBack& result) mutable {
     api->deleteLater();
     busy.reset();
-    if (!result.status) return NotifyBack::fail(result.message);
+    if (!result.status) {
+      NotifyBack booked = NotifyBack::ok(QStringLiteral("save_success_but_sys_error"));
+      booked.catchError = result.message;
+      return booked;
+    }
     return saved;
   });
 }

@@ -17,13 +17,28 @@ class AddViewModel : public ViewModel {
  public:
   explicit AddViewModel(QObject* parent = nullptr) : ViewModel(parent) {}
 
+  // Suggestions of the entry's SKU field show at most this many products.
+  static constexpr int kSuggestionLimit = 50;
+
+  // The entry's lines of one product: one per variant that has a local id, in the
+  // variants' order; the quantity is the variant's current stock level in correction mode
+  // (`edit`; 0 without a stock row), else 0. None for an unknown product, a product
+  // without variants or a database error.
+  static QList<StockItemModel> linesOfProduct(qint64 productId, bool edit);
+  // The lines of the product with exactly this SKU; none when no product has it.
+  static QList<StockItemModel> linesOfSku(const QString& sku, bool edit);
+  // The first kSuggestionLimit products matching the text (the product keyword rule);
+  // none for a blank text or a database error.
+  static QList<ProductModel> suggestionsFor(const QString& text);
+
   // Writes every line's stock level in one transaction: `edit` sets it to the line's
   // quantity, otherwise the quantity is added (a pair without a stock row gets one, even
   // for quantity 0). No stock-history row is written. When online the lines are then
-  // uploaded; a refused upload keeps the local change and answers with the upload's
-  // message. "empty" without lines; "save_in_progress" while an earlier save still runs;
+  // uploaded. "empty" without lines; "save_in_progress" while an earlier save still runs;
   // "update_success" / "create_success"; "Lỗi: " + error when the lines could not be
-  // written (then none is).
+  // written (then none is). A refused upload still answers success, since the stock is
+  // booked: "save_success_but_sys_error" with the upload's message as catchError (a
+  // failure would keep the entry's lines and a second press would book them twice).
   NotifyFuture saveStockItems(const QList<StockItemModel>& lines, bool edit, bool isOnline);
 
   // Stores the rows of the server's stock list ({"id", "product_id", "variant_id_backend",

@@ -73,6 +73,15 @@ NotifyBack LogViewModel::setTimeFilterRange(int fromMonth, int toMonth, const st
   return loadData();
 }
 
+NotifyBack LogViewModel::setTimeFilterDates(const QDate& from, const QDate& to) {
+  date.reset();
+  month.reset();
+  year.reset();
+  fromDate = QDateTime(qMin(from, to), QTime(0, 0));
+  toDate = QDateTime(qMax(from, to), QTime(0, 0));
+  return loadData();
+}
+
 NotifyBack LogViewModel::setFilterType(const std::optional<QString>& newType) {
   type = newType;
   return loadData();

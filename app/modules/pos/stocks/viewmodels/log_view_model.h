@@ -41,6 +41,9 @@ class LogViewModel : public PagedViewModel<InventoryLogModel> {
   // inclusive; clears the day, month and year filters; a given type replaces the type
   // filter. Reloads without product filter.
   NotifyBack setTimeFilterRange(int fromMonth, int toMonth, const std::optional<QString>& type, int year);
+  // The days `from` to `to` (in either order), both included; clears the day, month and
+  // year filters, keeps the type, and reloads without product filter.
+  NotifyBack setTimeFilterDates(const QDate& from, const QDate& to);
   // Sets (or with none, clears) the type filter and reloads without product filter.
   NotifyBack setFilterType(const std::optional<QString>& type);
 

@@ -106,11 +106,13 @@ class ApiGoStockViewModelTest : public QObject {
                                    R"({"product_id":9,"quantity":4,"type":"import"},)"
                                    R"({"product_id":null,"quantity":1,"type":"import"}],"isEdit":true})"));
 
-    // Through the entry: the local stock is written whatever the server says.
+    // Through the entry: the local stock is written whatever the server says, so the save
+    // succeeds (the entry closes and cannot book the lines twice); a refusal is the detail.
     stocks::AddViewModel vm;
     const NotifyBack saved = awaitFuture(vm.saveStockItems({line(1, 1, 3, 9)}, false, true));
-    QCOMPARE(saved.status, ok);
-    QCOMPARE(saved.message, ok ? QStringLiteral("create_success") : message);
+    QVERIFY(saved.status);
+    QCOMPARE(saved.message, ok ? QStringLiteral("create_success") : QStringLiteral("save_success_but_sys_error"));
+    QCOMPARE(saved.catchError, ok ? QString() : message);
     QCOMPARE(quantityOf(1, 1), 3);
     QVERIFY(!vm.isLoading());
     QCOMPARE(JsonUtil::parse(server.lastRequest().body)["isEdit"].get<bool>(), false);
@@ -122,7 +124,9 @@ class ApiGoStockViewModelTest : public QObject {
     env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
     const QString expired = QStringLiteral("Token expired, please login again!");
     stocks::AddViewModel vm;
-    QCOMPARE(awaitFuture(vm.saveStockItems({line(1, 1, 6)}, false, true)).message, expired);
+    const NotifyBack saved = awaitFuture(vm.saveStockItems({line(1, 1, 6)}, false, true));
+    QCOMPARE(saved.message, QStringLiteral("save_success_but_sys_error"));
+    QCOMPARE(saved.catchError, expired);
     QCOMPARE(quantityOf(1, 1), 6);
     ApiGoStockViewModel api;
     QSignalSpy spy(&api, &ViewModel::changed);

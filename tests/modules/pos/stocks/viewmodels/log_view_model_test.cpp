@@ -88,6 +88,13 @@ class LogViewModelTest : public QObject {
     vm.setTimeFilter(std::nullopt, std::nullopt, 2025);
     QCOMPARE(vm.items.size(), 5);
     QVERIFY(!vm.isLoading());
+
+    // A run of days (the week), in either order, both ends included; the type stays.
+    vm.setFilterType(QStringLiteral("in"));
+    vm.setTimeFilterDates(QDate(2025, 6, 1), QDate(2025, 5, 31));
+    QVERIFY(!vm.year);
+    QCOMPARE(days(vm), QStringList{"2025-05-31 in"});
+    QCOMPARE(*vm.type, QStringLiteral("in"));
   }
 
   void namesOfRows() {

@@ -1,0 +1,698 @@
+#include "modules/pos/carts/views/index_screen.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "config/format_helpers.h"
+#include "config/settings_cache.h"
+#include "config/translations.h"
+#include "modules/pos/bills/viewmodels/api_go_vat_view_model.h"
+#include "modules/pos/carts/viewmodels/cart_print_view_model.h"
+#include "modules/pos/carts/viewmodels/cart_view_model.h"
+#include "modules/pos/carts/viewmodels/give_back_view_model.h"
+#include "modules/pos/carts/viewmodels/print_all_view_model.h"
+#include "modules/pos/carts/widgets/cart_detail_view.h"
+#include "modules/pos/carts/widgets/shipping_status_menu.h"
+#include "modules/pos/layouts/resizable_left_menu.h"
+#include "modules/pos/pos/viewmodels/backup_to_email_view_model.h"
+#include "modules/pos/widgets/list_actions.h"
+#include "modules/pos/widgets/time_filter_picker.h"
+#include "ui/app_bar.h"
+#include "ui/app_icons.h"
+#include "ui/bottom_sheet.h"
+#include "ui/flow_layout.h"
+#include "ui/navigator.h"
+#include "ui/ui_helpers.h"
+#include "ui/clear_layout.h"
+
+namespace carts {
+
+namespace {
+
+constexpr int kRowHeight = 140;     // the scroll step per row towards the route's sale
+constexpr int kPagingMargin = 100;  // the next page is asked for this close to the end
+constexpr int kLongPressMs = 500;
+
+// A whole number argument; anything else counts as absent.
+std::optional<qint64> wholeNumber(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+      return value.toLongLong();
+    default:
+      return std::nullopt;
+  }
+}
+
+// A label that reports a tap.
+class TapLabel : public QLabel {
+ public:
+  explicit TapLabel(const QString& text, std::function<void()> onTap, QWidget* parent = nullptr)
+      : QLabel(text, parent), onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+// A card that reports a long press anywhere on it.
+class CartCard : public QFrame {
+ public:
+  explicit CartCard(std::function<void()> onLongPress, QWidget* parent = nullptr)
+      : QFrame(parent), onLongPress_(std::move(onLongPress)) {}
+
+ protected:
+  // Measured with the events' own time stamps.
+  void mousePressEvent(QMouseEvent* event) override {
+    pressedAt_ = event->timestamp();
+    pressed_ = true;
+    QFrame::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QFrame::mouseReleaseEvent(event);
+    const bool longPress = pressed_ && event->timestamp() - pressedAt_ >= quint64(kLongPressMs);
+    pressed_ = false;
+    if (longPress && onLongPress_) onLongPress_();
+  }
+
+ private:
+  std::function<void()> onLongPress_;
+  quint64 pressedAt_ = 0;
+  bool pressed_ = false;
+};
+
+QString fontPx(double px) { return QString::number(qRound(px * getFontSizeScale())) + QStringLiteral("px"); }
+
+}  // namespace
+
+IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
+    : QWidget(parent),
+      vm_(ctx.read<CartViewModel>()),
+      backup_(ctx.read<BackupToEmailViewModel>()),
+      printAll_(ctx.read<PrintAllViewmodel>()),
+      apiGoVatVM_(new ApiGoVatViewModel(this)),
+      cartVM_(new CartViewModel(this)) {
+  setObjectName(QStringLiteral("cartIndexScreen"));
+  connect(apiGoVatVM_, &ApiGoVatViewModel::message, this, [this](const NotifyBack& value) {
+    UIHelpers::showSnackBar(this, value.status, value.message);
+    if (value.status) _loadDatas();
+  });
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  appBar_ = new AppBar(translate(QStringLiteral("cart_manager")), this);
+  searchToggle_ = new QToolButton(appBar_);
+  searchToggle_->setObjectName(QStringLiteral("searchToggleButton"));
+  searchToggle_->setAutoRaise(true);
+  connect(searchToggle_, &QToolButton::clicked, this, [this] {
+    showSearch = !showSearch;
+    rebuild();
+    if (showSearch) keyword_->setFocus();
+  });
+  itemsToggle_ = new QToolButton(appBar_);
+  itemsToggle_->setObjectName(QStringLiteral("itemsToggleButton"));
+  itemsToggle_->setAutoRaise(true);
+  connect(itemsToggle_, &QToolButton::clicked, this, [this] {
+    showItemsOnly = !showItemsOnly;
+    rebuild();
+  });
+  appBar_->addAction(searchToggle_);
+  appBar_->addAction(itemsToggle_);
+  listActions_ = new ListActions(
+      false,
+      [this] {
+        isSelectionMode = true;
+        selectedIds.clear();
+        selectedServerIds.clear();
+        rebuild();
+      },
+      [this] {
+        isSelectionMode = true;
+        selectedIds.clear();
+        selectedServerIds.clear();
+        for (const CartModel& cart : vm_->carts) {
+          if (cart.id) selectedIds.insert(*cart.id);
+          if (cart.idBackEnd) selectedServerIds.insert(*cart.idBackEnd);
+        }
+        rebuild();
+      },
+      [this] { deleteSelected(); },
+      {ListMenuAction{AppIcons::icon(AppIcon::LocalShipping), translate(QStringLiteral("delivery")),
+                      [this] { Navigator::of(this)->pushNamed(QStringLiteral("/pos-delivery")); }, QColor()}},
+      appBar_);
+  listActions_->setObjectName(QStringLiteral("listActions"));
+  listActions_->setToolTip(translate(QStringLiteral("create")));
+  appBar_->addAction(listActions_);
+  root->addWidget(appBar_);
+
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  leftMenu_ = new ResizableLeftMenu(50, 100, [this] {
+    showLeftMenu = false;
+    leftMenu_->hide();
+  });
+  body->addWidget(leftMenu_);
+  auto* column = new QVBoxLayout;
+  column->setContentsMargins(8, 4, 8, 4);
+  chips_ = new QWidget(this);
+  chips_->setObjectName(QStringLiteral("statusChips"));
+  new FlowLayout(chips_, 8);
+  column->addWidget(chips_);
+  keyword_ = new QLineEdit(this);
+  keyword_->setObjectName(QStringLiteral("keywordLineEdit"));
+  keyword_->setPlaceholderText(translate(QStringLiteral("input_keywork_search")));
+  keyword_->setToolTip(translate(QStringLiteral("input_name_or_sku")));
+  QAction* clear = keyword_->addAction(AppIcons::icon(AppIcon::Search), QLineEdit::TrailingPosition);
+  clear->setObjectName(QStringLiteral("keywordClearAction"));
+  clear->setToolTip(translate(QStringLiteral("search")));
+  connect(clear, &QAction::triggered, this, [this] {
+    {
+      const QSignalBlocker quiet(keyword_);
+      keyword_->clear();
+    }
+    vm_->loadDatas(QString());
+  });
+  // Every change searches at once; the keyword load leaves the route's customer out.
+  connect(keyword_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    showItemsOnly = true;
+    vm_->loadDatas(text);
+  });
+  column->addWidget(keyword_);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("cartListScrollArea"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  rows_ = new QWidget;
+  rowsLayout_ = new QVBoxLayout(rows_);
+  rowsLayout_->setContentsMargins(0, 0, 0, 0);
+  rowsLayout_->setSpacing(6);
+  scroll_->setWidget(rows_);
+  column->addWidget(scroll_, 1);
+  stats_ = new QWidget(this);
+  stats_->setObjectName(QStringLiteral("statsPanel"));
+  new QVBoxLayout(stats_);
+  column->addWidget(stats_);
+  body->addLayout(column, 1);
+  root->addLayout(body, 1);
+
+  connect(vm_, &ViewModel::changed, this, [this] {
+    // A load notifies when it starts and when it ends: build the rows once, at the end.
+    if (!vm_->isLoading()) rebuild();
+  });
+  readArguments(ctx.arguments());
+  rebuild();
+}
+
+IndexScreen::~IndexScreen() {
+  apiGoVatVM_->dispose();
+  cartVM_->dispose();
+}
+
+void IndexScreen::readArguments(const QVariantMap& arguments) {
+  if (arguments.isEmpty()) {
+    loadAfterFirstFrame_ = true;
+    return;
+  }
+  routeCartId = wholeNumber(arguments.value(QStringLiteral("cartId")));
+  routeGuestId = wholeNumber(arguments.value(QStringLiteral("guestId")));
+  vatHighlight = true;
+  QString keyword;
+  const QVariant given = arguments.value(QStringLiteral("keyword"));
+  if (given.typeId() == QMetaType::QString) {
+    keyword = given.toString();
+    const QSignalBlocker quiet(keyword_);
+    keyword_->setText(keyword);
+  }
+  QTimer::singleShot(0, this, [this, keyword] { _loadDatas(keyword); });
+}
+
+void IndexScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (firstFrameDone_) return;
+  firstFrameDone_ = true;
+  QTimer::singleShot(0, this, &IndexScreen::afterFirstFrame);
+}
+
+void IndexScreen::afterFirstFrame() {
+  if (loadAfterFirstFrame_) _loadDatas();
+  _initSettings();
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &IndexScreen::_scrollListener);
+  _backupAuto();
+}
+
+void IndexScreen::_initSettings() {
+  loadSettingsCache();
+  isOnline = getBoolSetting(QStringLiteral("is_online"));
+  enableTax = getBoolSetting(QStringLiteral("enable_tax"));
+  enableShippingStatus = getBoolSetting(QStringLiteral("enable_shipping_status"));
+  backupRecipient_ = getSettingSync(QStringLiteral("backup_to_email"));
+  bool whole = false;
+  const int days = getSettingSync(QStringLiteral("backup_frequency")).trimmed().toInt(&whole);
+  backupFrequency_ = whole ? std::optional<int>(days) : std::nullopt;
+  backupConfigDone_ = getSettingSync(QStringLiteral("email_config_done"));
+  backupConfigSent_ = getSettingSync(QStringLiteral("email_config_sent"));
+  rebuild();
+}
+
+void IndexScreen::_backupAuto() {
+  if (!backup_) return;
+  // The application password is read only here and handed straight to the check.
+  backup_
+      ->checkBackUp(backupRecipient_, backupFrequency_, getBoolSetting(QStringLiteral("email_config_done")),
+                    backupConfigSent_, getSecretSetting(QStringLiteral("email_password_app")))
+      .then(this, [this](const NotifyBack& result) {
+        if (result.status) UIHelpers::showSnackBar(this, true, result.message);
+      });
+}
+
+void IndexScreen::_loadDatas(const QString& keyword) {
+  vm_->loadDatas(keyword, routeGuestId);
+  if (routeCartId) QTimer::singleShot(0, this, &IndexScreen::scrollToRouteCart);
+}
+
+void IndexScreen::scrollToRouteCart() {
+  if (!routeCartId) return;
+  for (int i = 0; i < vm_->carts.size(); ++i) {
+    if (vm_->carts[i].id != routeCartId) continue;
+    vm_->carts[i].isExpanded = true;
+    rebuildRows();
+    auto* animation = new QPropertyAnimation(scroll_->verticalScrollBar(), "value", this);
+    animation->setObjectName(QStringLiteral("routeCartScroll"));
+    animation->setDuration(300);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setEndValue(i * kRowHeight);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return;
+  }
+}
+
+void IndexScreen::_scrollListener(int value) {
+  QScrollBar* bar = scroll_->verticalScrollBar();
+  if (bar->maximum() - value <= kPagingMargin && !vm_->isLoading() && vm_->hasMore) vm_->loadMore();
+}
+
+void IndexScreen::_toggleSelection(qint64 cartId, std::optional<qint64> serverId) {
+  if (selectedIds.contains(cartId)) {
+    selectedIds.remove(cartId);
+    if (serverId) selectedServerIds.remove(*serverId);
+    if (selectedIds.isEmpty()) isSelectionMode = false;
+  } else {
+    selectedIds.insert(cartId);
+    if (serverId) selectedServerIds.insert(*serverId);
+    isSelectionMode = true;
+  }
+  rebuild();
+}
+
+void IndexScreen::deleteSelected() {
+  const QString content = translate(QStringLiteral("delete")) + QStringLiteral(" ") +
+                          QString::number(selectedIds.size()) + QStringLiteral(" ") + translate(QStringLiteral("items"));
+  UIHelpers::showConfirmDialog(this, content, QStringLiteral("delete_confirmation_text"))
+      .then(this, [this](bool yes) {
+        if (!yes) return;
+        cartVM_->deleteMultiple(isOnline, selectedIds.values(), selectedServerIds.values())
+            .then(this, [this](const NotifyBack& result) {
+              UIHelpers::showSnackBar(this, result.status, result.message);
+              if (!result.status) return;
+              selectedIds.clear();
+              selectedServerIds.clear();
+              isSelectionMode = false;
+              _loadDatas();
+            });
+      });
+}
+
+void IndexScreen::showResult(const NotifyBack& result, bool reloadOnSuccess) {
+  UIHelpers::showSnackBar(this, result.status, result.message);
+  if (result.status && reloadOnSuccess) _loadDatas();
+}
+
+void IndexScreen::openSellScreen(const CartModel& cart, const QString& flag) {
+  // The sell screen shows its own result and stays open: nothing to show on return.
+  Navigator::of(this)->pushNamed(QStringLiteral("/pos"), {{QStringLiteral("row"), QVariant::fromValue(cart)},
+                                                          {flag, true}});
+}
+
+void IndexScreen::pressInvoice(const CartModel& cart) {
+  apiGoVatVM_->sentInvoicePart1(cart);
+  if (vatHighlight) {
+    vatHighlight = false;
+    rebuildRows();
+  }
+}
+
+void IndexScreen::_editCartNote(const CartModel& cart) {
+  const QString current = cart.note.value_or(QString());
+  const qint64 cartId = cart.id.value_or(0);
+  const auto apply = [this, cartId, current](const QString& answer) {
+    if (answer.isNull()) return;
+    const QString value = answer.trimmed();
+    if (value == current) return;
+    showResult(vm_->updateCartNote(cartId, value), true);
+  };
+  if (noteEditorAnswer) return apply(noteEditorAnswer(current));
+
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("noteEditorDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setModal(true);
+  dialog->setWindowTitle(translate(QStringLiteral("edit_note")));
+  auto* layout = new QVBoxLayout(dialog);
+  auto* title = new QLabel(dialog);
+  title->setText(QStringLiteral("📝 ") + translate(QStringLiteral("edit_note")));
+  title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  layout->addWidget(title);
+  auto* field = new QPlainTextEdit(current, dialog);
+  field->setObjectName(QStringLiteral("noteTextEdit"));
+  field->setPlaceholderText(translate(QStringLiteral("content")));
+  field->setFixedWidth(400);
+  const int line = field->fontMetrics().lineSpacing();
+  field->setMinimumHeight(3 * line + 12);
+  field->setMaximumHeight(6 * line + 12);
+  layout->addWidget(field);
+  auto* buttons = new QHBoxLayout;
+  auto* cancel = new QPushButton(AppIcons::icon(AppIcon::Close, QColor(0xd3, 0x2f, 0x2f)),
+                                 translate(QStringLiteral("cancel")), dialog);
+  cancel->setObjectName(QStringLiteral("noteCancelButton"));
+  cancel->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+  auto* update = new QPushButton(AppIcons::icon(AppIcon::Save, QColor(0x2e, 0x7d, 0x32)),
+                                 translate(QStringLiteral("update")), dialog);
+  update->setObjectName(QStringLiteral("noteUpdateButton"));
+  update->setStyleSheet(QStringLiteral("color: #2e7d32;"));
+  buttons->addStretch(1);
+  buttons->addWidget(cancel);
+  buttons->addWidget(update);
+  layout->addLayout(buttons);
+  connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  connect(update, &QPushButton::clicked, dialog, [dialog, field, apply, self = QPointer<IndexScreen>(this)] {
+    const QString text = field->toPlainText();
+    dialog->accept();
+    if (self) apply(text);
+  });
+  dialog->open();
+  field->setFocus();
+}
+
+void IndexScreen::_showCartDetail(const CartModel& cart) {
+  // The sheet never reloads itself: it shows the sale as it was when it opened.
+  CartDetailView::Actions actions;
+  actions.edit = [this, cart] { openSellScreen(cart, QStringLiteral("edit")); };
+  actions.giveBack = [this, sale = CartModel(cart)]() mutable {
+    GiveBackViewmodel giveBack;
+    UIHelpers::showSnackBar(this, giveBack.returnCart(sale));
+  };
+  actions.goodsReturn = [this] { UIHelpers::showSnackBar(this, false, QStringLiteral("Wait update last version")); };
+  actions.print = [cart] {
+    auto* print = new CartPrintViewmodel;
+    print->view(cart, QStringLiteral("pdf")).then([print](const NotifyBack&) { print->deleteLater(); });
+  };
+  auto* view = new CartDetailView(cart, CartDetailView::Mode::LineSheet, enableTax, false, actions);
+  BottomSheet* shown = BottomSheet::show(this, view);
+  QPointer<BottomSheet> guard(shown);
+  // "Đóng" closes the sheet.
+  if (auto* close = view->findChild<QPushButton*>(QStringLiteral("closeButton")))
+    connect(close, &QPushButton::clicked, shown, [guard] {
+      if (guard) guard->close();
+    });
+}
+
+QString IndexScreen::_onlyDate(const QString& text) {
+  if (text.trimmed().isEmpty()) return QString();
+  const QDateTime time = parseDateTime(text.trimmed());
+  if (time.isValid()) return time.date().toString(QStringLiteral("yyyy-MM-dd"));
+  const QDate day = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
+  return day.isValid() ? day.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString IndexScreen::cartTitle(const CartModel& cart) {
+  const QString name = cart.name.value_or(QString());
+  const QString guest = cart.guestName.value_or(QString()).trimmed();
+  if (guest.size() >= 2) return name + QStringLiteral(" - ") + guest;
+  return name + QStringLiteral(" - ") + formatMoney(cart.total) + QStringLiteral(". ") + QString::number(cart.quantity);
+}
+
+void IndexScreen::rebuild() {
+  searchToggle_->setIcon(AppIcons::icon(showSearch ? AppIcon::Close : AppIcon::Search));
+  itemsToggle_->setIcon(showItemsOnly ? AppIcons::icon(AppIcon::HeadlineView, QColor(0x19, 0x76, 0xd2))
+                                      : AppIcons::icon(AppIcon::ListView, QColor(0x9e, 0x9e, 0x9e)));
+  itemsToggle_->setToolTip(showItemsOnly ? QStringLiteral("Hiện sản phẩm") : QStringLiteral("Hiện giỏ hàng"));
+  listActions_->setCanDelete(isSelectionMode);
+  keyword_->setVisible(showSearch);
+  rebuildChips();
+  rebuildRows();
+  rebuildStats();
+}
+
+void IndexScreen::rebuildChips() {
+  QLayout* layout = chips_->layout();
+  clearLayout(layout);
+  const QString size = fontPx(13);
+  for (const QString& key : {QStringLiteral("paid"), QStringLiteral("draft"), QStringLiteral("pending"),
+                             QStringLiteral("returned")}) {
+    const bool selected = vm_->statusLabel == key;
+    auto* chip = new QPushButton(translate(key) + (selected ? QStringLiteral(" ▾") : QString()), chips_);
+    chip->setObjectName(key + QStringLiteral("ChipButton"));
+    chip->setProperty("selected", selected);
+    chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background: #1976d2; color: white; font-weight: bold; "
+                                                  "border-radius: 14px; padding: 4px 12px; font-size: %1; }")
+                                       .arg(size)
+                                 : QStringLiteral("QPushButton { background: #eeeeee; border-radius: 14px; "
+                                                  "padding: 4px 12px; font-size: %1; }")
+                                       .arg(size));
+    connect(chip, &QPushButton::clicked, this, [this, key, selected] {
+      if (selected)
+        TimeFilterPicker::show(this, QStringLiteral("search"), vm_);
+      else
+        vm_->setFilterStatus(key, key);
+    });
+    layout->addWidget(chip);
+  }
+  auto* print = new QPushButton(AppIcons::icon(AppIcon::Printer), translate(QStringLiteral("print")), chips_);
+  print->setObjectName(QStringLiteral("printChipButton"));
+  print->setStyleSheet(QStringLiteral("QPushButton { background: #eeeeee; border-radius: 14px; padding: 4px 12px; "
+                                      "font-size: %1; }")
+                           .arg(size));
+  connect(print, &QPushButton::clicked, this, [this] {
+    if (printAll_) TimeFilterPicker::show(this, QStringLiteral("print"), printAll_);
+  });
+  layout->addWidget(print);
+}
+
+void IndexScreen::rebuildRows() {
+  clearLayout(rowsLayout_);
+  QString lastDate;
+  for (int i = 0; i < vm_->carts.size(); ++i) {
+    CartModel& cart = vm_->carts[i];
+    const QString day = _onlyDate(cart.createdAt.value_or(QString()));
+    const bool header = i == 0 || day != lastDate;
+    lastDate = day;
+    rowsLayout_->addWidget(buildRow(cart, header));
+  }
+  if (vm_->hasMore) {
+    auto* slot = new QWidget(rows_);  // the room the next page scrolls into
+    slot->setObjectName(QStringLiteral("moreSlot"));
+    slot->setFixedHeight(40);
+    rowsLayout_->addWidget(slot);
+  }
+  rowsLayout_->addStretch(1);
+}
+
+QWidget* IndexScreen::buildRow(CartModel& cart, bool withDateHeader) {
+  const qint64 id = cart.id.value_or(0);
+  const std::optional<qint64> serverId = cart.idBackEnd;
+  auto* wrapper = new QWidget(rows_);
+  auto* outer = new QVBoxLayout(wrapper);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(2);
+  if (withDateHeader) {
+    auto* header = new QLabel(cart.createdAt && !cart.createdAt->isEmpty() ? formatDate(*cart.createdAt)
+                                                                            : translate(QStringLiteral("date_error")),
+                              wrapper);
+    header->setObjectName(QStringLiteral("dateHeader"));
+    header->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1; padding-top: 4px;").arg(fontPx(13)));
+    outer->addWidget(header);
+  }
+  const bool selected = selectedIds.contains(id);
+  const bool routeSale = routeCartId && *routeCartId == id;
+  auto* card = new CartCard(showItemsOnly ? std::function<void()>() : [this, id, serverId] { _toggleSelection(id, serverId); },
+                            wrapper);
+  card->setObjectName(QStringLiteral("cartCard"));
+  card->setProperty("cartId", id);
+  card->setProperty("selected", selected);
+  card->setProperty("routeSale", routeSale);
+  card->setStyleSheet(QStringLiteral("QFrame#cartCard { background: %1; border: %2; border-radius: 8px; }")
+                          .arg(selected ? QStringLiteral("#e3f2fd") : QStringLiteral("white"),
+                               routeSale ? QStringLiteral("2px solid #d32f2f") : QStringLiteral("1px solid #e0e0e0")));
+  auto* inner = new QVBoxLayout(card);
+  inner->setContentsMargins(8, 6, 8, 6);
+  inner->setSpacing(2);
+  outer->addWidget(card);
+
+  if (showItemsOnly) {
+    for (const CartItemModel& line : cart.items) {
+      auto* row = new QWidget(card);
+      auto* layout = new QHBoxLayout(row);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->addWidget(new TapLabel(QStringLiteral("• ") + line.name + QStringLiteral(" (x") +
+                                         QString::number(line.quantity) + QStringLiteral(")"),
+                                     [this, cart] { _showCartDetail(cart); }, row),
+                        1);
+      auto* price = new QLabel(formatNumber(line.priceIn.value_or(0)) + QStringLiteral("/ ") +
+                                   formatMoney(line.price.value_or(0)),
+                               row);
+      price->setStyleSheet(QStringLiteral("color: #2e7d32; font-weight: bold;"));
+      layout->addWidget(price);
+      inner->addWidget(row);
+    }
+    return wrapper;
+  }
+
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(0, 0, 0, 0);
+  if (isSelectionMode) {
+    auto* check = new QCheckBox(card);
+    check->setObjectName(QStringLiteral("selectCheckBox"));
+    check->setChecked(selected);
+    connect(check, &QCheckBox::toggled, this, [this, id, serverId] { _toggleSelection(id, serverId); });
+    top->addWidget(check);
+  }
+  const QString name = cart.name.value_or(QString());
+  const QString guest = cart.guestName.value_or(QString()).trimmed();
+  auto* title = new TapLabel(QString(), [this, id, serverId] {
+    if (isSelectionMode) return _toggleSelection(id, serverId);
+    for (CartModel& c : vm_->carts)
+      if (c.id == id) c.isExpanded = !c.isExpanded;
+    rebuildRows();
+  }, card);
+  title->setObjectName(QStringLiteral("cartTitleLabel"));
+  title->setProperty("plainTitle", cartTitle(cart));
+  title->setTextFormat(Qt::RichText);
+  title->setText(guest.size() >= 2 ? QStringLiteral("%1 - <span style='color:#1565c0'>%2</span>")
+                                         .arg(name.toHtmlEscaped(), guest.toHtmlEscaped())
+                                   : cartTitle(cart).toHtmlEscaped());
+  title->setStyleSheet(QStringLiteral("font-size: %1;").arg(fontPx(14)));
+  title->setMinimumWidth(40);
+  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  top->addWidget(title, 1);
+  if (isOnline) {
+    const bool synced = cart.synced.value_or(0) == 1;
+    auto* cloud = new QLabel(synced ? QStringLiteral("☁") : QStringLiteral("☁̸"), card);
+    cloud->setObjectName(QStringLiteral("syncIcon"));
+    cloud->setStyleSheet(synced ? QStringLiteral("color: #2e7d32; font-size: 18px;")
+                                : QStringLiteral("color: #d32f2f; font-size: 18px;"));
+    top->addWidget(cloud);
+  }
+  const QString status = cart.status.value_or(QString());
+  if (cart.paymentMethod == QStringLiteral("credit")) {
+    auto* credit = new QLabel(card);
+    credit->setObjectName(QStringLiteral("creditIcon"));
+    credit->setPixmap(AppIcons::pixmap(AppIcon::Money, status == QStringLiteral("paid") ? QColor(0x2e, 0x7d, 0x32)
+                                                                                          : QColor(0xd3, 0x2f, 0x2f),
+                                       20));
+    top->addWidget(credit);
+  }
+  if (status != QStringLiteral("paid")) {
+    if (enableShippingStatus)
+      top->addWidget(new ShippingStatusMenu(cart.shippingStatus.value_or(QString()),
+                                            [this, id](const QString& value) {
+                                              showResult(vm_->updateShipingStatus(id, value), true);
+                                            },
+                                            card));
+    const StatusInfo info = UIHelpers::getStatusInfo(status);
+    auto* edit = new QToolButton(card);
+    edit->setObjectName(QStringLiteral("statusButton"));
+    edit->setIcon(AppIcons::icon(info.icon, info.color));
+    edit->setToolTip(translate(QStringLiteral("edit")));
+    edit->setAutoRaise(true);
+    connect(edit, &QToolButton::clicked, this, [this, cart] { openSellScreen(cart, QStringLiteral("edit")); });
+    top->addWidget(edit);
+  }
+  inner->addLayout(top);
+  if (cart.isExpanded) inner->addWidget(buildPanel(cart));
+  return wrapper;
+}
+
+QWidget* IndexScreen::buildPanel(CartModel& cart) {
+  CartDetailView::Actions actions;
+  actions.edit = [this, cart] { openSellScreen(cart, QStringLiteral("edit")); };
+  actions.copy = [this, cart] { openSellScreen(cart, QStringLiteral("same")); };
+  actions.giveBack = [this, sale = CartModel(cart)]() mutable {
+    GiveBackViewmodel giveBack;
+    showResult(giveBack.returnCart(sale), true);
+  };
+  actions.goodsReturn = [this] { UIHelpers::showSnackBar(this, false, QStringLiteral("Wait update last version")); };
+  const auto print = [cart](const QString& kind) {
+    auto* printer = new CartPrintViewmodel;
+    printer->view(cart, kind).then([printer](const NotifyBack&) { printer->deleteLater(); });
+  };
+  actions.print = [print] { print(QStringLiteral("pdf")); };
+  actions.picture = [print] { print(QStringLiteral("image")); };
+  actions.invoice = [this, cart] { pressInvoice(cart); };
+  actions.note = [this, cart] { _editCartNote(cart); };
+  const bool marked = vatHighlight && routeCartId && cart.id == routeCartId;
+  auto* panel = new CartDetailView(cart, CartDetailView::Mode::Panel, enableTax, marked, actions);
+  panel->setObjectName(QStringLiteral("cartDetailPanel"));
+  return panel;
+}
+
+void IndexScreen::rebuildStats() {
+  QLayout* layout = stats_->layout();
+  clearLayout(layout);
+  stats_->setVisible(showStats);
+  if (!showStats) return;
+  auto* box = static_cast<QVBoxLayout*>(layout);
+  if (!vm_->displayFrom.isEmpty()) {
+    auto* period = new QLabel(QStringLiteral("📅 ") + vm_->displayFrom + QStringLiteral("  ➔  ") + vm_->displayTo,
+                              stats_);
+    period->setObjectName(QStringLiteral("periodLabel"));
+    box->addWidget(period);
+  }
+  const auto hide = [this] {
+    showStats = false;
+    rebuildStats();
+  };
+  const auto figure = [&](const QString& key, double amount, bool isProfit, double size) {
+    auto* label = new TapLabel(QString(), [hide] { QTimer::singleShot(0, hide); }, stats_);
+    label->setObjectName(key + QStringLiteral("Figure"));
+    QString color = QStringLiteral("#212121");
+    if (isProfit) color = amount >= 0 ? QStringLiteral("#ef6c00") : QStringLiteral("#d32f2f");
+    label->setProperty("amountColor", color);
+    label->setText(QStringLiteral("<span style='color:#616161'>%1</span><br><span style='color:%2; font-weight:bold; "
+                                  "font-size:%3'>%4</span>")
+                       .arg(translate(key).toHtmlEscaped(), color, fontPx(size), formatMoney(amount).toHtmlEscaped()));
+    return label;
+  };
+  if (enableTax) box->addWidget(figure(QStringLiteral("final_total"), vm_->finalTotal, false, 20));
+  auto* row = new QHBoxLayout;
+  row->addWidget(figure(QStringLiteral("total_no_vat"), vm_->total, false, 14));
+  if (enableTax) row->addWidget(figure(QStringLiteral("total_vat"), vm_->totalVatAmount, false, 14));
+  row->addWidget(figure(QStringLiteral("total_profit"), vm_->total - vm_->totalCost, true, 14));
+  box->addLayout(row);
+}
+
+}  // namespace carts

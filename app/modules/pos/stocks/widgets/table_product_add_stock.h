@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QList>
+#include <functional>
+
+#include "modules/pos/stocks/models/stock_item_model.h"
+
+class QGridLayout;
+
+// The quantity cell of a stock-entry line: a narrow centred field. Enter or leaving the
+// field takes its text: a whole number of 0 or more different from the line's quantity
+// is handed to `onChanged`; any other text (empty, negative, not a whole number) gives
+// way to the line's quantity again.
+class QuantityInput : public QLineEdit {
+  Q_OBJECT
+ public:
+  using OnChanged = std::function<void(int quantity)>;
+  QuantityInput(int quantity, OnChanged onChanged, QWidget* parent = nullptr);
+
+  int quantity() const { return quantity_; }
+  // The line's quantity after a redraw; a differing text follows it after the current
+  // frame, while the field still exists.
+  void setQuantity(int quantity);
+  // Takes the typed text as described above.
+  void take();
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  int quantity_;
+  OnChanged onChanged_;
+};
+
+// The quantity table of the stock entry: one row per line (product and variant name,
+// minus, quantity, plus, delete) under the headings "product_name", "quantity" and
+// "delete". Hidden without lines. The owner keeps the lines and answers the two
+// callbacks with the line's index; `setLines` redraws.
+class TableProductAddStock : public QFrame {
+  Q_OBJECT
+ public:
+  std::function<void(int index)> onRemove;
+  std::function<void(int index, int quantity)> onQuantityChanged;
+
+  explicit TableProductAddStock(QWidget* parent = nullptr);
+
+  void setLines(const QList<StockItemModel>& lines);
+  QList<QuantityInput*> inputs() const { return inputs_; }
+
+ private:
+  void rebuild();
+
+  QList<StockItemModel> lines_;
+  QGridLayout* layout_;
+  QList<QuantityInput*> inputs_;
+};

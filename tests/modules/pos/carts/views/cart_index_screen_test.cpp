@@ -1,0 +1,224 @@
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWidgetAction>
+
+#include "config/app_setting_helper.h"
+#include "config/secure_store.h"
+#include "config/sql.h"
+#include "config/translations.h"
+#include "modules/pos/carts/pos_cart_routes.h"
+#include "modules/pos/carts/viewmodels/cart_item_view_model.h"
+#include "modules/pos/carts/viewmodels/cart_view_model.h"
+#include "modules/pos/carts/views/cart_search_screen.h"
+#include "modules/pos/carts/views/index_screen.h"
+#include "modules/pos/carts/widgets/shipping_status_menu.h"
+#include "modules/pos/widgets/list_actions.h"
+#include "support/fake_server.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+#include "ui/navigator.h"
+
+// The sales list, the shipping status menu and the line search on their main paths.
+class CartIndexScreenTest : public QObject {
+  Q_OBJECT
+
+  static qint64 addSale(const QString& status, std::optional<qint64> guestId = std::nullopt, double total = 100,
+                        double cost = 60, std::optional<qint64> serverId = std::nullopt,
+                        const QString& line = QStringLiteral("Ốp lưng")) {
+    QVariantMap row{{"user_id", 1}, {"quantity", 1}, {"status", status}, {"total", total}, {"total_cost", cost},
+                    {"final_total", total}, {"name", "DH"}, {"created_at", "2024-03-05 10:00:00"}};
+    if (guestId) row.insert("guest_id", *guestId);
+    if (serverId) row.insert("id_backend", *serverId);
+    const qint64 id = Sql::insert("pos_carts", row);
+    Sql::insert("pos_cart_items", {{"cart_id", id}, {"name", line}, {"search_slug", AppSettingHelper::createSearchSlug(line)},
+                                   {"quantity", 1}, {"price", total}});
+    return id;
+  }
+
+  struct Screen {
+    Navigator nav{PosCartRoutes::routes()};
+    carts::IndexScreen* screen = nullptr;
+    CartViewModel* vm = nullptr;
+  };
+  static void open(Screen& s, const QVariantMap& arguments = {}) {
+    s.nav.resize(800, 700);
+    s.nav.show();
+    s.nav.pushNamed("/pos-cart", arguments);
+    s.screen = qobject_cast<carts::IndexScreen*>(s.nav.topPage()->screen());
+    s.vm = s.screen->viewModel();
+    QTRY_VERIFY(!s.vm->carts.isEmpty());
+  }
+  template <typename T>
+  static QList<T*> visible(QWidget* root, const QString& name) {
+    QList<T*> found;
+    for (T* w : root->findChildren<T*>(name))
+      if (w->isVisible()) found << w;
+    return found;
+  }
+
+ private Q_SLOTS:
+  void routeSaleIsFramedOpenedAndScrolledTo() {
+    TestEnv env;
+    for (int i = 0; i < 25; ++i) addSale(QStringLiteral("paid"));
+    Screen s;
+    open(s, {{"cartId", 23}, {"sentInvoice", true}});  // third newest: index 2
+    QVERIFY(s.screen->vatHighlight);
+    QTRY_COMPARE(visible<QWidget>(s.screen, "cartDetailPanel").size(), 1);
+    QTRY_COMPARE(s.screen->list()->verticalScrollBar()->value(), 2 * 140);
+    int framed = 0;
+    for (QWidget* card : visible<QWidget>(s.screen, "cartCard"))
+      if (card->property("routeSale").toBool()) {
+        ++framed;
+        QCOMPARE(card->property("cartId").toLongLong(), 23);
+      }
+    QCOMPARE(framed, 1);
+
+    // A sale beyond the first page is neither opened nor scrolled to.
+    Screen far;
+    open(far, {{"cartId", 2}});
+    QTest::qWait(50);
+    QVERIFY(visible<QWidget>(far.screen, "cartDetailPanel").isEmpty());
+    QCOMPARE(far.screen->list()->verticalScrollBar()->value(), 0);
+  }
+
+  void customerRouteThenChip() {
+    TestEnv env;
+    for (int i = 0; i < 3; ++i) addSale(QStringLiteral("paid"), 9);
+    for (int i = 0; i < 2; ++i) addSale(QStringLiteral("paid"), 7);
+    Screen s;
+    open(s, {{"guestId", 7}, {"cartId", "x"}});
+    QVERIFY(!s.screen->routeCartId);
+    QCOMPARE(s.vm->carts.size(), 2);
+    QList<QPushButton*> chips;
+    QTRY_COMPARE((chips = visible<QPushButton>(s.screen, "paidChipButton")).size(), 1);
+    QTest::mouseClick(chips.first(), Qt::LeftButton);
+    QTRY_COMPARE(s.vm->carts.size(), 5);  // the chip loads every customer's sales
+    QTRY_VERIFY(visible<QPushButton>(s.screen, "paidChipButton").value(0) &&
+                visible<QPushButton>(s.screen, "paidChipButton").first()->property("selected").toBool());
+    s.screen->_loadDatas();  // the screen's own reload keeps the route's customer
+    QCOMPARE(s.vm->carts.size(), 2);
+  }
+
+  void selectionDeletedWithItsServerId() {
+    TestEnv env;
+    FakeServer server;
+    server.reply("/api/cart/bulk-action", 200, "{}");
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    SecureStore::instance().write("token_pos", JsonUtil::dump(Json{{"access_token", "tok"}, {"expires_at", 1}}));
+    env.setSetting("is_online", "1");
+    addSale(QStringLiteral("paid"));
+    const qint64 a = addSale(QStringLiteral("paid"), std::nullopt, 100, 60, 70);
+    const qint64 b = addSale(QStringLiteral("draft"));
+    Screen s;
+    open(s);
+    QTRY_VERIFY(s.screen->isOnline);
+    for (qint64 id : {a, b}) {
+      QWidget* card = nullptr;
+      QTRY_VERIFY(([&] {
+        for (QWidget* c : visible<QWidget>(s.screen, "cartCard"))
+          if (c->property("cartId").toLongLong() == id) card = c;
+        return card != nullptr;
+      })());
+      QTest::mousePress(card, Qt::LeftButton, {}, QPoint(5, 5));
+      QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(5, 5), 600);  // a long press
+    }
+    QCOMPARE(s.screen->selectedIds, QSet<qint64>({a, b}));
+    QVERIFY(s.screen->isSelectionMode);
+    QVERIFY(s.screen->listActions()->canDelete());
+    s.screen->deleteSelected();
+    QDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = s.screen->window()->findChild<QDialog*>("confirmDialog")) && dialog->isVisible());
+    QVERIFY(dialog->findChildren<QLabel*>().size() > 0);
+    bool counted = false;
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+      if (l->text() == translate("delete") + " 2 " + translate("items")) counted = true;
+    QVERIFY(counted);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("confirmYes"), Qt::LeftButton);
+    QTRY_COMPARE(s.vm->carts.size(), 1);
+    QVERIFY(!s.screen->isSelectionMode);
+    QVERIFY(s.screen->selectedIds.isEmpty());
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.lastRequest().body, QByteArray(R"({"ids":[70],"action":"delete"})"));
+  }
+
+  void negativeProfitIsRedAndATapHidesThePanel() {
+    TestEnv env;
+    addSale(QStringLiteral("paid"), std::nullopt, 100, 150);
+    Screen s;
+    open(s);
+    QList<QLabel*> profit;
+    QTRY_COMPARE((profit = visible<QLabel>(s.screen, "total_profitFigure")).size(), 1);
+    QCOMPARE(profit.first()->property("amountColor").toString(), QStringLiteral("#d32f2f"));
+    QVERIFY(visible<QLabel>(s.screen, "total_vatFigure").isEmpty());  // tax off
+    QTest::mouseClick(profit.first(), Qt::LeftButton);
+    QTRY_VERIFY(!s.screen->findChild<QWidget*>("statsPanel")->isVisible());
+    s.screen->_loadDatas();
+    QVERIFY(!s.screen->findChild<QWidget*>("statsPanel")->isVisible());
+  }
+
+  void noteEditorCallsOnlyOnAChange() {
+    TestEnv env;
+    const qint64 id = addSale(QStringLiteral("paid"));
+    Sql::exec("UPDATE pos_carts SET note = 'Giao chiều', updated_at = 'before'");
+    Screen s;
+    open(s);
+    const CartModel cart = s.vm->carts.first();
+    for (const QString& answer : {QStringLiteral("  Giao chiều "), QString()}) {
+      s.screen->noteEditorAnswer = [answer](const QString&) { return answer; };
+      s.screen->_editCartNote(cart);
+      QCOMPARE(Sql::scalar("SELECT updated_at FROM pos_carts").toString(), QStringLiteral("before"));
+    }
+    s.screen->noteEditorAnswer = [](const QString&) { return QStringLiteral(" Giao sáng "); };
+    s.screen->_editCartNote(cart);
+    QCOMPARE(*CartModel::find(id)->note, QStringLiteral("Giao sáng"));
+  }
+
+  void shippingMenuFallback() {
+    TestEnv env;
+    QStringList chosen;
+    ShippingStatusMenu unknown("lost", [&](const QString& v) { chosen << v; });
+    QCOMPARE(unknown.toolTip(), translate("shipping_status_not_found"));
+    QMenu* menu = unknown.buildMenu();
+    QCOMPARE(menu->actions().size(), 8);
+    for (QAction* a : menu->actions()) QVERIFY(!a->property("marked").toBool());
+    menu->actions().first()->trigger();
+    QCOMPARE(chosen, QStringList{"packed"});
+
+    ShippingStatusMenu delivered("delivered", [&](const QString& v) { chosen << v; });
+    QCOMPARE(delivered.toolTip(), translate("delivered"));
+    QMenu* second = delivered.buildMenu();
+    QVERIFY(second->actions().at(3)->property("marked").toBool());
+    second->actions().at(3)->trigger();  // the current entry still calls back
+    QCOMPARE(chosen.last(), QStringLiteral("delivered"));
+  }
+
+  void lineSearchWithAKeyword() {
+    TestEnv env;
+    addSale(QStringLiteral("paid"), std::nullopt, 100, 60, std::nullopt, QStringLiteral("Sạc nhanh"));
+    addSale(QStringLiteral("paid"), std::nullopt, 100, 60, std::nullopt, QStringLiteral("Ốp lưng"));
+    Navigator nav{PosCartRoutes::routes()};
+    nav.resize(700, 600);
+    nav.show();
+    nav.pushNamed("/pos-cart-search", {{"keyword", "Sạc"}});
+    auto* screen = qobject_cast<CartSearchScreen*>(nav.topPage()->screen());
+    QTRY_COMPARE(screen->viewModel()->items.size(), 1);
+    QCOMPARE(screen->searchField()->text(), QStringLiteral("Sạc"));
+    QCOMPARE(screen->viewModel()->items.first().name, QStringLiteral("Sạc nhanh"));
+    screen->searchField()->setText("   ");
+    screen->submit();  // blanks do nothing
+    QCOMPARE(screen->viewModel()->keyword, QStringLiteral("Sạc"));
+    screen->searchField()->setText(" Ốp ");
+    screen->submit();  // handed on as typed
+    QCOMPARE(screen->viewModel()->keyword, QStringLiteral(" Ốp "));
+  }
+};
+
+POS_TEST(CartIndexScreenTest)
+#include "cart_index_screen_test.moc"

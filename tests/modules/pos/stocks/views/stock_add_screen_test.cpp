@@ -1,0 +1,238 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "config/sql.h"
+#include "config/translations.h"
+#include "modules/pos/products/models/product_model.h"
+#include "modules/pos/products/models/product_variant_model.h"
+#include "modules/pos/stocks/models/inventory_movement_model.h"
+#include "modules/pos/stocks/stocks_routes.h"
+#include "modules/pos/stocks/views/add_imei_screen.h"
+#include "modules/pos/stocks/views/add_screen.h"
+#include "modules/pos/stocks/widgets/product_suggestion_box.h"
+#include "modules/pos/stocks/widgets/table_product_add_stock.h"
+#include "modules/pos/widgets/code_input_field.h"
+#include "support/fake_server.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+#include "ui/app_bar.h"
+#include "ui/navigator.h"
+#include "ui/snack_bar.h"
+
+using stocks::AddScreen;
+
+namespace {
+
+// A product whose variants have these stock levels (none: no stock row).
+qint64 addProduct(const QString& name, const QString& sku, const QList<std::optional<int>>& levels) {
+  ProductModel product(name, sku);
+  const qint64 id = *ProductModel::save(product).id;
+  int n = 0;
+  for (const auto& level : levels) {
+    ProductVariantModel variant;
+    variant.name = QStringLiteral("Màu %1").arg(++n);
+    variant.productId = id;
+    ProductVariantModel::save(variant);
+    if (level) InventoryMovementModel::insertOrUpdate({.productId = id, .variantId = *variant.id, .quantity = *level});
+  }
+  return id;
+}
+
+QList<int> levelsOf(qint64 productId) {
+  QList<int> levels;
+  for (const QVariantMap& row : Sql::select("SELECT coalesce(m.quantity, -1) AS q FROM pos_product_variants v LEFT JOIN "
+                                            "pos_inventory_movements m ON m.variant_id = v.id WHERE v.product_id = ? ORDER BY v.id",
+                                            {productId}))
+    levels << row.value("q").toInt();
+  return levels;
+}
+
+// The stock entry pushed over a blank first page, so that it can close with its result.
+struct EntryRig {
+  Navigator nav;
+  QFuture<QVariant> result;
+  explicit EntryRig(const QVariantMap& arguments = {}, const QString& route = "/pos-stock-add") : nav(routes()) {
+    nav.resize(1000, 700);
+    nav.show();
+    nav.pushNamed("/blank");
+    result = nav.pushNamed(route, arguments);
+    QCoreApplication::processEvents();  // the product's lines come as their own task
+  }
+  static RouteTable routes() {
+    RouteTable table = StocksRoutes::routes();
+    table.insert("/blank", [](RouteContext&) -> QWidget* { return new QWidget; });
+    return table;
+  }
+  AddScreen* screen() { return qobject_cast<AddScreen*>(nav.topPage()->screen()); }
+  QList<int> quantities() {
+    QList<int> list;
+    for (const StockItemModel& line : screen()->lines()) list << line.quantity;
+    return list;
+  }
+  void submitSku(const QString& sku) {
+    QLineEdit* input = screen()->codeInput()->controller();
+    input->setText(sku);
+    QTest::keyClick(input, Qt::Key_Return);
+  }
+  QString snack() { return SnackBar::visibleIn(nav.window()).value(0) ? SnackBar::visibleIn(nav.window()).value(0)->text() : QString(); }
+};
+
+}  // namespace
+
+class StockAddScreenTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void correctionOpensWithLevelsAndReplacesThem() {
+    TestEnv env;
+    const qint64 id = addProduct("iPhone 13", "IP13", {4, std::nullopt, 7});
+    EntryRig rig({{"productId", id}, {"edit", true}});
+    QVERIFY(rig.screen()->isEdit());
+    QCOMPARE(rig.screen()->findChild<AppBar*>()->title(), translate("stock_edit"));
+    QVERIFY(!rig.screen()->codeInput());
+    QTRY_COMPARE(rig.quantities(), (QList<int>{4, 0, 7}));
+
+    QuantityInput* first = rig.screen()->table()->inputs()[0];
+    first->setText("6");
+    QTest::keyClick(first, Qt::Key_Return);
+    QCOMPARE(rig.quantities(), (QList<int>{6, 0, 7}));
+    rig.screen()->saveButton()->click();
+    QTRY_VERIFY(rig.result.isFinished());
+    const auto back = notifyBackOf(rig.result.result());
+    QVERIFY(back && back->status);
+    QCOMPARE(back->message, QStringLiteral("update_success"));
+    QCOMPARE(levelsOf(id), (QList<int>{6, 0, 7}));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_inventory_logs").toInt(), 0);
+  }
+
+  void onlyARealFlagOpensTheCorrection() {
+    TestEnv env;
+    const qint64 id = addProduct("Ốp lưng", "OP", {3});
+    EntryRig rig({{"productId", id}, {"edit", "true"}});
+    QVERIFY(!rig.screen()->isEdit());
+    QCOMPARE(rig.screen()->findChild<AppBar*>()->title(), translate("stock_in"));
+    QVERIFY(rig.screen()->codeInput());
+    QTRY_COMPARE(rig.quantities(), QList<int>{0});
+  }
+
+  void stockInAddsLinesBySkuAndSuggestionAndAddsQuantities() {
+    TestEnv env;
+    const qint64 phone = addProduct("Samsung A55", "SS-A55", {2, std::nullopt});
+    const qint64 cable = addProduct("Cáp sạc nhanh", "CAP1", {10});
+    EntryRig rig;
+    QVERIFY(rig.screen()->table()->isHidden());
+    rig.submitSku("SS-A55");
+    rig.submitSku("SS-A55");  // added twice: its lines appear twice
+    QCOMPARE(rig.quantities(), (QList<int>{0, 0, 0, 0}));
+    QVERIFY(rig.screen()->table()->isVisibleTo(rig.screen()));
+    rig.submitSku("NO-SUCH-SKU");
+    QCOMPARE(rig.screen()->lines().size(), 4);
+
+    rig.screen()->codeInput()->controller()->clear();
+    QTest::keyClicks(rig.screen()->codeInput()->controller(), "cap");
+    ProductSuggestionBox* box = rig.screen()->suggestionBox();
+    QVERIFY(box->isVisibleTo(rig.screen()));
+    QCOMPARE(box->products().size(), 1);
+    QVERIFY(box->list()->itemWidget(box->list()->item(0))->property("text").toString().contains("Giá: ₫"));
+    box->pick(0);
+    QCOMPARE(rig.screen()->codeInput()->controller()->text(), QString());
+    QVERIFY(box->isHidden());
+    QCOMPARE(rig.screen()->lines().last().productId, cable);
+
+    const auto plus = rig.screen()->table()->findChildren<QToolButton*>("plusButton");
+    plus[0]->click();
+    plus[0]->click();
+    plus[2]->click();
+    plus[4]->click();
+    QCOMPARE(rig.quantities(), (QList<int>{2, 0, 1, 0, 1}));
+    QTRY_COMPARE(rig.screen()->table()->inputs()[0]->text(), QStringLiteral("2"));  // the field follows
+    rig.screen()->saveButton()->click();
+    QTRY_VERIFY(rig.result.isFinished());
+    QCOMPARE(notifyBackOf(rig.result.result())->message, QStringLiteral("create_success"));
+    // Both lines of the first variant are added; the second variant gets a row with 0.
+    QCOMPARE(levelsOf(phone), (QList<int>{5, 0}));
+    QCOMPARE(levelsOf(cable), QList<int>{11});
+  }
+
+  void minusAtZeroBadTextAndDeleteOfAProduct() {
+    TestEnv env;
+    const qint64 id = addProduct("Tai nghe", "TN", {1, 1});
+    addProduct("Sạc", "SAC", {1});
+    EntryRig rig;
+    rig.submitSku("TN");
+    rig.submitSku("SAC");
+    TableProductAddStock* table = rig.screen()->table();
+    table->findChildren<QToolButton*>("minusButton")[0]->click();
+    QCOMPARE(rig.quantities(), (QList<int>{0, 0, 0}));
+    for (const char* bad : {"-3", "abc", "", "2.5"}) {
+      QuantityInput* input = table->inputs()[1];
+      input->setText(bad);
+      input->take();
+      QCOMPARE(input->text(), QStringLiteral("0"));
+    }
+    QCOMPARE(rig.quantities(), (QList<int>{0, 0, 0}));
+    table->findChildren<QToolButton*>("deleteButton")[1]->click();  // the second line of "Tai nghe"
+    QCOMPARE(rig.screen()->lines().size(), 1);
+    QVERIFY(rig.screen()->lines()[0].productId != id);
+  }
+
+  void emptySaveKeepsTheScreen() {
+    TestEnv env;
+    EntryRig rig;
+    rig.screen()->saveButton()->click();
+    QTRY_COMPARE(rig.snack(), translate("empty"));
+    QCOMPARE(rig.nav.depth(), 2);
+    QVERIFY(!rig.result.isFinished());
+  }
+
+  void onlineWithoutTokenBooksOnceAndCloses() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    env.setSetting("is_online", "1");
+    const qint64 id = addProduct("Pin dự phòng", "PIN", {2});
+    EntryRig rig;
+    QTRY_VERIFY(rig.screen()->isOnline());
+    rig.submitSku("PIN");
+    rig.screen()->table()->findChildren<QToolButton*>("plusButton")[0]->click();
+    rig.screen()->saveButton()->click();
+    QTRY_VERIFY(rig.result.isFinished());
+    const auto back = notifyBackOf(rig.result.result());
+    QVERIFY(back->status);
+    QCOMPARE(back->message, QStringLiteral("save_success_but_sys_error"));
+    QCOMPARE(back->catchError, QStringLiteral("Token expired, please login again!"));
+    QCOMPARE(levelsOf(id), QList<int>{3});
+    QCOMPARE(rig.nav.depth(), 1);
+    QVERIFY(server.requests().isEmpty());
+  }
+
+  void serialNumberScreenCollectsNothing() {
+    TestEnv env;
+    addProduct("iPhone 15", "IP15", {1});
+    EntryRig rig({}, "/pos-stock-add-imei");
+    auto* screen = qobject_cast<AddImeiScreen*>(rig.nav.topPage()->screen());
+    QVERIFY(screen);
+    QCOMPARE(screen->findChild<AppBar*>()->title(), translate("create_product"));
+    const QString note = screen->findChild<QLabel*>("noteLabel")->text();
+    QCOMPARE(note.split('\n'), (QStringList{"💡 Ghi chú:", "- Sẽ có thể sử dụng tại phiên bản lần sau.", "- Quét mã 2d từ *#06#.",
+                                            "- Lấy dc imei và tên thiết bị *#06#.", "- Sau đó lưu vào danh sách "}));
+    QTest::keyClicks(screen->codeInput()->controller(), "IP15");
+    QVERIFY(screen->suggestionBox()->isVisibleTo(screen));
+    QTest::keyClick(screen->codeInput()->controller(), Qt::Key_Return);
+    QCOMPARE(screen->codeInput()->controller()->text(), QString());
+    QVERIFY(screen->suggestionBox()->isHidden());
+    QVERIFY(screen->lines().isEmpty());
+    screen->saveButton()->click();
+    SnackBar* snack = SnackBar::visibleIn(rig.nav.window()).value(0);
+    QVERIFY(snack && snack->isPlain());
+    QCOMPARE(snack->text(), QStringLiteral("Chưa có sản phẩm nào để lưu."));
+    QCOMPARE(snack->durationMs(), 4000);
+  }
+};
+
+POS_TEST(StockAddScreenTest)
+#include "stock_add_screen_test.moc"
