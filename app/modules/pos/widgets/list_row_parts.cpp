@@ -1,12 +1,42 @@
 #include "modules/pos/widgets/list_row_parts.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "config/translations.h"
+#include "ui/ui_helpers.h"
+
+ListSearchBar::ListSearchBar(const QString& labelKey, const QString& addTooltipKey, QWidget* parent) : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 10, 12, 6);
+  column->setSpacing(2);
+  auto* label = new QLabel(translate(labelKey), this);
+  label->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
+  column->addWidget(label);
+  auto* row = new QHBoxLayout;
+  add_ = ListRowParts::iconButton(AppIcon::AddCircle, QColor(0x21, 0x96, 0xf3), addTooltipKey, "addButton", this);
+  row->addWidget(add_);
+  field_ = new QLineEdit(this);
+  field_->setObjectName(QStringLiteral("searchLineEdit"));
+  field_->setPlaceholderText(translate(QStringLiteral("input_keywork_search")));
+  field_->setMinimumHeight(36);
+  row->addWidget(field_, 1);
+  search_ = ListRowParts::iconButton(AppIcon::Search, QColor(0x42, 0x42, 0x42), QStringLiteral("search"), "searchButton", this);
+  row->addWidget(search_);
+  column->addLayout(row);
+}
 
 namespace ListRowParts {
+
+QFuture<bool> confirmDelete(QWidget* context, qsizetype count) {
+  const QString content = translate(QStringLiteral("delete")) + QStringLiteral(" %1 ").arg(count) +
+                          translate(QStringLiteral("items")) + QStringLiteral("?");
+  return UIHelpers::showConfirmDialog(context, content, QStringLiteral("delete_confirmation_text"), QStringLiteral("cancel"),
+                                      QStringLiteral("agree"));
+}
 
 QLabel* idAvatar(qint64 id, QWidget* parent) {
   auto* avatar = new QLabel(QString::number(id), parent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFuture>
 #include <QLabel>
 #include <QString>
 
@@ -8,11 +9,33 @@
 #include "ui/app_icons.h"
 
 class QHBoxLayout;
+class QLineEdit;
 class QToolButton;
 
 // Small pieces that the rows of every list screen are made of.
 
+// The search row above a list: a label, an add button at the start of the field (object
+// name "addButton", tooltip `addTooltipKey`), the field ("searchLineEdit", hint
+// "input_keywork_search") and a search button at its end ("searchButton", tooltip "search").
+class ListSearchBar : public QWidget {
+  Q_OBJECT
+ public:
+  ListSearchBar(const QString& labelKey, const QString& addTooltipKey, QWidget* parent = nullptr);
+  QLineEdit* field() const { return field_; }
+  QToolButton* addButton() const { return add_; }
+  QToolButton* searchButton() const { return search_; }
+
+ private:
+  QLineEdit* field_;
+  QToolButton* add_;
+  QToolButton* search_;
+};
+
 namespace ListRowParts {
+
+// The question before deleting the selected rows: "delete N items?" titled
+// "delete_confirmation_text" with the buttons "cancel" and "agree".
+QFuture<bool> confirmDelete(QWidget* context, qsizetype count);
 
 // The circular avatar at the start of a row, showing the row's local id.
 QLabel* idAvatar(qint64 id, QWidget* parent);

@@ -14,9 +14,9 @@
 #include "modules/pos/categories/viewmodels/category_add_view_model.h"
 #include "modules/pos/categories/viewmodels/unit_add_view_model.h"
 #include "modules/pos/products/views/form_parts.h"
+#include "modules/pos/widgets/busy_save_button.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
-#include "ui/busy_indicator.h"
 #include "ui/navigator.h"
 #include "ui/ui_helpers.h"
 
@@ -64,22 +64,7 @@ RecordFormScreen::RecordFormScreen(Kind kind, ViewModel* vm, QWidget* parent) : 
     fields->addWidget(FormParts::labeled(joined("description", "category"), description_, form));
   }
 
-  save_ = new QPushButton(form);
-  save_->setObjectName(QStringLiteral("saveButton"));
-  save_->setStyleSheet(FormParts::primaryButtonStyle());
-  auto* saveRow = new QHBoxLayout(save_);
-  saveRow->setContentsMargins(16, 0, 16, 0);
-  saveRow->addStretch();
-  spinner_ = new BusyIndicator(16, 2, Qt::white, save_);
-  saveRow->addWidget(spinner_);
-  saveIcon_ = new QLabel(save_);
-  saveIcon_->setPixmap(AppIcons::pixmap(AppIcon::Save, Qt::white, 18));
-  saveIcon_->setStyleSheet(QStringLiteral("background: transparent;"));
-  saveRow->addWidget(saveIcon_);
-  saveText_ = new QLabel(save_);
-  saveText_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
-  saveRow->addWidget(saveText_);
-  saveRow->addStretch();
+  save_ = new BusySaveButton(form);
   save_->setMinimumSize(160, 40);
   connect(save_, &QPushButton::clicked, this, &RecordFormScreen::save);
   fields->addWidget(save_, 0, Qt::AlignLeft);
@@ -92,14 +77,13 @@ RecordFormScreen::RecordFormScreen(Kind kind, ViewModel* vm, QWidget* parent) : 
   refresh();
 }
 
+QPushButton* RecordFormScreen::saveButton() const { return save_; }
+
 void RecordFormScreen::refresh() {
   loadSettingsCache();
   isOnline_ = getBoolSetting(QStringLiteral("is_online"));
   const bool busy = vm_->isLoading();
-  save_->setEnabled(!busy);
-  spinner_->setVisible(busy);
-  saveIcon_->setVisible(!busy);
-  saveText_->setText(busy ? translate(QStringLiteral("saving")) : translate(QStringLiteral("save")));
+  save_->setBusy(busy, translate(QStringLiteral("saving")));
 }
 
 void RecordFormScreen::save() {

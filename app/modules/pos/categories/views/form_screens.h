@@ -8,6 +8,7 @@
 #include "ui/route.h"
 
 class AppBar;
+class BusySaveButton;
 class CategoryAddViewModel;
 class QCheckBox;
 class QLabel;
@@ -27,7 +28,7 @@ class RecordFormScreen : public QWidget {
   Q_OBJECT
  public:
   QLineEdit* nameField() const { return name_; }
-  QPushButton* saveButton() const { return save_; }
+  QPushButton* saveButton() const;
   // Saves unless a save is running (a request while busy is ignored).
   void save();
 
@@ -51,10 +52,7 @@ class RecordFormScreen : public QWidget {
 
   ViewModel* vm_;
   AppBar* appBar_;
-  QPushButton* save_;
-  QLabel* saveIcon_;
-  QLabel* saveText_;
-  QWidget* spinner_;
+  BusySaveButton* save_;
   bool isOnline_ = false;
 
  protected:

@@ -63,30 +63,14 @@ RecordListScreen::RecordListScreen(const ListKind& kind, ViewModel* vm, QWidget*
   appBar_->addAction(menu_);
   column->addWidget(appBar_);
 
-  auto* searchBox = new QWidget(this);
-  auto* searchColumn = new QVBoxLayout(searchBox);
-  searchColumn->setContentsMargins(12, 10, 12, 6);
-  searchColumn->setSpacing(2);
-  auto* searchLabel = new QLabel(translate(QStringLiteral("input_keywork_search")), searchBox);
-  searchLabel->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
-  searchColumn->addWidget(searchLabel);
-  auto* searchRow = new QHBoxLayout;
-  auto* add = ListRowParts::iconButton(AppIcon::AddCircle, kBlue, QStringLiteral("add"), "addButton", searchBox);
-  connect(add, &QToolButton::clicked, this, [this] { openForm({}); });
-  searchRow->addWidget(add);
-  search_ = new QLineEdit(searchBox);
-  search_->setObjectName(QStringLiteral("searchLineEdit"));
-  search_->setPlaceholderText(translate(QStringLiteral("input_keywork_search")));
-  search_->setMinimumHeight(36);
-  searchRow->addWidget(search_, 1);
-  auto* searchButton = ListRowParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "searchButton", searchBox);
-  connect(searchButton, &QToolButton::clicked, this, [this] {
+  auto* searchBar = new ListSearchBar(QStringLiteral("input_keywork_search"), QStringLiteral("add"), this);
+  search_ = searchBar->field();
+  connect(searchBar->addButton(), &QToolButton::clicked, this, [this] { openForm({}); });
+  connect(searchBar->searchButton(), &QToolButton::clicked, this, [this] {
     search_->clear();
     load(QString());
   });
-  searchRow->addWidget(searchButton);
-  searchColumn->addLayout(searchRow);
-  column->addWidget(searchBox);
+  column->addWidget(searchBar);
 
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("listScrollArea"));
@@ -259,10 +243,7 @@ void RecordListScreen::handleMenuAction(BillAction action) {
 }
 
 void RecordListScreen::deleteSelected() {
-  const QString content = translate(QStringLiteral("delete")) + QStringLiteral(" %1 ").arg(selection_.selectedIds.size()) +
-                          translate(QStringLiteral("items")) + QStringLiteral("?");
-  UIHelpers::showConfirmDialog(this, content, QStringLiteral("delete_confirmation_text"), QStringLiteral("cancel"),
-                               QStringLiteral("agree"))
+  ListRowParts::confirmDelete(this, selection_.selectedIds.size())
       .then(this, [this](bool agreed) {
         if (!agreed) return;
         deleteMultiple(isOnline_, selection_.ids(), selection_.backendIds()).then(this, [this](const NotifyBack& result) {

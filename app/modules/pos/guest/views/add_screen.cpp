@@ -14,9 +14,9 @@
 #include "config/translations.h"
 #include "modules/pos/guest/viewmodels/add_view_model.h"
 #include "modules/pos/products/views/form_parts.h"
+#include "modules/pos/widgets/busy_save_button.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
-#include "ui/busy_indicator.h"
 #include "ui/navigator.h"
 #include "ui/ui_helpers.h"
 
@@ -77,23 +77,8 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   description_->setMaximumHeight(line * 5 + 16);
   fields->addWidget(FormParts::labeled(translate(QStringLiteral("description")), description_, form_));
 
-  save_ = new QPushButton(form_);
-  save_->setObjectName(QStringLiteral("saveButton"));
-  save_->setStyleSheet(FormParts::primaryButtonStyle());
+  save_ = new BusySaveButton(form_);
   save_->setFixedHeight(44);
-  auto* saveRow = new QHBoxLayout(save_);
-  saveRow->setContentsMargins(16, 0, 16, 0);
-  saveRow->addStretch();
-  spinner_ = new BusyIndicator(16, 2, Qt::white, save_);
-  saveRow->addWidget(spinner_);
-  saveIcon_ = new QLabel(save_);
-  saveIcon_->setPixmap(AppIcons::pixmap(AppIcon::Save, Qt::white, 18));
-  saveIcon_->setStyleSheet(QStringLiteral("background: transparent;"));
-  saveRow->addWidget(saveIcon_);
-  saveText_ = new QLabel(save_);
-  saveText_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
-  saveRow->addWidget(saveText_);
-  saveRow->addStretch();
   connect(save_, &QPushButton::clicked, this, &AddScreen::save);
   fields->addWidget(save_);
   fields->addStretch();
@@ -147,10 +132,7 @@ void AddScreen::setRating(int rating) {
 
 void AddScreen::refresh() {
   const bool busy = vm_->isLoading();
-  save_->setEnabled(!busy);
-  spinner_->setVisible(busy);
-  saveIcon_->setVisible(!busy);
-  saveText_->setText(busy ? translate(QStringLiteral("saving")) + QStringLiteral("...") : translate(QStringLiteral("save")));
+  save_->setBusy(busy, translate(QStringLiteral("saving")) + QStringLiteral("..."));
 }
 
 void AddScreen::save() {

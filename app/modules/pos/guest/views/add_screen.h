@@ -7,6 +7,7 @@
 #include "ui/route.h"
 
 class AppBar;
+class BusySaveButton;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -48,10 +49,7 @@ class AddScreen : public QWidget {
   QLineEdit* bankNumber_;
   QPlainTextEdit* description_;
   QList<QToolButton*> stars_;
-  QPushButton* save_;
-  QLabel* saveIcon_;
-  QLabel* saveText_;
-  QWidget* spinner_;
+  BusySaveButton* save_;
   int rating_ = 0;
   std::optional<qint64> id_;
   std::optional<qint64> idBackEnd_;

@@ -59,30 +59,14 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   appBar_->addAction(menu_);
   column->addWidget(appBar_);
 
-  auto* searchBox = new QWidget(this);
-  auto* searchColumn = new QVBoxLayout(searchBox);
-  searchColumn->setContentsMargins(12, 10, 12, 6);
-  searchColumn->setSpacing(2);
-  auto* searchLabel = new QLabel(translate(QStringLiteral("input_name_or_sku")), searchBox);
-  searchLabel->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
-  searchColumn->addWidget(searchLabel);
-  auto* searchRow = new QHBoxLayout;
-  auto* add = ListRowParts::iconButton(AppIcon::AddCircle, kBlue, QStringLiteral("create_quick_product"), "addButton", searchBox);
-  connect(add, &QToolButton::clicked, this, [this] { openForm({}); });
-  searchRow->addWidget(add);
-  search_ = new QLineEdit(searchBox);
-  search_->setObjectName(QStringLiteral("searchLineEdit"));
-  search_->setPlaceholderText(translate(QStringLiteral("input_keywork_search")));
-  search_->setMinimumHeight(36);
-  searchRow->addWidget(search_, 1);
-  auto* searchButton = ListRowParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "searchButton", searchBox);
-  connect(searchButton, &QToolButton::clicked, this, [this] {
+  auto* searchBar = new ListSearchBar(QStringLiteral("input_name_or_sku"), QStringLiteral("create_quick_product"), this);
+  search_ = searchBar->field();
+  connect(searchBar->addButton(), &QToolButton::clicked, this, [this] { openForm({}); });
+  connect(searchBar->searchButton(), &QToolButton::clicked, this, [this] {
     search_->clear();
     vm_->loadDatas();
   });
-  searchRow->addWidget(searchButton);
-  searchColumn->addLayout(searchRow);
-  column->addWidget(searchBox);
+  column->addWidget(searchBar);
 
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("guestScrollArea"));
@@ -307,10 +291,7 @@ void IndexScreen::handleMenuAction(BillAction action) {
 }
 
 void IndexScreen::deleteSelected() {
-  const QString content = translate(QStringLiteral("delete")) + QStringLiteral(" %1 ").arg(selection_.selectedIds.size()) +
-                          translate(QStringLiteral("items")) + QStringLiteral("?");
-  UIHelpers::showConfirmDialog(this, content, QStringLiteral("delete_confirmation_text"), QStringLiteral("cancel"),
-                               QStringLiteral("agree"))
+  ListRowParts::confirmDelete(this, selection_.selectedIds.size())
       .then(this, [this](bool agreed) {
         if (!agreed) return;
         vm_->deleteMultiple(isOnline_, selection_.ids(), selection_.backendIds()).then(this, [this](const NotifyBack& result) {
