@@ -1,5 +1,6 @@
 #include "screen_samples.h"
 
+#include "modules/pos/carts/models/cart_model.h"
 #include "modules/pos/categories/models/pos_category_model.h"
 #include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/guest/models/guest_model.h"
@@ -12,6 +13,11 @@ void recordById(QVariantMap& arguments) {
   for (const Record& record : Record::getAll())
     if (record.id == id) arguments[QStringLiteral("record")] = QVariant::fromValue(record);
 }
+// The till edits or copies a stored sale handed over as "row".
+void cartById(QVariantMap& arguments) {
+  if (auto cart = CartModel::find(arguments.value(QStringLiteral("row")).toLongLong()))
+    arguments[QStringLiteral("row")] = QVariant::fromValue(*cart);
+}
 void guestById(QVariantMap& arguments) {
   if (auto customer = GuestModel::find(arguments.value(QStringLiteral("record")).toLongLong()))
     arguments[QStringLiteral("record")] = QVariant::fromValue(*customer);
@@ -19,7 +25,8 @@ void guestById(QVariantMap& arguments) {
 }  // namespace
 
 // One line per variant. Ids refer to the renderer's fixture (screen_world.cpp): product 1
-// has three variants, product 2 one; every product has stock and a unit.
+// has three variants, product 2 one; every product has stock and a unit; sale 4 is
+// today's draft with a customer and a note, sale 5 the newest (paid on credit).
 const QList<ScreenSample>& screenSamples() {
   static const QList<ScreenSample> samples = {
       // route                              variant      arguments                                     args only
@@ -33,6 +40,9 @@ const QList<ScreenSample>& screenSamples() {
       {"/pos-unit-add",                     "edit",      R"({"record": 1})",                           false, recordById<UnitModel>},
       {"/pos-guest-add",                    "edit",      R"({"record": 1})",                           false, guestById},
       {"/pos",                              "other",     R"({"productId": 1, "variantId": 1, "other": true})"},
+      {"/pos",                              "edit",      R"({"row": 4, "edit": true})",                false, cartById},
+      {"/pos-cart",                         "sale",      R"({"cartId": 4, "sentInvoice": true})"},
+      {"/pos-cart-search",                  "keyword",   R"({"keyword": "cáp"})"},
       {"/pos-cart-show",                    "cart",      R"({"cartId": 1})"},
   };
   return samples;

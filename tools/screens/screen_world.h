@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,5 +16,6 @@ class ScreenWorld {
 
  private:
   void fillShop();
+  void fillSales(const QDateTime& now);
   QTemporaryDir dir_;
 };
