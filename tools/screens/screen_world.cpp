@@ -51,7 +51,7 @@ ScreenWorld::ScreenWorld(const QString& dataDir) {
   resetSettingsCache();
   Translations::instance().setLanguage(QStringLiteral("vi"));
   for (const auto& [code, value] : {std::pair{"is_online", "1"}, {"enable_variant_order", "1"}, {"currency", "₫"},
-                                    {"format_number_decimal", "0"}, {"enable_tax", "1"},
+                                    {"format_number_decimal", "0"}, {"enable_tax", "1"}, {"tax_rate", "8"},
                                     {"enable_shipping_status", "1"}})
     Preferences::instance().setValue(QStringLiteral("setting_") + QString::fromUtf8(code), QString::fromUtf8(value));
   loadSettingsCache();

@@ -505,6 +505,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   const CartModel& cart = vm_->carts[index];
   const qint64 id = cart.id.value_or(0);
   auto* head = new QWidget;
+  // One height for every row, whether it carries the unpaid sale's buttons or not.
+  head->setMinimumHeight(36);
   auto* top = new QHBoxLayout(head);
   top->setContentsMargins(0, 0, 0, 0);
   top->setSpacing(4);
