@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <numeric>
 
 #include "config/record_values.h"
 #include "config/sql.h"
@@ -33,7 +34,9 @@ QList<ProductModel> SellSearch::searchProducts(const QString& keyword) {
         Sql::RowReader rows(query);
         while (rows.next()) {
           ProductVariantModel variant = ProductVariantModel::fromMap(rows.row());
-          variantsOf[variant.productId].append(std::move(variant));
+          QList<ProductVariantModel>& list = variantsOf[variant.productId];
+          if (list.isEmpty()) list.reserve(4);  // a product has a few variants: one allocation
+          list.append(std::move(variant));
         }
       });
 
@@ -67,7 +70,7 @@ QList<ProductModel> SellSearch::searchProducts(const QString& keyword) {
 
   for (ProductModel& product : products) {
     const qint64 productId = product.id.value_or(0);
-    product.variants = variantsOf.value(productId);
+    product.variants = variantsOf.take(productId);  // moved out: the sort below copies nothing
     std::sort(product.variants.begin(), product.variants.end(),
               [](const ProductVariantModel& a, const ProductVariantModel& b) { return a.id < b.id; });
     qint64 total = 0;
@@ -87,8 +90,15 @@ QList<ProductModel> SellSearch::searchProducts(const QString& keyword) {
     }
   }
 
-  std::stable_sort(products.begin(), products.end(), [](const ProductModel& a, const ProductModel& b) {
-    return a.stockQuantity.value_or(0) > b.stockQuantity.value_or(0);
+  // Highest stock first, ties in search order. The records are large, so their order is
+  // sorted as positions and each record then moved once into place.
+  QList<qsizetype> order(products.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&products](qsizetype a, qsizetype b) {
+    return products.at(a).stockQuantity.value_or(0) > products.at(b).stockQuantity.value_or(0);
   });
-  return products;
+  QList<ProductModel> sorted;
+  sorted.reserve(products.size());
+  for (qsizetype i : order) sorted.append(std::move(products[i]));
+  return sorted;
 }
