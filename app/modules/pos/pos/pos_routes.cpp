@@ -14,7 +14,7 @@ RouteTable PosRoutes::routes() {
     ctx.provide<PosViewModel>();
     ctx.provide<AddCartViewModel>();
     ctx.provide<pos::ApiLoadViewModel>();
-    ctx.provide<ApiGoVatViewModel>();  // for the e-invoice the till hands on; the till reads none
+    ctx.provide<ApiGoVatViewModel>();
     return new SellScreen(ctx);
   });
   return table;

@@ -135,8 +135,15 @@ QList<CartItemModel> CartItemModel::getByCartIds(const QList<qint64>& cartIds) {
   if (cartIds.isEmpty()) return {};
   // One id twice would bring its lines twice once the list is cut into statements.
   QList<qint64> ids = QSet<qint64>(cartIds.begin(), cartIds.end()).values();
-  QList<CartItemModel> lines = Sql::selectRecordsIn<CartItemModel>(
-      QStringLiteral("SELECT * FROM pos_cart_items WHERE cart_id IN (%1) ORDER BY id ASC"), ids);
+  // Room for about three lines a sale up front: a month of a large shop is tens of
+  // thousands of lines, and growing the list step by step moves every line many times.
+  QList<CartItemModel> lines;
+  lines.reserve(ids.size() * 3);
+  Sql::forEachIdSlice(QStringLiteral("SELECT * FROM pos_cart_items WHERE cart_id IN (%1) ORDER BY id ASC"), ids,
+                      [&lines](SqlQuery& query) {
+                        Sql::RowReader rows(query);
+                        while (rows.next()) lines.append(fromMap(rows.row()));
+                      });
   if (ids.size() > Sql::kIdsPerStatement) {
     std::stable_sort(lines.begin(), lines.end(),
                      [](const CartItemModel& a, const CartItemModel& b) { return a.id.value_or(0) < b.id.value_or(0); });
