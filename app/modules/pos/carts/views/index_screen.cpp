@@ -506,7 +506,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   const qint64 id = cart.id.value_or(0);
   auto* head = new QWidget;
   // One height for every row, whether it carries the unpaid sale's buttons or not.
-  head->setMinimumHeight(36);
+  head->setMinimumHeight(42);
   auto* top = new QHBoxLayout(head);
   top->setContentsMargins(0, 0, 0, 0);
   top->setSpacing(4);
