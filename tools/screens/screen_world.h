@@ -17,5 +17,6 @@ class ScreenWorld {
  private:
   void fillShop();
   void fillSales(const QDateTime& now);
+  void fillBackOffice();
   QTemporaryDir dir_;
 };

@@ -398,18 +398,14 @@ QString IndexScreen::cartTitle(const CartModel& cart) {
 }
 
 void IndexScreen::sync() {
-  // A load notifies when it starts and when it ends: the rows follow at the end, a
-  // further page as cards added below the ones shown.
-  if (vm_->isLoading()) return list_->setPaging(vm_->hasMore, true);
   QList<qint64> keys;
   keys.reserve(vm_->carts.size());
   for (const CartModel& cart : vm_->carts) keys << cart.id.value_or(0);
-  if (ListParts::changeOf(shownKeys_, keys, vm_->page, false, false) == ListParts::Change::append) {
-    appendRows(int(shownKeys_.size()));
-    list_->setPaging(vm_->hasMore, false);
-    return;
-  }
-  rebuild();
+  // A first page is built anew once loaded, even under the same ids: a reload after an
+  // action shows changed sales. A further page adds its cards below the ones shown.
+  bool firstPage = vm_->page <= 1;
+  ListParts::syncCards(list_, shownKeys_, keys, vm_->page, vm_->isLoading(), vm_->hasMore, firstPage,
+                       [this] { rebuild(); }, [this](int from) { appendRows(from); });
 }
 
 void IndexScreen::rebuild() {
