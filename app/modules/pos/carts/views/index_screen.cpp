@@ -64,6 +64,16 @@ std::optional<qint64> wholeNumber(const QVariant& value) {
   }
 }
 
+// Shows the widgets of a rebuilt part at once: left to Qt, a widget added to a shown
+// parent appears only after the next turn of the event loop, so a frame would miss it.
+void showLaidOut(QLayout* layout) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (QWidget* widget = item->widget()) widget->show();
+    else if (QLayout* inner = item->layout()) showLaidOut(inner);
+  }
+}
+
 QString fontPx(double px) { return QString::number(qRound(px * getFontSizeScale())) + QStringLiteral("px"); }
 
 }  // namespace
@@ -453,6 +463,7 @@ void IndexScreen::rebuildChips() {
     if (printAll_) TimeFilterPicker::show(this, QStringLiteral("print"), printAll_);
   });
   layout->addWidget(print);
+  showLaidOut(layout);
 }
 
 void IndexScreen::rebuildRows() {
@@ -651,6 +662,7 @@ void IndexScreen::rebuildStats() {
   if (enableTax) row->addWidget(figure(QStringLiteral("total_vat"), vm_->totalVatAmount, false, 14));
   row->addWidget(figure(QStringLiteral("total_profit"), vm_->total - vm_->totalCost, true, 14));
   box->addLayout(row);
+  showLaidOut(box);
 }
 
 }  // namespace carts
