@@ -193,8 +193,12 @@ const QStringList& DatabaseHelper::schemaStatements() {
 
 const QStringList& DatabaseHelper::lookupIndexStatements() {
   static const QStringList statements = {
-      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_inventory_movements_product_variant "
-                     "ON pos_inventory_movements(product_id, variant_id)"),
+      // A product's stock rows by variant, with their quantity: the till reads the stock of
+      // every product a keyword finds from this index alone. It replaces the narrower
+      // index on (product_id, variant_id) that older files carry.
+      QStringLiteral("DROP INDEX IF EXISTS lookup_pos_inventory_movements_product_variant"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_inventory_movements_stock "
+                     "ON pos_inventory_movements(product_id, variant_id, quantity)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_inventory_movements_variant "
                      "ON pos_inventory_movements(variant_id)"),
       // The stock list ordered by quantity reads its page from this index (ties newest

@@ -92,8 +92,9 @@ void drawArrowTray(QPainter& p, const QColor& color, bool down) {
 
 // A filled outline through the given points.
 void drawFilled(QPainter& p, std::initializer_list<QPointF> points, const QColor& color) {
+  // By point count: a path holding only its first point still counts as empty.
   QPainterPath path;
-  for (const QPointF& point : points) path.isEmpty() ? path.moveTo(point) : path.lineTo(point);
+  for (const QPointF& point : points) path.elementCount() == 0 ? path.moveTo(point) : path.lineTo(point);
   path.closeSubpath();
   p.setPen(Qt::NoPen);
   p.setBrush(color);

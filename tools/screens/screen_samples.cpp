@@ -1,5 +1,6 @@
 #include "screen_samples.h"
 
+#include "modules/pos/carts/models/cart_model.h"
 #include "modules/pos/categories/models/pos_category_model.h"
 #include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/guest/models/guest_model.h"
@@ -13,6 +14,11 @@ void recordById(QVariantMap& arguments) {
   const qint64 id = arguments.value(QStringLiteral("record")).toLongLong();
   for (const Record& record : Record::getAll())
     if (record.id == id) arguments[QStringLiteral("record")] = QVariant::fromValue(record);
+}
+// The till edits or copies a stored sale handed over as "row".
+void cartById(QVariantMap& arguments) {
+  if (auto cart = CartModel::find(arguments.value(QStringLiteral("row")).toLongLong()))
+    arguments[QStringLiteral("row")] = QVariant::fromValue(*cart);
 }
 void guestById(QVariantMap& arguments) {
   if (auto customer = GuestModel::find(arguments.value(QStringLiteral("record")).toLongLong()))
@@ -31,7 +37,8 @@ void einvoiceLoggedIn(QVariantMap&) {
 }  // namespace
 
 // One line per variant. Ids refer to the renderer's fixture (screen_world.cpp): product 1
-// has three variants, product 2 one; every product has stock and a unit.
+// has three variants, product 2 one; every product has stock and a unit; sale 4 is
+// today's draft with a customer and a note, sale 5 the newest (paid on credit).
 const QList<ScreenSample>& screenSamples() {
   static const QList<ScreenSample> samples = {
       // route                              variant      arguments                                     args only
@@ -45,6 +52,9 @@ const QList<ScreenSample>& screenSamples() {
       {"/pos-unit-add",                     "edit",      R"({"record": 1})",                           false, recordById<UnitModel>},
       {"/pos-guest-add",                    "edit",      R"({"record": 1})",                           false, guestById},
       {"/pos",                              "other",     R"({"productId": 1, "variantId": 1, "other": true})"},
+      {"/pos",                              "edit",      R"({"row": 4, "edit": true})",                false, cartById},
+      {"/pos-cart",                         "sale",      R"({"cartId": 4, "sentInvoice": true})"},
+      {"/pos-cart-search",                  "keyword",   R"({"keyword": "cáp"})"},
       {"/pos-cart-show",                    "cart",      R"({"cartId": 1})"},
       {"/category_detail",                  "phones",        R"({"id": 1, "id_backend": 1, "name": "Điện thoại", "content": "<p>Hỏi đáp về điện thoại</p>", "parent_id": null, "children": []})"},
       {"/post_detail",                      "thread",        R"({"id": 1, "id_backend": 900, "name": "Thay màn hình iPhone 11 hết bao nhiêu?", "content": "<p>Máy mình bị vỡ màn, các bạn cho hỏi giá thay.</p>", "user_name": "Nguyễn Văn An", "likes": 12, "serve_url": "", "list_image_id": null})"},

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QTcpServer>
 #include <tuple>
+#include <cmath>
 
 #include "config/app_paths.h"
+#include "config/app_setting_helper.h"
 #include "config/database_helper.h"
 #include "config/format_helpers.h"
 #include "config/install_settings.h"
@@ -54,7 +56,8 @@ ScreenWorld::ScreenWorld(const QString& dataDir) {
   resetSettingsCache();
   Translations::instance().setLanguage(QStringLiteral("vi"));
   for (const auto& [code, value] : {std::pair{"is_online", "1"}, {"enable_variant_order", "1"}, {"currency", "₫"},
-                                    {"format_number_decimal", "0"}})
+                                    {"format_number_decimal", "0"}, {"enable_tax", "1"}, {"tax_rate", "8"},
+                                    {"enable_shipping_status", "1"}})
     Preferences::instance().setValue(QStringLiteral("setting_") + QString::fromUtf8(code), QString::fromUtf8(value));
   loadSettingsCache();
   fillShop();
@@ -215,7 +218,91 @@ void ScreenWorld::fillShop() {
     bill.createdAt = month + QStringLiteral("-") + QLatin1String(day) + QStringLiteral(" 09:30:00");
     BillModel::save(bill);
   }
+  fillSales(now);
   transaction.commit();
+}
+
+// A few sales over two days, for the sales list, its detail panel and the till's cart:
+// a paid sale on credit of the regular customer, a draft with a note, an unpaid sale
+// being shipped (uploaded), yesterday a paid sale without customer and a returned one.
+void ScreenWorld::fillSales(const QDateTime& now) {
+  struct Line {
+    qint64 product;
+    qint64 variant;
+    const char* name;
+    int quantity;
+    double priceIn;
+    double price;
+  };
+  struct Sale {
+    const char* name;
+    const char* status;
+    const char* payment;
+    qint64 guest;  // 0: none
+    int daysAgo;
+    int minutes;
+    const char* note;
+    const char* shipping;
+    bool synced;
+    QList<Line> lines;
+  };
+  const QList<Sale> sales = {
+      {"DH-0005", "paid", "credit", 1, 0, 540, "Khách hẹn trả nợ cuối tháng", "delivered", true,
+       {{1, 1, "iPhone 14 Pro Max 256GB - Tím", 1, 24500000, 30625000}, {3, 5, "Cáp sạc nhanh USB-C 1m - Trắng", 2, 30000, 37500}}},
+      {"DH-0004", "draft", "cash", 2, 0, 480, "Giữ hàng đến 17h", "pending", false,
+       {{2, 4, "Ốp lưng Samsung Galaxy S23 Ultra - Trong suốt", 3, 45000, 56250}}},
+      {"DH-0003", "pending", "banking", 0, 0, 420, "", "shipping", true,
+       {{5, 8, "Xiaomi Redmi Note 13 8GB/128GB - Xanh", 1, 4100000, 5125000}}},
+      {"DH-0002", "paid", "cash", 0, 1, 600, "", "delivered", true,
+       {{4, 7, "Màn hình thay thế iPhone 11 - Loại tốt", 1, 850000, 1062500}, {3, 6, "Cáp sạc nhanh USB-C 1m - Đen", 1, 32000, 40000}}},
+      {"DH-0001", "returned", "cash", 3, 1, 560, "", "returned", false,
+       {{2, 4, "Ốp lưng Samsung Galaxy S23 Ultra - Trong suốt", 1, 45000, 56250}}},
+  };
+  // Oldest first, so the newest sale has the highest id as at a real till.
+  for (auto sale = sales.rbegin(); sale != sales.rend(); ++sale) {
+    double total = 0, cost = 0;
+    int quantity = 0;
+    for (const Line& line : sale->lines) {
+      total += line.price * line.quantity;
+      cost += line.priceIn * line.quantity;
+      quantity += line.quantity;
+    }
+    const double vat = std::round(total * 0.08);
+    const QString at = formatDateTimeSave(QDateTime(now.date().addDays(-sale->daysAgo), QTime(0, 0)).addSecs(sale->minutes * 60));
+    QVariantMap row{{QStringLiteral("name"), QString::fromUtf8(sale->name)},
+                    {QStringLiteral("user_id"), 1},
+                    {QStringLiteral("status"), QString::fromUtf8(sale->status)},
+                    {QStringLiteral("payment_method"), QString::fromUtf8(sale->payment)},
+                    {QStringLiteral("shipping_status"), QString::fromUtf8(sale->shipping)},
+                    {QStringLiteral("quantity"), quantity},
+                    {QStringLiteral("total"), total},
+                    {QStringLiteral("total_cost"), cost},
+                    {QStringLiteral("vat_percent"), 8},
+                    {QStringLiteral("vat_amount"), vat},
+                    {QStringLiteral("final_total"), total + vat},
+                    {QStringLiteral("synced"), sale->synced ? 1 : 0},
+                    {QStringLiteral("created_at"), at},
+                    {QStringLiteral("updated_at"), at}};
+    if (*sale->note) row.insert(QStringLiteral("note"), QString::fromUtf8(sale->note));
+    if (sale->guest) {
+      const GuestModel guest = *GuestModel::find(sale->guest);
+      row.insert(QStringLiteral("guest_id"), sale->guest);
+      row.insert(QStringLiteral("guest_name"), guest.nameSort.value_or(guest.name));
+    }
+    const qint64 cartId = Sql::insert(QStringLiteral("pos_carts"), row);
+    for (const Line& line : sale->lines) {
+      const QString name = QString::fromUtf8(line.name);
+      Sql::insert(QStringLiteral("pos_cart_items"),
+                  {{QStringLiteral("cart_id"), cartId}, {QStringLiteral("product_id"), line.product},
+                   {QStringLiteral("variant_id"), line.variant}, {QStringLiteral("name"), name},
+                   {QStringLiteral("search_slug"), AppSettingHelper::createSearchSlug(name)},
+                   {QStringLiteral("type"), QStringLiteral("product")}, {QStringLiteral("price_in"), line.priceIn},
+                   {QStringLiteral("price"), line.price}, {QStringLiteral("discount"), 0},
+                   {QStringLiteral("quantity"), line.quantity}, {QStringLiteral("total"), line.price * line.quantity},
+                   {QStringLiteral("total_cost"), line.priceIn * line.quantity}, {QStringLiteral("unit_name"), QStringLiteral("Cái")},
+                   {QStringLiteral("created_at"), at}, {QStringLiteral("updated_at"), at}});
+    }
+  }
 }
 
 // Expenses, carriers and a few paid sales of this month for the back-office screens.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -16,6 +17,7 @@ class ScreenWorld {
  private:
   void fillShop();
   void fillCommunity();
+  void fillSales(const QDateTime& now);
   void fillBackOffice();
   QTemporaryDir dir_;
 };

@@ -19,6 +19,8 @@ QDateTime dateOf(const QVariantMap& map, const char* key) {
 }
 
 OptInt objectIdOf(const QVariant& value) {
+  // A stored NULL reads as a null text: no object, not a bad one.
+  if (value.typeId() == QMetaType::QString && value.toString().isNull()) return std::nullopt;
   if (value.typeId() == QMetaType::QString) {
     bool ok = false;
     const qint64 id = value.toString().trimmed().toLongLong(&ok);

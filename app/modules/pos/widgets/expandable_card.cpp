@@ -66,11 +66,17 @@ void ExpandableCard::setSelected(bool selected) {
   applyStyle();
 }
 
+void ExpandableCard::setFramed(bool framed) {
+  framed_ = framed;
+  applyStyle();
+}
+
 void ExpandableCard::applyStyle() {
   arrow_->setPixmap(AppIcons::pixmap(expanded_ ? AppIcon::ChevronUp : AppIcon::ChevronDown, QColor(0x61, 0x61, 0x61), 20));
   // Blue at 10 % opacity over the card's white.
-  setStyleSheet(QStringLiteral("#expandableCard { background: %1; border: 1px solid #e0e0e0; border-radius: 6px; }")
-                    .arg(selected_ ? QStringLiteral("rgba(33, 150, 243, 26)") : QStringLiteral("white")));
+  setStyleSheet(QStringLiteral("#expandableCard { background: %1; border: %2; border-radius: 6px; }")
+                    .arg(selected_ ? QStringLiteral("rgba(33, 150, 243, 26)") : QStringLiteral("white"),
+                         framed_ ? QStringLiteral("2px solid #d32f2f") : QStringLiteral("1px solid #e0e0e0")));
 }
 
 void ExpandableCard::mousePressEvent(QMouseEvent* event) {

@@ -25,6 +25,9 @@ class ExpandableCard : public QFrame {
   void setExpanded(bool expanded, bool animate = true);
   bool isSelected() const { return selected_; }
   void setSelected(bool selected);
+  // A red frame 2 px wide marks the row the screen was opened for.
+  bool isFramed() const { return framed_; }
+  void setFramed(bool framed);
   QWidget* head() const { return head_; }
   QWidget* body() const { return body_; }
 
@@ -47,5 +50,6 @@ class ExpandableCard : public QFrame {
   QTimer* pressTimer_;
   bool expanded_ = false;
   bool selected_ = false;
+  bool framed_ = false;
   bool longPressFired_ = false;
 };

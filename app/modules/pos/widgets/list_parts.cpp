@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QToolButton>
 
 #include "config/translations.h"
 #include "modules/pos/widgets/paged_card_list.h"
@@ -10,16 +9,6 @@
 #include "ui/ui_helpers.h"
 
 namespace ListParts {
-
-QToolButton* iconButton(AppIcon icon, const QColor& color, const QString& tooltipKey, const char* name, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QLatin1String(name));
-  button->setIcon(AppIcons::icon(icon, color));
-  button->setIconSize(QSize(22, 22));
-  button->setToolTip(translate(tooltipKey));
-  button->setAutoRaise(true);
-  return button;
-}
 
 QFrame* verticalDivider(QWidget* parent) {
   auto* line = new QFrame(parent);

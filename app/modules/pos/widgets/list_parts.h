@@ -1,24 +1,19 @@
 #pragma once
 
-#include <QColor>
 #include <QFuture>
 #include <QList>
 #include <QVariant>
 #include <functional>
 
 #include "modules/pos/widgets/expandable_card.h"
-#include "ui/app_icons.h"
 
 class PagedCardList;
 class QFrame;
-class QToolButton;
 class QWidget;
 
 // Small pieces the paged list screens (stock list, stock history) share.
 namespace ListParts {
 
-// A compact icon button with its translated key as tooltip.
-QToolButton* iconButton(AppIcon icon, const QColor& color, const QString& tooltipKey, const char* name, QWidget* parent);
 // The thin line between the left icon bar and the screen's column.
 QFrame* verticalDivider(QWidget* parent);
 

@@ -104,6 +104,10 @@ class AdvModelTest : public QObject {
     QCOMPARE(ads[2].name, QStringLiteral("POS 3"));
     QCOMPARE(ads[0].objectId.value_or(-1), 50);
     QVERIFY(AdvModel::getAdvByModel(QStringLiteral("Chat")).isEmpty());
+    // A row stored without object id is still an advertisement of its place.
+    Sql::insert(QStringLiteral("advs"), {{"name", "POS 6"}, {"object_model", "POS"}});
+    QCOMPARE(AdvModel::getAdvByModel(QStringLiteral("POS")).value(0).name, QStringLiteral("POS 6"));
+    QVERIFY(!AdvModel::getAdvByModel(QStringLiteral("POS")).value(0).objectId);
 
     // A row that cannot be read gives the sell screen nothing rather than an error.
     Sql::insert(QStringLiteral("advs"), {{"name", "bad"}, {"object_model", "POS"}, {"object_id", "abc"}});

@@ -6,6 +6,7 @@
 #include "config/app_setting_helper.h"
 #include "config/format_helpers.h"
 #include "config/sql.h"
+#include "config/sql_in_list.h"
 #include "modules/pos/carts/models/cart_sql.h"
 #include "modules/pos/products/models/keyword_search_clause.h"
 
@@ -13,8 +14,6 @@ using namespace RecordValue;
 
 namespace {
 const QString kTable = QStringLiteral("pos_cart_items");
-// Below SQLite's 32,766 bound values per statement.
-constexpr qsizetype kIdsPerStatement = 30000;
 }  // namespace
 
 CartItemModel::CartItemModel(const CartItemInit& init)
@@ -136,22 +135,16 @@ QList<CartItemModel> CartItemModel::getByCartIds(const QList<qint64>& cartIds) {
   if (cartIds.isEmpty()) return {};
   // One id twice would bring its lines twice once the list is cut into statements.
   QList<qint64> ids = QSet<qint64>(cartIds.begin(), cartIds.end()).values();
+  // Room for about three lines a sale up front: a month of a large shop is tens of
+  // thousands of lines, and growing the list step by step moves every line many times.
   QList<CartItemModel> lines;
-  for (qsizetype start = 0; start < ids.size(); start += kIdsPerStatement) {
-    const QList<qint64> part = ids.mid(start, kIdsPerStatement);
-    QVariantList args;
-    args.reserve(part.size());
-    for (qint64 id : part) args << id;
-    SqlQuery query = Sql::exec(QStringLiteral("SELECT * FROM pos_cart_items WHERE cart_id IN (%1) ORDER BY id ASC")
-                                   .arg(Sql::placeholders(part.size())),
-                               args);
-    // Room for about three lines a sale up front: a month of a large shop is tens of
-    // thousands of lines, and growing the list step by step moves every line many times.
-    lines.reserve(lines.size() + part.size() * 3);
-    Sql::RowReader rows(query);
-    while (rows.next()) lines.append(fromMap(rows.row()));
-  }
-  if (ids.size() > kIdsPerStatement) {
+  lines.reserve(ids.size() * 3);
+  Sql::forEachIdSlice(QStringLiteral("SELECT * FROM pos_cart_items WHERE cart_id IN (%1) ORDER BY id ASC"), ids,
+                      [&lines](SqlQuery& query) {
+                        Sql::RowReader rows(query);
+                        while (rows.next()) lines.append(fromMap(rows.row()));
+                      });
+  if (ids.size() > Sql::kIdsPerStatement) {
     std::stable_sort(lines.begin(), lines.end(),
                      [](const CartItemModel& a, const CartItemModel& b) { return a.id.value_or(0) < b.id.value_or(0); });
   }

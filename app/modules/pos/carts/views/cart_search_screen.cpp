@@ -58,6 +58,7 @@ CartSearchScreen::CartSearchScreen(RouteContext& ctx, QWidget* parent)
   menu_->setToolTip(translate(QStringLiteral("create")));
   menu_->setAutoRaise(true);
   menu_->setPopupMode(QToolButton::InstantPopup);
+  menu_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));  // the dots say it all
   menu_->setMenu(new QMenu(menu_));
   bar->addAction(menu_);
   root->addWidget(bar);

@@ -6,11 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -28,23 +26,28 @@
 #include "modules/pos/carts/widgets/shipping_status_menu.h"
 #include "modules/pos/layouts/resizable_left_menu.h"
 #include "modules/pos/pos/viewmodels/backup_to_email_view_model.h"
+#include "modules/pos/widgets/cloud_icon.h"
+#include "modules/pos/widgets/elided_label.h"
+#include "modules/pos/widgets/expandable_card.h"
 #include "modules/pos/widgets/list_actions.h"
+#include "modules/pos/widgets/list_parts.h"
+#include "modules/pos/widgets/list_row_parts.h"
+#include "modules/pos/widgets/paged_card_list.h"
+#include "modules/pos/widgets/tap_label.h"
 #include "modules/pos/widgets/time_filter_picker.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
 #include "ui/bottom_sheet.h"
 #include "ui/flow_layout.h"
 #include "ui/navigator.h"
-#include "ui/ui_helpers.h"
 #include "ui/clear_layout.h"
+#include "ui/ui_helpers.h"
 
 namespace carts {
 
 namespace {
 
 constexpr int kRowHeight = 140;     // the scroll step per row towards the route's sale
-constexpr int kPagingMargin = 100;  // the next page is asked for this close to the end
-constexpr int kLongPressMs = 500;
 
 // A whole number argument; anything else counts as absent.
 std::optional<qint64> wholeNumber(const QVariant& value) {
@@ -61,49 +64,15 @@ std::optional<qint64> wholeNumber(const QVariant& value) {
   }
 }
 
-// A label that reports a tap.
-class TapLabel : public QLabel {
- public:
-  explicit TapLabel(const QString& text, std::function<void()> onTap, QWidget* parent = nullptr)
-      : QLabel(text, parent), onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
+// Shows the widgets of a rebuilt part at once: left to Qt, a widget added to a shown
+// parent appears only after the next turn of the event loop, so a frame would miss it.
+void showLaidOut(QLayout* layout) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (QWidget* widget = item->widget()) widget->show();
+    else if (QLayout* inner = item->layout()) showLaidOut(inner);
   }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
-  }
-
- private:
-  std::function<void()> onTap_;
-};
-
-// A card that reports a long press anywhere on it.
-class CartCard : public QFrame {
- public:
-  explicit CartCard(std::function<void()> onLongPress, QWidget* parent = nullptr)
-      : QFrame(parent), onLongPress_(std::move(onLongPress)) {}
-
- protected:
-  // Measured with the events' own time stamps.
-  void mousePressEvent(QMouseEvent* event) override {
-    pressedAt_ = event->timestamp();
-    pressed_ = true;
-    QFrame::mousePressEvent(event);
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    QFrame::mouseReleaseEvent(event);
-    const bool longPress = pressed_ && event->timestamp() - pressedAt_ >= quint64(kLongPressMs);
-    pressed_ = false;
-    if (longPress && onLongPress_) onLongPress_();
-  }
-
- private:
-  std::function<void()> onLongPress_;
-  quint64 pressedAt_ = 0;
-  bool pressed_ = false;
-};
+}
 
 QString fontPx(double px) { return QString::number(qRound(px * getFontSizeScale())) + QStringLiteral("px"); }
 
@@ -146,20 +115,12 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   listActions_ = new ListActions(
       false,
       [this] {
-        isSelectionMode = true;
-        selectedIds.clear();
-        selectedServerIds.clear();
-        rebuild();
+        selection.startSelecting();
+        refreshSelection();
       },
       [this] {
-        isSelectionMode = true;
-        selectedIds.clear();
-        selectedServerIds.clear();
-        for (const CartModel& cart : vm_->carts) {
-          if (cart.id) selectedIds.insert(*cart.id);
-          if (cart.idBackEnd) selectedServerIds.insert(*cart.idBackEnd);
-        }
-        rebuild();
+        selection.selectAll(vm_->carts, [](const CartModel& c) { return ListSelection::Ids{c.id, c.idBackEnd}; });
+        refreshSelection();
       },
       [this] { deleteSelected(); },
       {ListMenuAction{AppIcons::icon(AppIcon::LocalShipping), translate(QStringLiteral("delivery")),
@@ -203,16 +164,10 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
     vm_->loadDatas(text);
   });
   column->addWidget(keyword_);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("cartListScrollArea"));
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  rows_ = new QWidget;
-  rowsLayout_ = new QVBoxLayout(rows_);
-  rowsLayout_->setContentsMargins(0, 0, 0, 0);
-  rowsLayout_->setSpacing(6);
-  scroll_->setWidget(rows_);
-  column->addWidget(scroll_, 1);
+  list_ = new PagedCardList(this);
+  list_->setObjectName(QStringLiteral("cartList"));
+  list_->canLoadMore = [this] { return vm_->hasMore && !vm_->isLoading(); };
+  column->addWidget(list_, 1);
   stats_ = new QWidget(this);
   stats_->setObjectName(QStringLiteral("statsPanel"));
   new QVBoxLayout(stats_);
@@ -220,10 +175,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   body->addLayout(column, 1);
   root->addLayout(body, 1);
 
-  connect(vm_, &ViewModel::changed, this, [this] {
-    // A load notifies when it starts and when it ends: build the rows once, at the end.
-    if (!vm_->isLoading()) rebuild();
-  });
+  connect(vm_, &ViewModel::changed, this, &IndexScreen::sync);
   readArguments(ctx.arguments());
   rebuild();
 }
@@ -261,7 +213,9 @@ void IndexScreen::showEvent(QShowEvent* event) {
 void IndexScreen::afterFirstFrame() {
   if (loadAfterFirstFrame_) _loadDatas();
   _initSettings();
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &IndexScreen::_scrollListener);
+  // Paging starts here: the list asks for the next page near its end from now on.
+  list_->onLoadMore = [this] { vm_->loadMore(); };
+  list_->maybeLoadMore();
   _backupAuto();
 }
 
@@ -300,8 +254,8 @@ void IndexScreen::scrollToRouteCart() {
   for (int i = 0; i < vm_->carts.size(); ++i) {
     if (vm_->carts[i].id != routeCartId) continue;
     vm_->carts[i].isExpanded = true;
-    rebuildRows();
-    auto* animation = new QPropertyAnimation(scroll_->verticalScrollBar(), "value", this);
+    if (i < cards_.size()) cards_[i]->setExpanded(true);
+    auto* animation = new QPropertyAnimation(list_->verticalScrollBar(), "value", this);
     animation->setObjectName(QStringLiteral("routeCartScroll"));
     animation->setDuration(300);
     animation->setEasingCurve(QEasingCurve::InOutQuad);
@@ -311,37 +265,32 @@ void IndexScreen::scrollToRouteCart() {
   }
 }
 
-void IndexScreen::_scrollListener(int value) {
-  QScrollBar* bar = scroll_->verticalScrollBar();
-  if (bar->maximum() - value <= kPagingMargin && !vm_->isLoading() && vm_->hasMore) vm_->loadMore();
+void IndexScreen::_toggleSelection(qint64 cartId, std::optional<qint64> serverId) {
+  selection.toggle(cartId, serverId);
+  refreshSelection();
 }
 
-void IndexScreen::_toggleSelection(qint64 cartId, std::optional<qint64> serverId) {
-  if (selectedIds.contains(cartId)) {
-    selectedIds.remove(cartId);
-    if (serverId) selectedServerIds.remove(*serverId);
-    if (selectedIds.isEmpty()) isSelectionMode = false;
-  } else {
-    selectedIds.insert(cartId);
-    if (serverId) selectedServerIds.insert(*serverId);
-    isSelectionMode = true;
-  }
-  rebuild();
+void IndexScreen::refreshSelection() {
+  listActions_->setCanDelete(selection.isSelectionMode);
+  // Check boxes come and go with selection mode, and the line view's cards carry only
+  // their tint: both are built anew then.
+  if (showItemsOnly || selection.isSelectionMode != shownSelectionMode_) return rebuildRows();
+  ListParts::markSelected(cards_, [this](int i) { return i < vm_->carts.size() && selection.isSelected(vm_->carts[i].id); });
 }
 
 void IndexScreen::deleteSelected() {
   const QString content = translate(QStringLiteral("delete")) + QStringLiteral(" ") +
-                          QString::number(selectedIds.size()) + QStringLiteral(" ") + translate(QStringLiteral("items"));
+                          QString::number(selection.selectedIds.size()) + QStringLiteral(" ") +
+                          translate(QStringLiteral("items"));
   UIHelpers::showConfirmDialog(this, content, QStringLiteral("delete_confirmation_text"))
       .then(this, [this](bool yes) {
         if (!yes) return;
-        cartVM_->deleteMultiple(isOnline, selectedIds.values(), selectedServerIds.values())
+        cartVM_->deleteMultiple(isOnline, selection.ids(), selection.backendIds())
             .then(this, [this](const NotifyBack& result) {
               UIHelpers::showSnackBar(this, result.status, result.message);
-              if (!result.status) return;
-              selectedIds.clear();
-              selectedServerIds.clear();
-              isSelectionMode = false;
+              if (!result.status) return;  // the selection stays for another try
+              selection.clear();
+              listActions_->setCanDelete(false);
               _loadDatas();
             });
       });
@@ -359,11 +308,13 @@ void IndexScreen::openSellScreen(const CartModel& cart, const QString& flag) {
 }
 
 void IndexScreen::pressInvoice(const CartModel& cart) {
-  apiGoVatVM_->sentInvoicePart1(cart);
   if (vatHighlight) {
     vatHighlight = false;
-    rebuildRows();
+    // The marked button turns back where it stands; the panels are not built anew.
+    for (CartDetailView* panel : list_->findChildren<CartDetailView*>()) panel->setInvoiceMarked(false);
   }
+  // Its progress and result come through the message signal, shown as they arrive.
+  apiGoVatVM_->sentInvoicePart1(cart);
 }
 
 void IndexScreen::_editCartNote(const CartModel& cart) {
@@ -456,12 +407,23 @@ QString IndexScreen::cartTitle(const CartModel& cart) {
   return name + QStringLiteral(" - ") + formatMoney(cart.total) + QStringLiteral(". ") + QString::number(cart.quantity);
 }
 
+void IndexScreen::sync() {
+  QList<qint64> keys;
+  keys.reserve(vm_->carts.size());
+  for (const CartModel& cart : vm_->carts) keys << cart.id.value_or(0);
+  // A first page is built anew once loaded, even under the same ids: a reload after an
+  // action shows changed sales. A further page adds its cards below the ones shown.
+  bool firstPage = vm_->page <= 1;
+  ListParts::syncCards(list_, shownKeys_, keys, vm_->page, vm_->isLoading(), vm_->hasMore, firstPage,
+                       [this] { rebuild(); }, [this](int from) { appendRows(from); });
+}
+
 void IndexScreen::rebuild() {
   searchToggle_->setIcon(AppIcons::icon(showSearch ? AppIcon::Close : AppIcon::Search));
   itemsToggle_->setIcon(showItemsOnly ? AppIcons::icon(AppIcon::HeadlineView, QColor(0x19, 0x76, 0xd2))
                                       : AppIcons::icon(AppIcon::ListView, QColor(0x9e, 0x9e, 0x9e)));
   itemsToggle_->setToolTip(showItemsOnly ? QStringLiteral("Hiện sản phẩm") : QStringLiteral("Hiện giỏ hàng"));
-  listActions_->setCanDelete(isSelectionMode);
+  listActions_->setCanDelete(selection.isSelectionMode);
   keyword_->setVisible(showSearch);
   rebuildChips();
   rebuildRows();
@@ -501,115 +463,88 @@ void IndexScreen::rebuildChips() {
     if (printAll_) TimeFilterPicker::show(this, QStringLiteral("print"), printAll_);
   });
   layout->addWidget(print);
+  showLaidOut(layout);
 }
 
 void IndexScreen::rebuildRows() {
-  clearLayout(rowsLayout_);
-  QString lastDate;
-  for (int i = 0; i < vm_->carts.size(); ++i) {
-    CartModel& cart = vm_->carts[i];
-    const QString day = _onlyDate(cart.createdAt.value_or(QString()));
-    const bool header = i == 0 || day != lastDate;
-    lastDate = day;
-    rowsLayout_->addWidget(buildRow(cart, header));
-  }
-  if (vm_->hasMore) {
-    auto* slot = new QWidget(rows_);  // the room the next page scrolls into
-    slot->setObjectName(QStringLiteral("moreSlot"));
-    slot->setFixedHeight(40);
-    rowsLayout_->addWidget(slot);
-  }
-  rowsLayout_->addStretch(1);
+  list_->clearCards();
+  cards_.clear();
+  shownKeys_.clear();
+  shownSelectionMode_ = selection.isSelectionMode;
+  appendRows(0);
+  list_->setPaging(vm_->hasMore, vm_->isLoading());
 }
 
-QWidget* IndexScreen::buildRow(CartModel& cart, bool withDateHeader) {
-  const qint64 id = cart.id.value_or(0);
-  const std::optional<qint64> serverId = cart.idBackEnd;
-  auto* wrapper = new QWidget(rows_);
-  auto* outer = new QVBoxLayout(wrapper);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(2);
-  if (withDateHeader) {
+void IndexScreen::appendRows(int from) {
+  for (int i = from; i < vm_->carts.size(); ++i) {
+    list_->appendCard(buildRow(i));
+    shownKeys_ << vm_->carts[i].id.value_or(0);
+  }
+}
+
+QWidget* IndexScreen::buildRow(int index) {
+  const CartModel& cart = vm_->carts[index];
+  auto* row = new QWidget;
+  auto* column = new QVBoxLayout(row);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  // A new date starts a header; rows without a readable date count as one date.
+  const QString day = _onlyDate(cart.createdAt.value_or(QString()));
+  if (index == 0 || day != _onlyDate(vm_->carts[index - 1].createdAt.value_or(QString()))) {
     auto* header = new QLabel(cart.createdAt && !cart.createdAt->isEmpty() ? formatDate(*cart.createdAt)
                                                                             : translate(QStringLiteral("date_error")),
-                              wrapper);
+                              row);
     header->setObjectName(QStringLiteral("dateHeader"));
     header->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1; padding-top: 4px;").arg(fontPx(13)));
-    outer->addWidget(header);
+    column->addWidget(header);
   }
-  const bool selected = selectedIds.contains(id);
-  const bool routeSale = routeCartId && *routeCartId == id;
-  auto* card = new CartCard(showItemsOnly ? std::function<void()>() : [this, id, serverId] { _toggleSelection(id, serverId); },
-                            wrapper);
-  card->setObjectName(QStringLiteral("cartCard"));
-  card->setProperty("cartId", id);
-  card->setProperty("selected", selected);
-  card->setProperty("routeSale", routeSale);
-  card->setStyleSheet(QStringLiteral("QFrame#cartCard { background: %1; border: %2; border-radius: 8px; }")
-                          .arg(selected ? QStringLiteral("#e3f2fd") : QStringLiteral("white"),
-                               routeSale ? QStringLiteral("2px solid #d32f2f") : QStringLiteral("1px solid #e0e0e0")));
-  auto* inner = new QVBoxLayout(card);
-  inner->setContentsMargins(8, 6, 8, 6);
-  inner->setSpacing(2);
-  outer->addWidget(card);
-
   if (showItemsOnly) {
-    for (const CartItemModel& line : cart.items) {
-      auto* row = new QWidget(card);
-      auto* layout = new QHBoxLayout(row);
-      layout->setContentsMargins(0, 0, 0, 0);
-      layout->addWidget(new TapLabel(QStringLiteral("• ") + line.name + QStringLiteral(" (x") +
-                                         QString::number(line.quantity) + QStringLiteral(")"),
-                                     [this, cart] { _showCartDetail(cart); }, row),
-                        1);
-      auto* price = new QLabel(formatNumber(line.priceIn.value_or(0)) + QStringLiteral("/ ") +
-                                   formatMoney(line.price.value_or(0)),
-                               row);
-      price->setStyleSheet(QStringLiteral("color: #2e7d32; font-weight: bold;"));
-      layout->addWidget(price);
-      inner->addWidget(row);
-    }
-    return wrapper;
+    column->addWidget(buildItemsCard(cart));
+  } else {
+    ExpandableCard* card = buildCard(index);
+    cards_ << card;
+    column->addWidget(card);
   }
+  return row;
+}
 
-  auto* top = new QHBoxLayout;
+ExpandableCard* IndexScreen::buildCard(int index) {
+  const CartModel& cart = vm_->carts[index];
+  const qint64 id = cart.id.value_or(0);
+  auto* head = new QWidget;
+  // One height for every row, whether it carries the unpaid sale's buttons or not.
+  head->setMinimumHeight(42);
+  auto* top = new QHBoxLayout(head);
   top->setContentsMargins(0, 0, 0, 0);
-  if (isSelectionMode) {
-    auto* check = new QCheckBox(card);
+  top->setSpacing(4);
+  if (selection.isSelectionMode) {
+    auto* check = new QCheckBox(head);
     check->setObjectName(QStringLiteral("selectCheckBox"));
-    check->setChecked(selected);
-    connect(check, &QCheckBox::toggled, this, [this, id, serverId] { _toggleSelection(id, serverId); });
+    check->setChecked(selection.isSelected(cart.id));
+    connect(check, &QCheckBox::clicked, this, [this, id, serverId = cart.idBackEnd] { _toggleSelection(id, serverId); });
     top->addWidget(check);
   }
-  const QString name = cart.name.value_or(QString());
+  // The customer's part of the title in blue; what does not fit ends with "…".
   const QString guest = cart.guestName.value_or(QString()).trimmed();
-  auto* title = new TapLabel(QString(), [this, id, serverId] {
-    if (isSelectionMode) return _toggleSelection(id, serverId);
-    for (CartModel& c : vm_->carts)
-      if (c.id == id) c.isExpanded = !c.isExpanded;
-    rebuildRows();
-  }, card);
-  title->setObjectName(QStringLiteral("cartTitleLabel"));
-  title->setProperty("plainTitle", cartTitle(cart));
-  title->setTextFormat(Qt::RichText);
-  title->setText(guest.size() >= 2 ? QStringLiteral("%1 - <span style='color:#1565c0'>%2</span>")
-                                         .arg(name.toHtmlEscaped(), guest.toHtmlEscaped())
-                                   : cartTitle(cart).toHtmlEscaped());
-  title->setStyleSheet(QStringLiteral("font-size: %1;").arg(fontPx(14)));
-  title->setMinimumWidth(40);
-  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  top->addWidget(title, 1);
-  if (isOnline) {
-    const bool synced = cart.synced.value_or(0) == 1;
-    auto* cloud = new QLabel(synced ? QStringLiteral("☁") : QStringLiteral("☁̸"), card);
-    cloud->setObjectName(QStringLiteral("syncIcon"));
-    cloud->setStyleSheet(synced ? QStringLiteral("color: #2e7d32; font-size: 18px;")
-                                : QStringLiteral("color: #d32f2f; font-size: 18px;"));
-    top->addWidget(cloud);
+  const QString titleStyle = QStringLiteral("font-size: %1;").arg(fontPx(14));
+  if (guest.size() >= 2) {
+    auto* name = new QLabel(cart.name.value_or(QString()) + QStringLiteral(" - "), head);
+    name->setStyleSheet(titleStyle);
+    top->addWidget(name);
+    auto* customer = new ElidedLabel(guest, head);
+    customer->setObjectName(QStringLiteral("cartTitleLabel"));
+    customer->setStyleSheet(titleStyle + QStringLiteral(" color: #1565c0;"));
+    top->addWidget(customer, 1);
+  } else {
+    auto* title = new ElidedLabel(cartTitle(cart), head);
+    title->setObjectName(QStringLiteral("cartTitleLabel"));
+    title->setStyleSheet(titleStyle);
+    top->addWidget(title, 1);
   }
+  if (isOnline) top->addWidget(new CloudIcon(cart.synced.value_or(0) == 1, head));
   const QString status = cart.status.value_or(QString());
   if (cart.paymentMethod == QStringLiteral("credit")) {
-    auto* credit = new QLabel(card);
+    auto* credit = new QLabel(head);
     credit->setObjectName(QStringLiteral("creditIcon"));
     credit->setPixmap(AppIcons::pixmap(AppIcon::Money, status == QStringLiteral("paid") ? QColor(0x2e, 0x7d, 0x32)
                                                                                           : QColor(0xd3, 0x2f, 0x2f),
@@ -622,22 +557,56 @@ QWidget* IndexScreen::buildRow(CartModel& cart, bool withDateHeader) {
                                             [this, id](const QString& value) {
                                               showResult(vm_->updateShipingStatus(id, value), true);
                                             },
-                                            card));
+                                            head));
     const StatusInfo info = UIHelpers::getStatusInfo(status);
-    auto* edit = new QToolButton(card);
-    edit->setObjectName(QStringLiteral("statusButton"));
-    edit->setIcon(AppIcons::icon(info.icon, info.color));
-    edit->setToolTip(translate(QStringLiteral("edit")));
-    edit->setAutoRaise(true);
+    auto* edit = ListRowParts::iconButton(info.icon, info.color, QStringLiteral("edit"), "statusButton", head);
     connect(edit, &QToolButton::clicked, this, [this, cart] { openSellScreen(cart, QStringLiteral("edit")); });
     top->addWidget(edit);
   }
-  inner->addLayout(top);
-  if (cart.isExpanded) inner->addWidget(buildPanel(cart));
-  return wrapper;
+
+  auto* card = new ExpandableCard(head, buildPanel(cart));
+  card->setProperty("cartId", id);
+  card->setSelected(selection.isSelected(cart.id));
+  card->setFramed(routeCartId && *routeCartId == id);
+  card->setExpanded(cart.isExpanded, false);
+  ListParts::connectCard(this, card, cards_, vm_->carts, [this] { return selection.isSelectionMode; },
+                         [this](int i) { _toggleSelection(vm_->carts[i].id.value_or(0), vm_->carts[i].idBackEnd); });
+  return card;
 }
 
-QWidget* IndexScreen::buildPanel(CartModel& cart) {
+QWidget* IndexScreen::buildItemsCard(const CartModel& cart) {
+  // The line view: no check box and no long press; the tint and the frame stay.
+  const qint64 id = cart.id.value_or(0);
+  auto* card = new QFrame;
+  card->setObjectName(QStringLiteral("cartItemsCard"));
+  card->setProperty("cartId", id);
+  card->setAttribute(Qt::WA_StyledBackground);
+  card->setStyleSheet(QStringLiteral("QFrame#cartItemsCard { background: %1; border: %2; border-radius: 6px; }")
+                          .arg(selection.isSelected(cart.id) ? QStringLiteral("rgba(33, 150, 243, 26)") : QStringLiteral("white"),
+                               routeCartId && *routeCartId == id ? QStringLiteral("2px solid #d32f2f")
+                                                                 : QStringLiteral("1px solid #e0e0e0")));
+  auto* inner = new QVBoxLayout(card);
+  inner->setContentsMargins(12, 6, 12, 6);
+  inner->setSpacing(2);
+  for (const CartItemModel& line : cart.items) {
+    auto* row = new QWidget(card);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new TapLabel(QStringLiteral("• ") + line.name + QStringLiteral(" (x") +
+                                       QString::number(line.quantity) + QStringLiteral(")"),
+                                   [this, cart] { _showCartDetail(cart); }, row),
+                      1);
+    auto* price = new QLabel(formatNumber(line.priceIn.value_or(0)) + QStringLiteral("/ ") +
+                                 formatMoney(line.price.value_or(0)),
+                             row);
+    price->setStyleSheet(QStringLiteral("color: #2e7d32; font-weight: bold;"));
+    layout->addWidget(price);
+    inner->addWidget(row);
+  }
+  return card;
+}
+
+QWidget* IndexScreen::buildPanel(const CartModel& cart) {
   CartDetailView::Actions actions;
   actions.edit = [this, cart] { openSellScreen(cart, QStringLiteral("edit")); };
   actions.copy = [this, cart] { openSellScreen(cart, QStringLiteral("same")); };
@@ -693,6 +662,7 @@ void IndexScreen::rebuildStats() {
   if (enableTax) row->addWidget(figure(QStringLiteral("total_vat"), vm_->totalVatAmount, false, 14));
   row->addWidget(figure(QStringLiteral("total_profit"), vm_->total - vm_->totalCost, true, 14));
   box->addLayout(row);
+  showLaidOut(box);
 }
 
 }  // namespace carts

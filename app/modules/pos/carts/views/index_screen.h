@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "config/notify_back.h"
+#include "modules/pos/widgets/list_selection.h"
 #include "ui/route.h"
 
 class AppBar;
@@ -14,14 +15,14 @@ class BackupToEmailViewModel;
 class CartDetailView;
 class CartModel;
 class CartViewModel;
+class ExpandableCard;
 class ListActions;
+class PagedCardList;
 class PrintAllViewmodel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 class ResizableLeftMenu;
 
 namespace carts {
@@ -39,9 +40,7 @@ class IndexScreen : public QWidget {
   bool isOnline = false;
   bool enableTax = false;
   bool enableShippingStatus = false;
-  QSet<qint64> selectedIds;
-  QSet<qint64> selectedServerIds;
-  bool isSelectionMode = false;
+  ListSelection selection;  // local ids, server ids, selection mode
   bool showSearch = false;
   std::optional<qint64> routeCartId;
   std::optional<qint64> routeGuestId;
@@ -68,7 +67,9 @@ class IndexScreen : public QWidget {
   CartViewModel* viewModel() const { return vm_; }
   CartViewModel* deletionViewModel() const { return cartVM_; }
   ApiGoVatViewModel* vatViewModel() const { return apiGoVatVM_; }
-  QScrollArea* list() const { return scroll_; }
+  PagedCardList* list() const { return list_; }
+  // The sale cards shown (line view off), in list order.
+  const QList<ExpandableCard*>& cards() const { return cards_; }
   QLineEdit* keywordField() const { return keyword_; }
   ListActions* listActions() const { return listActions_; }
   // The note editor's text for tests: when set, the editor is not shown and answers this
@@ -83,14 +84,19 @@ class IndexScreen : public QWidget {
   void afterFirstFrame();
   void _initSettings();
   void _backupAuto();
-  void _scrollListener(int value);
   void scrollToRouteCart();
+  // After the view model notified: the first page anew, or the cards of a further page.
+  void sync();
   void rebuild();
   void rebuildChips();
   void rebuildRows();
+  void appendRows(int from);
+  void refreshSelection();
   void rebuildStats();
-  QWidget* buildRow(CartModel& cart, bool withDateHeader);
-  QWidget* buildPanel(CartModel& cart);
+  QWidget* buildRow(int index);
+  ExpandableCard* buildCard(int index);
+  QWidget* buildItemsCard(const CartModel& cart);
+  QWidget* buildPanel(const CartModel& cart);
   void showResult(const NotifyBack& result, bool reloadOnSuccess);
   void openSellScreen(const CartModel& cart, const QString& flag);
   void pressInvoice(const CartModel& cart);
@@ -112,9 +118,10 @@ class IndexScreen : public QWidget {
   ResizableLeftMenu* leftMenu_ = nullptr;
   QWidget* chips_ = nullptr;
   QLineEdit* keyword_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
-  QWidget* rows_ = nullptr;
-  QVBoxLayout* rowsLayout_ = nullptr;
+  PagedCardList* list_ = nullptr;
+  QList<ExpandableCard*> cards_;
+  QList<qint64> shownKeys_;  // the sale ids shown, in order
+  bool shownSelectionMode_ = false;
   QWidget* stats_ = nullptr;
 };
 

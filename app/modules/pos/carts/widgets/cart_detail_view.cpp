@@ -8,7 +8,10 @@
 
 #include "config/format_helpers.h"
 #include "config/translations.h"
+#include "modules/pos/carts/widgets/turning_icon_button.h"
 #include "modules/pos/guest/models/guest_model.h"
+#include "modules/pos/guest/widgets/guest_modal.h"
+#include "modules/pos/widgets/tap_label.h"
 #include "ui/app_icons.h"
 
 namespace {
@@ -116,9 +119,13 @@ CartDetailView::CartDetailView(const CartModel& cart, Mode mode, bool enableTax,
   // The customer is looked up each time the view is built: a renamed customer shows at once.
   if (mode != Mode::LineSheet && cart.guestId && *cart.guestId > 0) {
     if (const std::optional<GuestModel> guest = GuestModel::find(*cart.guestId)) {
-      auto* row = new QLabel(QStringLiteral("<b>%1</b> <span style='color:#1565c0'>%2 - %3</span>")
-                                 .arg(translate(QStringLiteral("guest")).toHtmlEscaped(),
-                                      guest->name.toHtmlEscaped(), guest->nameSort.value_or(QString()).toHtmlEscaped()));
+      // In the panel a tap on the row opens the customer's detail sheet.
+      std::function<void()> open;
+      if (panel) open = [this, customer = *guest] { showGuestModal(this, customer); };
+      auto* row = new TapLabel(QStringLiteral("<b>%1</b> <span style='color:#1565c0'>%2 - %3</span>")
+                                   .arg(translate(QStringLiteral("guest")).toHtmlEscaped(), guest->name.toHtmlEscaped(),
+                                        guest->nameSort.value_or(QString()).toHtmlEscaped()),
+                               open);
       row->setObjectName(QStringLiteral("guestLabel"));
       layout->addWidget(row);
     }
@@ -154,10 +161,12 @@ CartDetailView::CartDetailView(const CartModel& cart, Mode mode, bool enableTax,
   bar->addWidget(actionButton(AppIcon::Hand, QColor(0xef, 0x6c, 0x00), translate(QStringLiteral("give_back")),
                               QStringLiteral("giveBackButton"), actions.giveBack));
   if (panel && enableTax && actions.invoice) {
-    invoice_ = actionButton(AppIcon::Percent, grey, QStringLiteral("Vat"), QStringLiteral("invoiceButton"),
-                            actions.invoice);
+    invoice_ = new TurningIconButton(AppIcon::Percent, grey, QColor(0xd3, 0x2f, 0x2f));
+    invoice_->setObjectName(QStringLiteral("invoiceButton"));
+    invoice_->setToolTip(QStringLiteral("Vat"));
+    connect(invoice_, &QToolButton::clicked, invoice_, [onTap = actions.invoice] { onTap(); });
+    invoice_->setMarked(invoiceMarked);
     bar->addWidget(invoice_);
-    setInvoiceMarked(invoiceMarked);
   }
   bar->addWidget(actionButton(AppIcon::Printer, grey, translate(QStringLiteral("print")),
                               QStringLiteral("printButton"), actions.print));
@@ -186,7 +195,5 @@ CartDetailView::CartDetailView(const CartModel& cart, Mode mode, bool enableTax,
 }
 
 void CartDetailView::setInvoiceMarked(bool marked) {
-  if (!invoice_) return;
-  invoice_->setIcon(AppIcons::icon(AppIcon::Percent, marked ? QColor(0xd3, 0x2f, 0x2f) : QColor(0x54, 0x6e, 0x7a)));
-  invoice_->setProperty("marked", marked);
+  if (invoice_) invoice_->setMarked(marked);
 }

@@ -5,7 +5,7 @@
 
 #include "modules/pos/carts/models/cart_model.h"
 
-class QToolButton;
+class TurningIconButton;
 
 // What one sale shows beyond its row, in the three places that present it: the panel
 // under a row of the sales list, the sheet of the list's line view, and the sheet of the
@@ -30,8 +30,9 @@ class CartDetailView : public QFrame {
   CartDetailView(const CartModel& cart, Mode mode, bool enableTax, bool invoiceMarked, Actions actions,
                  QWidget* parent = nullptr);
 
-  // The panel's e-invoice button, red while the route's sale is marked.
-  QToolButton* invoiceButton() const { return invoice_; }
+  // The panel's e-invoice button, red and turned while the route's sale is marked;
+  // unmarking turns it back.
+  TurningIconButton* invoiceButton() const { return invoice_; }
   void setInvoiceMarked(bool marked);
 
   // The VAT percent as a decimal with its fraction: 10 -> "10.0", 8.5 -> "8.5".
@@ -40,5 +41,5 @@ class CartDetailView : public QFrame {
   static bool showsNote(const RecordValue::OptText& note) { return note && note->size() >= 4; }
 
  private:
-  QToolButton* invoice_ = nullptr;
+  TurningIconButton* invoice_ = nullptr;
 };

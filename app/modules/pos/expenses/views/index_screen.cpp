@@ -79,7 +79,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   auto* tools = new QHBoxLayout(stripBox);
   tools->setContentsMargins(12, 8, 12, 6);
   tools->setSpacing(8);
-  auto* add = ListParts::iconButton(AppIcon::AddCircle, kBlue, QStringLiteral("create_expense"), "addButton", stripBox);
+  auto* add = ListRowParts::iconButton(AppIcon::AddCircle, kBlue, QStringLiteral("create_expense"), "addButton", stripBox);
   connect(add, &QToolButton::clicked, this, [this] { openQuickAdd(); });
   tools->addWidget(add);
   statusChip_ = new QPushButton(stripBox);

@@ -18,6 +18,7 @@
 #include "config/format_helpers.h"
 #include "config/settings_cache.h"
 #include "config/translations.h"
+#include "modules/advs/viewmodels/adv_view_model.h"
 #include "modules/pos/carts/models/cart_model.h"
 #include "modules/pos/carts/viewmodels/add_cart_view_model.h"
 #include "modules/pos/guest/models/guest_model.h"
@@ -102,7 +103,10 @@ void clearLayout(QLayout* layout) {
 }  // namespace
 
 SellScreen::SellScreen(RouteContext& ctx, QWidget* parent)
-    : QWidget(parent), cart_(ctx.read<AddCartViewModel>()), api_(ctx.read<pos::ApiLoadViewModel>()) {
+    : QWidget(parent),
+      cart_(ctx.read<AddCartViewModel>()),
+      api_(ctx.read<pos::ApiLoadViewModel>()),
+      advs_(new AdvViewModel(this)) {
   setObjectName(QStringLiteral("sellScreen"));
   const double scale = getFontSizeScale();
   auto* root = new QVBoxLayout(this);
@@ -469,9 +473,10 @@ void SellScreen::onSummary(const Json& figures) {
 void SellScreen::rebuildAdvs() {
   clearLayout(advHolder_->layout());
   if (!showAdvs_) return;
-  // The place's advertisements come from the community cache; until that cache is part
-  // of the program the strip has none to show.
-  const QList<AdvStrip::Ad> ads;
+  // Read again at every build: the community screens may have stored new ones meanwhile.
+  QList<AdvStrip::Ad> ads;
+  for (const AdvModel& adv : advs_->advsFor(QStringLiteral("POS")))
+    ads << AdvStrip::Ad{adv.description.value_or(QString()), adv.image.value_or(QString()), adv.url.value_or(QString())};
   advHolder_->layout()->addWidget(new AdvStrip(ads, advHolder_));
 }
 

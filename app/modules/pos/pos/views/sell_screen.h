@@ -10,6 +10,7 @@
 #include "ui/route.h"
 
 class AddCartViewModel;
+class AdvViewModel;
 class CartSummaryView;
 class CodeInputField;
 class QDialog;
@@ -86,6 +87,7 @@ class SellScreen : public QWidget {
 
   AddCartViewModel* cart_;
   pos::ApiLoadViewModel* api_;
+  AdvViewModel* advs_;  // the place's advertisements, read at every build
 
   // Settings
   bool settingsRead_ = false;

@@ -5,31 +5,20 @@
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "modules/pos/widgets/tap_label.h"
 #include "ui/app_icons.h"
 
 namespace {
 
-// A label that opens the advertisement's link when clicked (no link: nothing).
-class LinkLabel : public QLabel {
- public:
-  LinkLabel(QString url, QWidget* parent) : QLabel(parent), url_(std::move(url)) {
-    if (!url_.isEmpty()) setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (!url_.isEmpty() && event->button() == Qt::LeftButton) QDesktopServices::openUrl(QUrl(url_));
-    QLabel::mouseReleaseEvent(event);
-  }
-
- private:
-  QString url_;
-};
+// A tap opens the advertisement's link; without a link the label is plain.
+std::function<void()> linkOpener(const QString& url) {
+  if (url.isEmpty()) return {};
+  return [url] { QDesktopServices::openUrl(QUrl(url)); };
+}
 
 }  // namespace
 
@@ -51,7 +40,7 @@ AdvStrip::AdvStrip(const QList<Ad>& ads, QWidget* parent) : QWidget(parent) {
     auto* cardLayout = new QVBoxLayout(card);
     if (picture) {
       if (QFileInfo::exists(ad.image)) {
-        auto* image = new LinkLabel(ad.url, card);
+        auto* image = new TapLabel(QString(), linkOpener(ad.url), card);
         image->setObjectName(QStringLiteral("advImage"));
         image->setPixmap(QPixmap(ad.image));
         image->setScaledContents(true);
@@ -67,7 +56,7 @@ AdvStrip::AdvStrip(const QList<Ad>& ads, QWidget* parent) : QWidget(parent) {
       }
     }
     if (text) {
-      auto* description = new LinkLabel(ad.url, card);
+      auto* description = new TapLabel(QString(), linkOpener(ad.url), card);
       description->setObjectName(QStringLiteral("advDescription"));
       description->setTextFormat(Qt::RichText);
       description->setWordWrap(true);

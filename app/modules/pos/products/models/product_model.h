@@ -74,4 +74,7 @@ class ProductModel {
 bool isAllVariantsOutOfStock(const ProductModel& product);
 
 // Products travel in the `data` of a NotifyBack (the product form hands back the saved one).
+// Its members hold no pointer into the record itself, so a growing list moves records
+// with their bytes: a keyword search over the catalogue lists thousands of them.
+Q_DECLARE_TYPEINFO(ProductModel, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(ProductModel)

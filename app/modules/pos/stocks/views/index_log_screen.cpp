@@ -28,6 +28,7 @@
 #include "modules/pos/widgets/elided_label.h"
 #include "modules/pos/widgets/expandable_card.h"
 #include "modules/pos/widgets/list_parts.h"
+#include "modules/pos/widgets/list_row_parts.h"
 #include "modules/pos/widgets/paged_card_list.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
@@ -92,7 +93,7 @@ IndexLogScreen::IndexLogScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
   auto* barRow = new QHBoxLayout(bar);
   barRow->setContentsMargins(12, 8, 12, 6);
   barRow->setSpacing(8);
-  openSearch_ = ListParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "openSearchButton", bar);
+  openSearch_ = ListRowParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "openSearchButton", bar);
   openSearch_->setStyleSheet(QStringLiteral("QToolButton { background: #eeeeee; border-radius: 6px; padding: 5px; }"));
   connect(openSearch_, &QToolButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { setSearching(true); }); });
   barRow->addWidget(openSearch_);
@@ -112,7 +113,7 @@ IndexLogScreen::IndexLogScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
   search_->setFrame(false);
   search_->setStyleSheet(QStringLiteral("background: transparent;"));
   searchRow->addWidget(search_, 1);
-  auto* closeSearch = ListParts::iconButton(AppIcon::Close, kDark, QStringLiteral("close"), "closeSearchButton", searchBox_);
+  auto* closeSearch = ListRowParts::iconButton(AppIcon::Close, kDark, QStringLiteral("close"), "closeSearchButton", searchBox_);
   connect(closeSearch, &QToolButton::clicked, this, [this] {
     search_->clear();
     QTimer::singleShot(0, this, [this] { setSearching(false); });
@@ -484,13 +485,13 @@ ExpandableCard* IndexLogScreen::buildCard(int index) {
   idLabel->setObjectName(QStringLiteral("idLabel"));
   idLabel->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
   panel->addWidget(idLabel, 1);
-  auto* edit = ListParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
+  auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
   connect(edit, &QToolButton::clicked, this, [this, productId] {
     openForResult(QStringLiteral("/pos-product-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("model"), QStringLiteral("Stock")}});
   });
-  auto* history = ListParts::iconButton(AppIcon::Clock, kGreen, QStringLiteral("history"), "historyButton", body);
+  auto* history = ListRowParts::iconButton(AppIcon::Clock, kGreen, QStringLiteral("history"), "historyButton", body);
   connect(history, &QToolButton::clicked, this, [this, productId, variantId] { loadDatas(productId, variantId); });
-  auto* stockEdit = ListParts::iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
+  auto* stockEdit = ListRowParts::iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
   connect(stockEdit, &QToolButton::clicked, this, [this, productId] {
     openForResult(QStringLiteral("/pos-stock-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("edit"), true}});
   });

@@ -24,6 +24,7 @@
 #include "modules/pos/widgets/elided_label.h"
 #include "modules/pos/widgets/expandable_card.h"
 #include "modules/pos/widgets/list_parts.h"
+#include "modules/pos/widgets/list_row_parts.h"
 #include "modules/pos/widgets/paged_card_list.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
@@ -104,13 +105,13 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   auto* tools = new QHBoxLayout(toolbarBox);
   tools->setContentsMargins(12, 8, 12, 6);
   tools->setSpacing(8);
-  auto* searchButton = ListParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "openSearchButton", toolbarBox);
+  auto* searchButton = ListRowParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "openSearchButton", toolbarBox);
   searchButton->setStyleSheet(QStringLiteral("QToolButton { background: #eeeeee; border-radius: 6px; padding: 5px; }"));
   connect(searchButton, &QToolButton::clicked, this, [this] {
     QTimer::singleShot(0, this, &IndexScreen::openSearch);
   });
   tools->addWidget(searchButton);
-  sortButton_ = ListParts::iconButton(AppIcon::Filter, kBlue, QStringLiteral("sort_buy"), "sortButton", toolbarBox);
+  sortButton_ = ListRowParts::iconButton(AppIcon::Filter, kBlue, QStringLiteral("sort_buy"), "sortButton", toolbarBox);
   sortButton_->setStyleSheet(QStringLiteral("QToolButton { background: #eeeeee; border-radius: 6px; padding: 5px; }"
                                             "QToolButton::menu-indicator { image: none; }"));
   sortButton_->setPopupMode(QToolButton::InstantPopup);
@@ -182,7 +183,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   search_->setPlaceholderText(translate(QStringLiteral("input_keywork_search")));
   search_->setMinimumHeight(36);
   searchRow->addWidget(search_, 1);
-  auto* closeSearch = ListParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "searchButton", searchBox_);
+  auto* closeSearch = ListRowParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "searchButton", searchBox_);
   connect(closeSearch, &QToolButton::clicked, this, &IndexScreen::closeSearch);
   searchRow->addWidget(closeSearch);
   searchColumn->addLayout(searchRow);
@@ -340,17 +341,17 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   idLabel->setObjectName(QStringLiteral("idLabel"));
   idLabel->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
   panel->addWidget(idLabel, 1);
-  auto* edit = ListParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
+  auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
   connect(edit, &QToolButton::clicked, this, [this, productId] {
     openForResult(QStringLiteral("/pos-product-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("model"), QStringLiteral("Stock")}});
   });
-  auto* cart = ListParts::iconButton(AppIcon::Bag, kGreen, QStringLiteral("add_cart"), "addCartButton", body);
+  auto* cart = ListRowParts::iconButton(AppIcon::Bag, kGreen, QStringLiteral("add_cart"), "addCartButton", body);
   connect(cart, &QToolButton::clicked, this, [this, productId, variantId] {
     Navigator::of(this)->pushNamed(QStringLiteral("/pos"), {{QStringLiteral("productId"), productId},
                                                             {QStringLiteral("variantId"), variantId},
                                                             {QStringLiteral("other"), true}});
   });
-  auto* stockEdit = ListParts::iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
+  auto* stockEdit = ListRowParts::iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
   connect(stockEdit, &QToolButton::clicked, this, [this, productId] {
     openForResult(QStringLiteral("/pos-stock-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("edit"), true}});
   });

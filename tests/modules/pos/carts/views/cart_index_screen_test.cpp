@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,9 +19,15 @@
 #include "modules/pos/carts/viewmodels/cart_view_model.h"
 #include "modules/pos/carts/views/cart_search_screen.h"
 #include "modules/pos/carts/views/index_screen.h"
+#include "modules/pos/carts/widgets/cart_detail_view.h"
 #include "modules/pos/carts/widgets/shipping_status_menu.h"
+#include "modules/pos/carts/widgets/turning_icon_button.h"
+#include "modules/pos/guest/widgets/guest_modal.h"
+#include "modules/pos/widgets/expandable_card.h"
+#include "modules/pos/widgets/paged_card_list.h"
 #include "modules/pos/widgets/list_actions.h"
 #include "support/fake_server.h"
+#include "ui/bottom_sheet.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 #include "ui/navigator.h"
@@ -66,6 +73,7 @@ class CartIndexScreenTest : public QObject {
  private Q_SLOTS:
   void routeSaleIsFramedOpenedAndScrolledTo() {
     TestEnv env;
+    env.setSetting("enable_tax", "1");
     for (int i = 0; i < 25; ++i) addSale(QStringLiteral("paid"));
     Screen s;
     open(s, {{"cartId", 23}, {"sentInvoice", true}});  // third newest: index 2
@@ -73,12 +81,35 @@ class CartIndexScreenTest : public QObject {
     QTRY_COMPARE(visible<QWidget>(s.screen, "cartDetailPanel").size(), 1);
     QTRY_COMPARE(s.screen->list()->verticalScrollBar()->value(), 2 * 140);
     int framed = 0;
-    for (QWidget* card : visible<QWidget>(s.screen, "cartCard"))
-      if (card->property("routeSale").toBool()) {
+    for (ExpandableCard* card : s.screen->cards())
+      if (card->isFramed()) {
         ++framed;
         QCOMPARE(card->property("cartId").toLongLong(), 23);
+        QVERIFY(card->isExpanded());
       }
     QCOMPARE(framed, 1);
+
+    // Its e-invoice button is red and turned; pressing any e-invoice button turns it back
+    // over 600 ms, and it stays at rest.
+    QTRY_VERIFY(s.screen->enableTax);
+    QPointer<TurningIconButton> invoice;
+    TurningIconButton* other = nullptr;
+    for (ExpandableCard* card : s.screen->cards()) {
+      auto* button = card->findChild<TurningIconButton*>("invoiceButton");
+      QVERIFY(button);
+      if (card->isFramed()) invoice = button;
+      else if (!other) other = button;
+    }
+    QVERIFY(invoice && other);
+    QVERIFY(invoice->isMarked() && !other->isMarked());
+    QCOMPARE(invoice->turns(), 1.0);
+    other->click();
+    QVERIFY(!s.screen->vatHighlight);
+    if (invoice) {
+      QVERIFY(!invoice->isMarked());
+      QVERIFY(invoice->turns() > 0.5);  // turning back, not jumping
+      QTRY_COMPARE(invoice->turns(), 0.0);
+    }
 
     // A sale beyond the first page is neither opened nor scrolled to.
     Screen far;
@@ -120,17 +151,16 @@ class CartIndexScreenTest : public QObject {
     open(s);
     QTRY_VERIFY(s.screen->isOnline);
     for (qint64 id : {a, b}) {
-      QWidget* card = nullptr;
+      ExpandableCard* card = nullptr;
       QTRY_VERIFY(([&] {
-        for (QWidget* c : visible<QWidget>(s.screen, "cartCard"))
+        for (ExpandableCard* c : s.screen->cards())
           if (c->property("cartId").toLongLong() == id) card = c;
         return card != nullptr;
       })());
-      QTest::mousePress(card, Qt::LeftButton, {}, QPoint(5, 5));
-      QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(5, 5), 600);  // a long press
+      Q_EMIT card->longPressed();
     }
-    QCOMPARE(s.screen->selectedIds, QSet<qint64>({a, b}));
-    QVERIFY(s.screen->isSelectionMode);
+    QCOMPARE(s.screen->selection.selectedIds, QSet<qint64>({a, b}));
+    QVERIFY(s.screen->selection.isSelectionMode);
     QVERIFY(s.screen->listActions()->canDelete());
     s.screen->deleteSelected();
     QDialog* dialog = nullptr;
@@ -142,10 +172,30 @@ class CartIndexScreenTest : public QObject {
     QVERIFY(counted);
     QTest::mouseClick(dialog->findChild<QPushButton*>("confirmYes"), Qt::LeftButton);
     QTRY_COMPARE(s.vm->carts.size(), 1);
-    QVERIFY(!s.screen->isSelectionMode);
-    QVERIFY(s.screen->selectedIds.isEmpty());
+    QVERIFY(!s.screen->selection.isSelectionMode);
+    QVERIFY(s.screen->selection.selectedIds.isEmpty());
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(server.lastRequest().body, QByteArray(R"({"ids":[70],"action":"delete"})"));
+  }
+
+  void customerRowOpensTheCustomerSheet() {
+    TestEnv env;
+    const qint64 guest = Sql::insert("pos_guests", {{"name", "Chị Lan"}, {"name_sort", "Lan"}});
+    addSale(QStringLiteral("paid"), guest);
+    Screen s;
+    open(s);
+    QTRY_COMPARE(s.screen->cards().size(), 1);
+    ExpandableCard* card = s.screen->cards().first();
+    Q_EMIT card->tapped();
+    QVERIFY(card->isExpanded());
+    auto* row = card->findChild<QLabel*>("guestLabel");
+    QVERIFY(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    BottomSheet* sheet = nullptr;
+    QTRY_VERIFY((sheet = BottomSheet::openIn(s.screen)));
+    auto* modal = qobject_cast<GuestModal*>(sheet->content());
+    QVERIFY(modal);
+    QCOMPARE(modal->customer().id.value_or(0), guest);
   }
 
   void negativeProfitIsRedAndATapHidesThePanel() {

@@ -87,9 +87,14 @@ class SellScreenTest : public QObject {
   void searchTapAndPicker() {
     TestEnv env;
     catalogue();
+    // The till's own place only: the other place's advertisement stays off the strip.
+    Sql::insert("advs", {{"name", "a"}, {"object_model", "POS"}, {"object_id", "1"}, {"description", "<b>Giảm giá 10% hôm nay</b>"}});
+    Sql::insert("advs", {{"name", "b"}, {"object_model", "Category"}, {"object_id", "2"}, {"description", "Diễn đàn điện thoại"}});
     Rig rig;
     rig.ready();
     SellScreen* s = rig.screen();
+    QVERIFY(s->advHolder()->findChild<AdvStrip*>());
+    QCOMPARE(s->advHolder()->findChild<AdvStrip*>()->cardCount(), 1);
     rig.type("Ốp");
     QVERIFY(s->showResults());
     QCOMPARE(s->searchResults().size(), 3);
