@@ -25,7 +25,9 @@ enum class AppIcon {
   Package, Outbox, Flight, PendingActions, AssignmentReturn, TaskAlt, LocalShipping, Percent, Picture, Undo,
   ListView, HeadlineView, Calendar,
   // The till
-  Person, Cancel, Payment
+  Person, Cancel, Payment,
+  // Printer choice
+  Bluetooth
 };
 
 namespace AppIcons {
