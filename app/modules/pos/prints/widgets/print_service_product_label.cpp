@@ -8,25 +8,14 @@
 #include <QSaveFile>
 
 #include "config/app_paths.h"
-#include "config/format_helpers.h"
+#include "config/print_format.h"
+#include "ui/pdf_kit.h"
 
 namespace {
 
 using LabelSheetLayout::kPointsPerMm;
 
-struct LabelFonts {
-  QFont regular;
-  QFont bold;
-};
-
-LabelFonts labelFonts() {
-  QFont regular(QStringLiteral("Roboto"));
-  QFont bold = regular;
-  bold.setBold(true);
-  return {regular, bold};
-}
-
-void drawLabel(QPainter& painter, const LabelFonts& fonts, const PrintItemPosition& position,
+void drawLabel(QPainter& painter, const PrintItemPosition& position,
                const PrintTemplateModel& tpl) {
   // Without an element list a label is nothing at all, not even its box.
   if (!tpl.elements()) return;
@@ -43,9 +32,7 @@ void drawLabel(QPainter& painter, const LabelFonts& fonts, const PrintItemPositi
   const QRectF inner = box.adjusted(margin, margin, -margin, -margin);
   double top = inner.top();
   for (const LabelLine& line : LabelSheetLayout::labelLines(position.item, tpl, &PrintServiceProductLabel::priceText)) {
-    QFont font = line.bold ? fonts.bold : fonts.regular;
-    font.setPointSizeF(line.fontSize);
-    painter.setFont(font);
+    painter.setFont(PdfKit::font(line.fontSize, line.bold));
     QRectF used;
     painter.drawText(QRectF(inner.left(), top, qMax(inner.width(), 0.0), 1e6), line.align | Qt::AlignTop | Qt::TextWordWrap,
                      line.text, &used);
@@ -57,20 +44,21 @@ void drawLabel(QPainter& painter, const LabelFonts& fonts, const PrintItemPositi
 
 }  // namespace
 
-QString PrintServiceProductLabel::priceText(double price) { return formatMoney(price); }
+QString PrintServiceProductLabel::priceText(double price) { return formatMoneyPdf(price, true); }
 
 void PrintServiceProductLabel::writeDocument(QIODevice* device, const QList<PrintPage>& pages,
                                              const PrinterDevice& printer, const PrintTemplateModel& tpl) {
+  // The asset fonts are checked before anything is written.
+  PdfKit::loadFonts();
   QPdfWriter writer(device);
   writer.setPageSize(QPageSize(QSizeF(printer.paperWidth, printer.paperHeight), QPageSize::Millimeter, QString(),
                                QPageSize::ExactMatch));
   writer.setResolution(72);
   writer.setPageMargins(QMarginsF(0, 0, 0, 0));
   QPainter painter(&writer);
-  const LabelFonts fonts = labelFonts();
   for (qsizetype i = 0; i < pages.size(); ++i) {
     if (i > 0) writer.newPage();
-    for (const PrintItemPosition& position : pages.at(i)) drawLabel(painter, fonts, position, tpl);
+    for (const PrintItemPosition& position : pages.at(i)) drawLabel(painter, position, tpl);
   }
   painter.end();
 }
