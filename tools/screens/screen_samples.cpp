@@ -34,6 +34,8 @@ const QList<ScreenSample>& screenSamples() {
       {"/pos-guest-add",                    "edit",      R"({"record": 1})",                           false, guestById},
       {"/pos",                              "other",     R"({"productId": 1, "variantId": 1, "other": true})"},
       {"/pos-cart-show",                    "cart",      R"({"cartId": 1})"},
+      {"/pos-print-add",                    "edit",      R"({"type": "product_label", "printId": 4})"},
+      {"/pos-print-lable-add",              "product",   R"({"productId": 1, "type": "product_label"})"},
   };
   return samples;
 }

@@ -151,7 +151,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
     badge->setObjectName(QStringLiteral("defaultBadge"));
     badge->setStyleSheet(QStringLiteral("color: white; background: #1976d2; border-radius: 4px;"
                                         " padding: 0 4px; font-size: 11px;"));
-    headRow->addWidget(badge);
+    headRow->addWidget(badge, 0, Qt::AlignVCenter);
   }
 
   auto* body = new QWidget;
