@@ -5,9 +5,7 @@
 #include "modules/pos/prints/viewmodels/add_print_template_view_model.h"
 #include "modules/pos/prints/viewmodels/list_print_view_model.h"
 #include "modules/pos/prints/viewmodels/print_product_label_view_model.h"
-#include "modules/pos/products/models/product_model.h"
-#include "modules/pos/products/models/product_variant_model.h"
-#include "modules/pos/stocks/models/inventory_movement_model.h"
+#include "support/label_fixture.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -108,27 +106,15 @@ class PrintViewModelsTest : public QObject {
 
   void linesOfAProductAndTheirLabels() {
     TestEnv env;
-    ProductModel product(QStringLiteral("Ốp lưng"), QStringLiteral("ABC123"));
-    ProductModel::save(product);
-    QList<qint64> variantIds;
-    for (const char* name : {"Đỏ", "Xanh", ""}) {
-      ProductVariantModel v;
-      v.productId = *product.id;
-      if (*name) v.name = QString::fromUtf8(name);
-      v.price = 50000;
-      ProductVariantModel::save(v);
-      variantIds << *v.id;
-    }
-    InventoryMovementModel::insertOrUpdate({.productId = *product.id, .variantId = variantIds[0], .quantity = 5}, true);
-    InventoryMovementModel::insertOrUpdate({.productId = *product.id, .variantId = variantIds[1], .quantity = 0}, true);
-
-    const QList<PrintItemModel> lines = PrintProductLabelViewModel::linesForProduct(*product.id);
+    const LabelFixture::Product product = LabelFixture::productWithThreeVariants();
+    const QList<qint64>& variantIds = product.variantIds;
+    const QList<PrintItemModel> lines = PrintProductLabelViewModel::linesForProduct(product.id);
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0].quantity, 5);
     QCOMPARE(lines[1].quantity, 0);
     QCOMPARE(lines[2].quantity, 0);
     QCOMPARE(lines[0].sku, QStringLiteral("ABC123_%1").arg(variantIds[0]));
-    QVERIFY(lines[2].variantName.value_or(QString()).isEmpty());
+    QCOMPARE(*lines[2].variantName, QStringLiteral("Vàng"));
     QVERIFY(PrintProductLabelViewModel::linesForProduct(999).isEmpty());
     QCOMPARE(PrintProductLabelViewModel::linesOfSku(QStringLiteral("ABC123")).size(), 3);
 
@@ -136,13 +122,14 @@ class PrintViewModelsTest : public QObject {
     QList<PrintItemModel> chosen = lines;
     chosen[0].quantity = 2;
     chosen[2].quantity = 1;
+    chosen[2].variantName.reset();  // a variant without a name
     vm.setItems(chosen);
     const QList<QVariantMap> labels = vm.buildPrintData();
     QCOMPARE(labels.size(), 3);
     QCOMPARE(labels[0]["variantName"].toString(), QStringLiteral("Đỏ"));
     QCOMPARE(labels[1]["variantName"].toString(), QStringLiteral("Đỏ"));
     QCOMPARE(labels[2]["variantName"].toString(), QString(""));
-    QCOMPARE(labels[2]["price"].toDouble(), 50000.0);
+    QCOMPARE(labels[2]["price"].toDouble(), 120000.0);
   }
 };
 

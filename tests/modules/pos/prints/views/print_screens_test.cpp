@@ -16,13 +16,11 @@
 #include "modules/pos/prints/views/add_screen.h"
 #include "modules/pos/prints/views/index_screen.h"
 #include "modules/pos/prints/widgets/table_print_items.h"
-#include "modules/pos/products/models/product_model.h"
-#include "modules/pos/products/models/product_variant_model.h"
-#include "modules/pos/stocks/models/inventory_movement_model.h"
 #include "modules/pos/widgets/elided_label.h"
 #include "modules/pos/widgets/expandable_card.h"
 #include "modules/pos/widgets/paged_card_list.h"
 #include "support/fake_printer_backend.h"
+#include "support/label_fixture.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 #include "ui/loading_button.h"
@@ -45,23 +43,6 @@ class PrintScreensTest : public QObject {
     nav.pushNamed(route, args);
     return qobject_cast<Screen*>(nav.topPage()->screen());
   }
-  // A product "Ốp lưng" (SKU ABC123) with three variants whose stock is 5, 0 and no row.
-  static qint64 productWithThreeVariants() {
-    ProductModel product(QStringLiteral("Ốp lưng"), QStringLiteral("ABC123"));
-    ProductModel::save(product);
-    QList<qint64> ids;
-    for (const char* name : {"Đỏ", "Xanh", "Vàng"}) {
-      ProductVariantModel v;
-      v.productId = *product.id;
-      v.name = QString::fromUtf8(name);
-      v.price = 120000;
-      ProductVariantModel::save(v);
-      ids << *v.id;
-    }
-    InventoryMovementModel::insertOrUpdate({.productId = *product.id, .variantId = ids[0], .quantity = 5}, true);
-    InventoryMovementModel::insertOrUpdate({.productId = *product.id, .variantId = ids[1], .quantity = 0}, true);
-    return *product.id;
-  }
   static void defaultSample() {
     Sql::insert("print_templates", {{"name", "Tem"}, {"type", "product_label"}, {"is_default", 1}, {"width", 35},
                                     {"height", 18}, {"config", R"({"elements":[{"type":"title","visible":true}]})"}});
@@ -72,7 +53,7 @@ class PrintScreensTest : public QObject {
     TestEnv env;
     defaultSample();
     PrinterStorage::save(PrinterStorage::kProductLabel, {"Zebra", "usb", "USB001", 100, 150, 203});
-    const qint64 productId = productWithThreeVariants();
+    const qint64 productId = LabelFixture::productWithThreeVariants().id;
     Navigator nav(PosPrintRoutes::routes());
     auto* screen = open<AddPrintLabelScreen>(nav, "/pos-print-lable-add", {{"productId", productId}, {"type", "product_label"}});
     QVERIFY(screen);
@@ -113,7 +94,7 @@ class PrintScreensTest : public QObject {
 
   void printWithoutDefaultTemplateTellsWhy() {
     TestEnv env;
-    const qint64 productId = productWithThreeVariants();
+    const qint64 productId = LabelFixture::productWithThreeVariants().id;
     Navigator nav(PosPrintRoutes::routes());
     auto* screen = open<AddPrintLabelScreen>(nav, "/pos-print-lable-add", {{"productId", productId}, {"type", "product_label"}});
     QTRY_COMPARE(snackText(screen->window()), QStringLiteral("Bản in chưa được cài đặt"));
