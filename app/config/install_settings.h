@@ -25,6 +25,13 @@ inline constexpr auto kFileClientSecret = "file_client_secret";
 inline constexpr auto kEinvoiceApiUrl = "einvoice_api_url";
 inline constexpr auto kEinvoicePortalUrl = "einvoice_portal_url";
 inline constexpr auto kEinvoiceTestTaxCode = "einvoice_test_tax_code";
+// The invoice series (six characters) of the provider account of the test tax code.
+inline constexpr auto kEinvoiceTestInvoiceSeries = "einvoice_test_invoice_series";
+// The portal account number shown in the account screen's draft-page caption.
+inline constexpr auto kEinvoicePortalAccount = "einvoice_portal_account";
+// The seller's province and web site, sent with every issued e-invoice.
+inline constexpr auto kEinvoiceSellerCityName = "einvoice_seller_city_name";
+inline constexpr auto kEinvoiceSellerWebsite = "einvoice_seller_website";
 inline constexpr auto kSmtpHost = "smtp_host";
 inline constexpr auto kSmtpPort = "smtp_port";
 inline constexpr auto kSmtpDefaultUsername = "smtp_default_username";

@@ -3,6 +3,8 @@
 #include "modules/pos/categories/models/pos_category_model.h"
 #include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/guest/models/guest_model.h"
+#include "modules/pos/invoices/models/invoice_model.h"
+#include "config/secure_store.h"
 
 namespace {
 // The forms take their record under "record": the sample names it by its local id.
@@ -15,6 +17,16 @@ void recordById(QVariantMap& arguments) {
 void guestById(QVariantMap& arguments) {
   if (auto customer = GuestModel::find(arguments.value(QStringLiteral("record")).toLongLong()))
     arguments[QStringLiteral("record")] = QVariant::fromValue(*customer);
+}
+void invoiceTemplateById(QVariantMap& arguments) {
+  const qint64 id = arguments.value(QStringLiteral("record")).toLongLong();
+  for (const InvoiceModel& invoice : InvoiceModel::getPage())
+    if (invoice.id == id) arguments[QStringLiteral("record")] = QVariant::fromValue(invoice);
+}
+// The e-invoice account once logged in: a token stored before the screen opens.
+void einvoiceLoggedIn(QVariantMap&) {
+  SecureStore::instance().write(QStringLiteral("token_invoice"),
+                                QStringLiteral(R"({"type":"viettel","access_token":"sample","expires_at":4102444800})"));
 }
 }  // namespace
 
@@ -36,6 +48,8 @@ const QList<ScreenSample>& screenSamples() {
       {"/pos-cart-show",                    "cart",      R"({"cartId": 1})"},
       {"/pos-print-add",                    "edit",      R"({"type": "product_label", "printId": 4})"},
       {"/pos-print-lable-add",              "product",   R"({"productId": 1, "type": "product_label"})"},
+      {"/pos-invoice-detail",               "edit",      R"({"record": 1})",                           false, invoiceTemplateById},
+      {"/pos-api",                          "logged-in", R"({"loggedIn": true})",                      false, einvoiceLoggedIn},
   };
   return samples;
 }

@@ -12,6 +12,7 @@
 #include "config/json.h"
 #include "config/preferences.h"
 #include "config/secure_store.h"
+#include "modules/pos/invoices/models/invoice_model.h"
 #include "config/settings_cache.h"
 #include "config/sql.h"
 #include "config/translations.h"
@@ -145,5 +146,14 @@ void ScreenWorld::fillShop() {
   // The label samples, the 35 x 18 mm one the default label template.
   GenPrintTemplateViewmodel::createSampleTemplates();
   Sql::exec(QStringLiteral("UPDATE print_templates SET is_default = 1 WHERE id = 2"));
+  for (const auto& [name, isDefault] : {std::pair{"Hóa đơn bán lẻ khổ A5", true}, {"Phiếu bảo hành điện thoại", false}}) {
+    InvoiceModel invoice;
+    invoice.name = QString::fromUtf8(name);
+    invoice.header = QStringLiteral("CỬA HÀNG ĐIỆN THOẠI KORBI\n12 Lê Lợi, Quận 1");
+    invoice.body = QStringLiteral("Cảm ơn quý khách đã mua hàng");
+    invoice.footer = QStringLiteral("Hàng đã mua xin miễn đổi trả sau 7 ngày");
+    invoice.isDefault = isDefault;
+    InvoiceModel::save(invoice);
+  }
   transaction.commit();
 }

@@ -1,11 +1,26 @@
 #include "modules/pos/api/pos_api_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/pos/api/viewmodels/api_get_list_view_model.h"
+#include "modules/pos/api/viewmodels/api_login_invoce_view_model.h"
+#include "modules/pos/api/viewmodels/auth_pos_invoice_view_model.h"
+#include "modules/pos/api/viewmodels/login_view_model.h"
+#include "modules/pos/api/views/index_screen.h"
+#include "modules/pos/api/views/login_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable PosApiRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/pos-api"),
-      QStringLiteral("/pos-api-login"),
-  });
+  return {
+      {QStringLiteral("/pos-api"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<AuthPosInvoiceViewModel>();
+         ctx.provide<ApiGetListViewModel>();
+         return new api::IndexScreen(ctx);
+       }},
+      {QStringLiteral("/pos-api-login"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<AuthPosInvoiceViewModel>();
+         ctx.provide<ApiLoginInvoceViewModel>();
+         ctx.provide<api::LoginViewModel>();
+         return new api::LoginScreen(ctx);
+       }},
+  };
 }

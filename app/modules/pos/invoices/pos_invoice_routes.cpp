@@ -1,11 +1,21 @@
 #include "modules/pos/invoices/pos_invoice_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/pos/invoices/viewmodels/detail_view_model.h"
+#include "modules/pos/invoices/viewmodels/index_view_model.h"
+#include "modules/pos/invoices/views/detail_screen.h"
+#include "modules/pos/invoices/views/index_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable PosInvoiceRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/pos-invoice"),
-      QStringLiteral("/pos-invoice-detail"),
-  });
+  return {
+      {QStringLiteral("/pos-invoice"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<invoices::IndexViewModel>();
+         return new invoices::IndexScreen(ctx);
+       }},
+      {QStringLiteral("/pos-invoice-detail"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<invoices::DetailViewModel>();
+         return new invoices::DetailScreen(ctx);
+       }},
+  };
 }

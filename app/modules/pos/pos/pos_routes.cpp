@@ -1,5 +1,6 @@
 #include "modules/pos/pos/pos_routes.h"
 
+#include "modules/pos/bills/viewmodels/api_go_vat_view_model.h"
 #include "modules/pos/carts/viewmodels/add_cart_view_model.h"
 #include "modules/pos/pos/viewmodels/api_load_view_model.h"
 #include "modules/pos/pos/viewmodels/pos_view_model.h"
@@ -13,6 +14,7 @@ RouteTable PosRoutes::routes() {
     ctx.provide<PosViewModel>();
     ctx.provide<AddCartViewModel>();
     ctx.provide<pos::ApiLoadViewModel>();
+    ctx.provide<ApiGoVatViewModel>();
     return new SellScreen(ctx);
   });
   return table;

@@ -30,7 +30,9 @@ QString copyHelper(const QString& assetRelative, const QString& copyPath) {
     return copyPath;
   existing.close();
 
-  if (!QDir().mkpath(QFileInfo(copyPath).absolutePath()))
+  // The helper's folder is private (0700) like the temporary folder around it.
+  const QString folder = QFileInfo(copyPath).absolutePath();
+  if (!QDir().mkpath(folder) || !AppPaths::makePrivate(folder))
     throw HelperCopyError(QStringLiteral("Cannot create the folder of ") + copyPath);
   QSaveFile copy(copyPath);
   if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())

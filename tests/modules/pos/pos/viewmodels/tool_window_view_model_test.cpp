@@ -68,6 +68,10 @@ class ToolWindowViewModelTest : public QObject {
       QCOMPARE(QFileInfo(copy).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
     }
     QCOMPARE(readAll(tax), QByteArray("tax v1"));
+    // The helper's own folder is as private as the temporary folder.
+    QCOMPARE(QFileInfo(AppPaths::tempDir() + "/signhash").permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
 
     // An identical copy is used as it is, not written again.
     const ino_t first = inodeOf(tax);

@@ -1,0 +1,24 @@
+#include "modules/pos/invoices/viewmodels/detail_view_model.h"
+
+
+namespace invoices {
+
+notifyBack DetailViewModel::saveData(InvoiceModel invoice) {
+  safeNotify();
+  notifyBack result;
+  if (invoice.id == 0) invoice.id.reset();
+  try {
+    if (invoice.isDefault && InvoiceModel::hasDefault(invoice.id.value_or(0))) {
+      result.message = QStringLiteral("Only select 1 template default.");
+    } else {
+      InvoiceModel::save(invoice);
+      result.status = true;
+    }
+  } catch (const std::exception& e) {
+    result.message = QString::fromUtf8(e.what());
+  }
+  safeNotify();
+  return result;
+}
+
+}  // namespace invoices
