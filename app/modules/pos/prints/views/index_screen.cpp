@@ -11,6 +11,7 @@
 
 #include "config/settings_cache.h"
 #include "config/translations.h"
+#include "modules/pos/guest/widgets/sheet_push.h"
 #include "modules/pos/prints/models/printer_device.h"
 #include "modules/pos/prints/viewmodels/list_print_view_model.h"
 #include "modules/pos/prints/widgets/button_action_scan_bluetooth.h"
@@ -269,9 +270,12 @@ QWidget* IndexScreen::openCreateSheet() {
     sheet->close();
     openEditor({{QStringLiteral("type"), QStringLiteral("product_label")}});
   });
-  // The sheet stays open under the editor.
-  connect(receipt, &QPushButton::clicked, this,
-          [this] { openEditor({{QStringLiteral("type"), QStringLiteral("sales_receipt")}}); });
+  // The sheet stays open: it steps aside while the editor is shown and is back after it.
+  connect(receipt, &QPushButton::clicked, this, [this, receipt] {
+    ListParts::onEditResult(
+        this, GuestSheets::pushFrom(receipt, QStringLiteral("/pos-print-add"), {{QStringLiteral("type"), QStringLiteral("sales_receipt")}}),
+        [this] { reload(); });
+  });
   connect(samples, &QPushButton::clicked, this, &IndexScreen::generateSamples);
   return content;
 }

@@ -124,6 +124,13 @@ class PrintScreensTest : public QObject {
     QTRY_VERIFY(screen->list()->pagingEntry()->isHidden());
 
     QWidget* sheet = screen->openCreateSheet();
+    // The receipt entry opens the editor of a new template; the sheet is there again after it.
+    sheet->findChild<QPushButton*>("salesReceiptEntry")->click();
+    auto* editor = qobject_cast<prints::AddScreen*>(nav.topPage()->screen());
+    QVERIFY(editor);
+    QCOMPARE(editor->kind(), QStringLiteral("product_label"));
+    nav.pop();
+    QTRY_VERIFY(sheet->isVisible());
     auto* gen = sheet->findChild<QPushButton*>("genAutoEntry");
     QCOMPARE(gen->text(), QStringLiteral("Gen Auto"));
     gen->click();
