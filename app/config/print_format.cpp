@@ -1,6 +1,7 @@
 #include "config/print_format.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QStringList>
 #include <cmath>
 
@@ -24,6 +25,12 @@ QString formatMoneyPdf(double value, bool showCurrency) {
     if (!currency.trimmed().isEmpty()) out += QLatin1Char(' ') + currency;
   }
   return out;
+}
+
+QString formatVatRate(double rate) {
+  QString text = QString::number(rate, 'f', QLocale::FloatingPointShortest);
+  if (std::isfinite(rate) && !text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
+  return text;
 }
 
 QString formatDateText(const QString& dateText) {

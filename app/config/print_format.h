@@ -12,6 +12,9 @@
 // "currency" (read at every call) when that setting is not blank.
 QString formatMoneyPdf(double value, bool showCurrency = true);
 
+// A VAT rate with at least one decimal: 10 -> "10.0", 8.5 -> "8.5", 0 -> "0.0".
+QString formatVatRate(double rate);
+
 // "Ngày dd tháng MM năm yyyy" of a stored or ISO date-time text; a null text gives
 // "Ngày ... tháng ... năm ...", a text that does not parse today's date.
 QString formatDateText(const QString& dateText);

@@ -5,10 +5,12 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMutex>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include "config/app_paths.h"
 
@@ -22,6 +24,12 @@ struct FontFamilies {
 FontFamilies& families() {
   static FontFamilies f;
   return f;
+}
+
+// A ledger is drawn on a worker while a receipt may be printed on the UI thread.
+QMutex& fontsMutex() {
+  static QMutex mutex;
+  return mutex;
 }
 
 // The family of an asset font file, registered with the font database the first time.
@@ -48,12 +56,15 @@ constexpr double kFooterSize = 9;
 namespace PdfKit {
 
 void loadFonts() {
+  QMutexLocker lock(&fontsMutex());
   families().regular = registerFontFile(QStringLiteral("fonts/Roboto-Regular.ttf"));
   families().bold = registerFontFile(QStringLiteral("fonts/Roboto-Bold.ttf"));
 }
 
 QFont font(double size, bool bold) {
+  QMutexLocker lock(&fontsMutex());
   QFont f(bold ? families().bold : families().regular);
+  lock.unlock();
   f.setPointSizeF(size);
   f.setWeight(bold ? QFont::Bold : QFont::Normal);
   f.setItalic(false);
@@ -70,6 +81,43 @@ void drawItalicText(QPainter& painter, QPointF origin, const QString& text, cons
   // About 11 degrees, the slant of a typical italic.
   painter.shear(-0.2, 0);
   painter.drawText(QPointF(0, 0), text);
+  painter.restore();
+}
+
+namespace {
+// The paragraph broken into lines `width` wide (less the slant of the letters' tops).
+std::unique_ptr<QTextLayout> italicLayout(QPainter& painter, double width, const QString& text, const QFont& font) {
+  auto layout = std::make_unique<QTextLayout>(text, font, painter.device());
+  const double inner = qMax(1.0, width - 0.2 * lineHeight(painter, font));
+  double y = 0;
+  layout->beginLayout();
+  for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+    line.setLineWidth(inner);
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+  }
+  layout->endLayout();
+  return layout;
+}
+}  // namespace
+
+double italicParagraphHeight(QPainter& painter, double width, const QString& text, const QFont& font) {
+  return italicLayout(painter, width, text, font)->boundingRect().height();
+}
+
+void drawItalicParagraph(QPainter& painter, QPointF topLeft, double width, const QString& text, const QFont& font) {
+  const auto layout = italicLayout(painter, width, text, font);
+  painter.save();
+  painter.setPen(Qt::black);
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    const QTextLine line = layout->lineAt(i);
+    // Each line leans about its own baseline, so it starts where an upright line would.
+    painter.save();
+    painter.translate(topLeft.x(), topLeft.y() + line.y() + line.ascent());
+    painter.shear(-0.2, 0);
+    line.draw(&painter, QPointF(0, -line.y() - line.ascent()));
+    painter.restore();
+  }
   painter.restore();
 }
 

@@ -42,7 +42,8 @@ inline QColor footerGrey() { return QColor(97, 97, 97); }
 
 // Registers "fonts/Roboto-Regular.ttf" and "fonts/Roboto-Bold.ttf" of the application's
 // assets (once per process) and checks at every call that both files are still there.
-// Throws PdfError when a file is missing or cannot be loaded.
+// Throws PdfError when a file is missing or cannot be loaded. The first call belongs on the
+// UI thread; once the fonts are registered, documents may be drawn on a worker.
 void loadFonts();
 // The asset font at `size` points (pixels on a 72 dpi picture), regular or bold. It never
 // falls back to another family for a missing glyph, so a document embeds these two faces
@@ -51,6 +52,9 @@ QFont font(double size, bool bold = false);
 // Draws `text` with its baseline starting at `origin`, slanted to the right: the regular
 // face sheared, so no italic file (the system's own one included) is ever used.
 void drawItalicText(QPainter& painter, QPointF origin, const QString& text, const QFont& font);
+// The same for a paragraph that wraps at `width`, its first line's top at `topLeft`.
+void drawItalicParagraph(QPainter& painter, QPointF topLeft, double width, const QString& text, const QFont& font);
+double italicParagraphHeight(QPainter& painter, double width, const QString& text, const QFont& font);
 
 // `<application-support>/invoices`, created when absent. Throws PdfError when it cannot be.
 QString documentsDir();

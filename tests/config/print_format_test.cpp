@@ -48,6 +48,20 @@ class PrintFormatTest : public QObject {
     QCOMPARE(::formatMoneyPdf(5), QStringLiteral("5 USD"));
   }
 
+  void formatVatRate_data() {
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << 10.0 << "10.0";
+    QTest::newRow("half") << 8.5 << "8.5";
+    QTest::newRow("zero") << 0.0 << "0.0";
+    QTest::newRow("two decimals") << 8.25 << "8.25";
+  }
+  void formatVatRate() {
+    QFETCH(double, rate);
+    QFETCH(QString, expected);
+    QCOMPARE(::formatVatRate(rate), expected);
+  }
+
   void formatDateText_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");

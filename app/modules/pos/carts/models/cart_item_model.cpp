@@ -142,10 +142,14 @@ QList<CartItemModel> CartItemModel::getByCartIds(const QList<qint64>& cartIds) {
     QVariantList args;
     args.reserve(part.size());
     for (qint64 id : part) args << id;
-    lines += Sql::selectRecords<CartItemModel>(
-        QStringLiteral("SELECT * FROM pos_cart_items WHERE cart_id IN (%1) ORDER BY id ASC")
-            .arg(Sql::placeholders(part.size())),
-        args);
+    SqlQuery query = Sql::exec(QStringLiteral("SELECT * FROM pos_cart_items WHERE cart_id IN (%1) ORDER BY id ASC")
+                                   .arg(Sql::placeholders(part.size())),
+                               args);
+    // Room for about three lines a sale up front: a month of a large shop is tens of
+    // thousands of lines, and growing the list step by step moves every line many times.
+    lines.reserve(lines.size() + part.size() * 3);
+    Sql::RowReader rows(query);
+    while (rows.next()) lines.append(fromMap(rows.row()));
   }
   if (ids.size() > kIdsPerStatement) {
     std::stable_sort(lines.begin(), lines.end(),

@@ -9,6 +9,7 @@
 // The label sheet of 1,000 labels on the 35 x 18 mm sample, on a 100 x 150 mm label
 // printer's paper: the grid and the drawing into the PDF (63 pages), without the disk.
 static void BM_LabelSheet1000(benchmark::State& state) {
+  AppPaths::setDataDir(QStringLiteral(POS_DATA_DIR));  // the asset fonts
   const PrintTemplateModel tpl = GenPrintTemplateViewmodel::sampleTemplates().at(1);
   const PrinterDevice printer{"Zebra", "usb", "USB001", 100, 150, 203};
   QList<QVariantMap> labels;
