@@ -216,6 +216,16 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
       // rows. Its leading column is no filter, so it never decides the order of a list.
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_carts_sums "
                      "ON pos_carts(total, vat_amount, final_total, total_cost, status)"),
+      // Expenses and invoices are read by the same period expressions as the sales, and
+      // the invoice sums of one type (or of every type) read a narrow covering index.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_expenses_year_month "
+                     "ON pos_expenses(strftime('%Y', created_at), strftime('%m', created_at))"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_expenses_day ON pos_expenses(date(created_at))"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_year_month "
+                     "ON pos_bills(strftime('%Y', created_at), strftime('%m', created_at))"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_day ON pos_bills(date(created_at))"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_sums "
+                     "ON pos_bills(type, total, vat_amount, final_total)"),
       // Scanned codes and records coming back from the server are found by these.
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_products_sku ON pos_products(sku)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_products_id_backend ON pos_products(id_backend)"),

@@ -172,6 +172,19 @@ bool SecureStore::remove(const QString& key) {
   return commit(previous);
 }
 
+bool SecureStore::apply(const QMap<QString, std::optional<QString>>& changes) {
+  if (!loadForWrite()) return false;
+  const auto previous = values_;
+  for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+    if (it.value())
+      values_.insert(it.key(), *it.value());
+    else
+      values_.remove(it.key());
+  }
+  if (values_ == previous) return true;
+  return commit(previous);
+}
+
 bool SecureStore::removeAll() {
   if (!loadForWrite()) return false;
   const auto previous = values_;

@@ -22,6 +22,9 @@ class SecureStore {
   QString readText(const QString& key) { return read(key).value_or(QString()); }
   bool write(const QString& key, const QString& value);
   bool remove(const QString& key);
+  // Writes (a value) or removes (nullopt) several keys in one sealing: all of them are
+  // stored, or on failure none and the store keeps what it held.
+  bool apply(const QMap<QString, std::optional<QString>>& changes);
   bool removeAll();
   bool containsKey(const QString& key) { return read(key).has_value(); }
 

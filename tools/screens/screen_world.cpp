@@ -17,6 +17,8 @@
 #include "config/sql.h"
 #include "config/translations.h"
 #include "modules/pos/categories/models/pos_category_model.h"
+#include "modules/pos/delivery/models/delivery_model.h"
+#include "modules/pos/expenses/models/expense_model.h"
 #include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/guest/models/guest_model.h"
 #include "modules/pos/products/models/product_model.h"
@@ -55,6 +57,7 @@ ScreenWorld::ScreenWorld(const QString& dataDir) {
     Preferences::instance().setValue(QStringLiteral("setting_") + QString::fromUtf8(code), QString::fromUtf8(value));
   loadSettingsCache();
   fillShop();
+  fillBackOffice();
 }
 
 ScreenWorld::~ScreenWorld() {
@@ -154,6 +157,40 @@ void ScreenWorld::fillShop() {
     invoice.footer = QStringLiteral("Hàng đã mua xin miễn đổi trả sau 7 ngày");
     invoice.isDefault = isDefault;
     InvoiceModel::save(invoice);
+  }
+  transaction.commit();
+}
+
+// Expenses, carriers and a few paid sales of this month for the back-office screens.
+void ScreenWorld::fillBackOffice() {
+  SqlTransaction transaction;
+  const QDateTime now = QDateTime::currentDateTime();
+  int day = 0;
+  for (const auto& [name, amount] : {std::pair{"Tiền điện tháng này", 1250000.0}, {"Thuê mặt bằng", 8000000.0},
+                                     {"Mua túi nilon và băng keo", 85000.0}, {"Phí giao hàng", 30000.0}}) {
+    ExpenseModel expense;
+    expense.name = QString::fromUtf8(name);
+    expense.quantity = 1;
+    expense.amount = expense.total = amount;
+    expense.status = QStringLiteral("paid");
+    expense.createdAt = expense.updatedAt = formatDateTimeSave(now.addDays(-day++));
+    ExpenseModel::save(expense);
+  }
+  for (const auto& [name, description, isDefault] :
+       {std::tuple{"Giao Hàng Nhanh", "Nội thành trong ngày", true}, {"Viettel Post", "Toàn quốc", false}}) {
+    DeliveryModel carrier;
+    carrier.name = QString::fromUtf8(name);
+    carrier.description = QString::fromUtf8(description);
+    carrier.apiUrl = QStringLiteral("https://api.example.vn");
+    carrier.isDefault = isDefault;
+    DeliveryModel::save(carrier);
+  }
+  for (const auto& [total, cost] : {std::pair{24500000.0, 21000000.0}, {650000.0, 420000.0}}) {
+    Sql::insert(QStringLiteral("pos_carts"),
+                {{QStringLiteral("user_id"), 1}, {QStringLiteral("quantity"), 1}, {QStringLiteral("status"), QStringLiteral("paid")},
+                 {QStringLiteral("total"), total}, {QStringLiteral("total_cost"), cost},
+                 {QStringLiteral("vat_amount"), total / 10}, {QStringLiteral("final_total"), total * 1.1},
+                 {QStringLiteral("created_at"), formatDateTimeSave(now)}});
   }
   transaction.commit();
 }

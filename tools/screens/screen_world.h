@@ -15,5 +15,6 @@ class ScreenWorld {
 
  private:
   void fillShop();
+  void fillBackOffice();
   QTemporaryDir dir_;
 };

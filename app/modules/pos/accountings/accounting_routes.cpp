@@ -1,10 +1,19 @@
 #include "modules/pos/accountings/accounting_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/pos/accountings/viewmodels/accounting_view_model.h"
+#include "modules/pos/accountings/viewmodels/bill_invoice_figures.h"
+#include "modules/pos/accountings/views/index_screen.h"
+#include "modules/pos/bills/viewmodels/bill_view_model.h"
+#include "modules/pos/carts/viewmodels/cart_view_model.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable AccountingRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/pos-accounting"),
-  });
+  return {
+      {QStringLiteral("/pos-accounting"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<AccountingViewModel>();
+         ctx.provide<CartViewModel>();
+         ctx.provide<BillViewModel>();
+         return new accountings::IndexScreen(ctx, std::make_unique<BillInvoiceFigures>(ctx.read<BillViewModel>()));
+       }},
+  };
 }

@@ -1,11 +1,20 @@
 #include "modules/pos/delivery/pos_delivery_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/pos/delivery/viewmodels/delivery_view_model.h"
+#include "modules/pos/delivery/views/add_screen.h"
+#include "modules/pos/delivery/views/index_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable PosDeliveryRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/pos-delivery"),
-      QStringLiteral("/pos-delivery-add"),
-  });
+  return {
+      {QStringLiteral("/pos-delivery"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<DeliveryViewModel>();
+         return new delivery::IndexScreen(ctx);
+       }},
+      {QStringLiteral("/pos-delivery-add"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<AddDeliveryViewModel>();
+         return new delivery::AddScreen(ctx);
+       }},
+  };
 }

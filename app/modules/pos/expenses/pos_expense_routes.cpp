@@ -1,10 +1,15 @@
 #include "modules/pos/expenses/pos_expense_routes.h"
 
-#include "ui/placeholder_screen.h"
+#include "modules/pos/expenses/viewmodels/expense_view_model.h"
+#include "modules/pos/expenses/views/index_screen.h"
 
-// The screens of this module are not built yet: each route shows the placeholder page.
 RouteTable PosExpenseRoutes::routes() {
-  return placeholderRoutes({
-      QStringLiteral("/pos-expense"),
-  });
+  return {
+      {QStringLiteral("/pos-expense"),
+       [](RouteContext& ctx) -> QWidget* {
+         ctx.provide<AddExpenseViewModel>();
+         ctx.provide<ExpenseViewModel>();
+         return new expenses::IndexScreen(ctx);
+       }},
+  };
 }

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "config/translations.h"
+#include "modules/pos/widgets/paged_card_list.h"
 #include "ui/navigator.h"
 #include "ui/ui_helpers.h"
 
@@ -31,6 +32,23 @@ Change changeOf(const QList<qint64>& shown, const QList<qint64>& now, int page, 
   if (rebuildAsked && !loading) return Change::rebuild;
   if (page > 1 && now.size() > shown.size() && now.mid(0, shown.size()) == shown) return Change::append;
   return now == shown ? Change::none : Change::rebuild;
+}
+
+void syncCards(PagedCardList* list, const QList<qint64>& shown, const QList<qint64>& now, int page, bool loading,
+               bool hasMore, bool& rebuildAsked, const std::function<void()>& rebuild,
+               const std::function<void(int from)>& append) {
+  switch (changeOf(shown, now, page, rebuildAsked, loading)) {
+    case Change::rebuild:
+      if (!loading) rebuildAsked = false;
+      rebuild();
+      break;
+    case Change::append:
+      append(int(shown.size()));
+      break;
+    case Change::none:
+      break;
+  }
+  list->setPaging(hasMore, loading);
 }
 
 void markSelected(const QList<ExpandableCard*>& cards, const std::function<bool(int)>& isSelected) {

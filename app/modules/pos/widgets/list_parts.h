@@ -9,6 +9,7 @@
 #include "modules/pos/widgets/expandable_card.h"
 #include "ui/app_icons.h"
 
+class PagedCardList;
 class QFrame;
 class QToolButton;
 class QWidget;
@@ -26,6 +27,12 @@ QFrame* verticalDivider(QWidget* parent);
 // screen asked for once the load is over).
 enum class Change { none, append, rebuild };
 Change changeOf(const QList<qint64>& shown, const QList<qint64>& now, int page, bool rebuildAsked, bool loading);
+// Applies changeOf to a paged list after its view model notified (`rebuild` or `append`
+// from the first new row), clears `rebuildAsked` once a rebuild ran after the load, and
+// shows the list's paging entry.
+void syncCards(PagedCardList* list, const QList<qint64>& shown, const QList<qint64>& now, int page, bool loading,
+               bool hasMore, bool& rebuildAsked, const std::function<void()>& rebuild,
+               const std::function<void(int from)>& append);
 
 // Card `i` of `cards` selected or not: its background and its check box.
 void markSelected(const QList<ExpandableCard*>& cards, const std::function<bool(int index)>& isSelected);

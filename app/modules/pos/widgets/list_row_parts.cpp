@@ -1,5 +1,6 @@
 #include "modules/pos/widgets/list_row_parts.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -45,6 +46,15 @@ QLabel* idAvatar(qint64 id, QWidget* parent) {
   avatar->setFixedSize(36, 36);
   avatar->setStyleSheet(QStringLiteral("background: #bbdefb; color: #0d47a1; border-radius: 18px; font-weight: bold;"));
   return avatar;
+}
+
+QWidget* leadingMark(bool selecting, bool selected, qint64 id, QWidget* parent, std::function<void()> onToggle) {
+  if (!selecting) return idAvatar(id, parent);
+  auto* check = new QCheckBox(parent);
+  check->setObjectName(QStringLiteral("selectCheckBox"));
+  check->setChecked(selected);
+  QObject::connect(check, &QCheckBox::clicked, check, [onToggle = std::move(onToggle)] { onToggle(); });
+  return check;
 }
 
 QToolButton* iconButton(AppIcon icon, const QColor& color, const QString& tooltipKey, const char* name, QWidget* parent,

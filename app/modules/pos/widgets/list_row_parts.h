@@ -4,6 +4,7 @@
 #include <QFuture>
 #include <QLabel>
 #include <QString>
+#include <functional>
 
 #include "modules/pos/widgets/elided_label.h"
 #include "ui/app_icons.h"
@@ -39,6 +40,9 @@ QFuture<bool> confirmDelete(QWidget* context, qsizetype count);
 
 // The circular avatar at the start of a row, showing the row's local id.
 QLabel* idAvatar(qint64 id, QWidget* parent);
+// The start of a row: in selection mode a check box ("selectCheckBox") showing whether the
+// row is selected, whose click calls `onToggle`; otherwise the id avatar.
+QWidget* leadingMark(bool selecting, bool selected, qint64 id, QWidget* parent, std::function<void()> onToggle);
 // A flat icon button with a translated tooltip; object name `name`.
 QToolButton* iconButton(AppIcon icon, const QColor& color, const QString& tooltipKey, const char* name, QWidget* parent,
                         int iconSize = 22);

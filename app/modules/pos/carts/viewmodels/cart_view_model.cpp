@@ -10,28 +10,13 @@
 #include "config/format_helpers.h"
 #include "modules/pos/carts/viewmodels/api_go_cart_view_model.h"
 
-namespace {
-
-QString isoStartOf(const QDate& day) { return QDateTime(day, QTime(0, 0)).toString(Qt::ISODateWithMs); }
-
-// A day handed in by the period sheet or the dashboard, when it reads as one.
-std::optional<QDate> readDay(const QString& text) {
-  const QDate day = QDate::fromString(text.trimmed(), Qt::ISODate);
-  if (day.isValid()) return day;
-  const QDateTime time = parseDateTime(text.trimmed());
-  if (time.isValid()) return time.date();
-  return std::nullopt;
-}
-
-}  // namespace
-
 CartFilter CartViewModel::currentFilter(std::optional<qint64> guestId) const {
   CartFilter filter;
   filter.period.date = date;
   filter.period.month = month;
   filter.period.year = year;
-  if (fromDate) filter.period.fromDate = isoStartOf(*fromDate);
-  if (toDate) filter.period.toDate = isoStartOf(*toDate);
+  if (fromDate) filter.period.fromDate = periodBoundText(*fromDate);
+  if (toDate) filter.period.toDate = periodBoundText(*toDate);
   filter.status = status;
   if (guestId) filter.guestId = *guestId;
   return filter;
@@ -127,27 +112,15 @@ void CartViewModel::setTimeFilter(const QString& newDate, std::optional<int> new
   type = newType;
   fromDate.reset();
   toDate.reset();
-  if (!date.isEmpty()) {
-    const std::optional<QDate> day = readDay(date);
-    displayFrom = day ? formatDate(*day) : date;
-    displayTo = displayFrom;
-  } else if (month && year && QDate(*year, *month, 1).isValid()) {
-    const QDate first(*year, *month, 1);
-    displayFrom = formatDate(first);
-    displayTo = formatDate(first.addDays(first.daysInMonth() - 1));
-  } else {
-    displayFrom.clear();
-    displayTo.clear();
-  }
+  const ShownPeriod shown = shownPeriodOf(date, month, year);
+  displayFrom = shown.from;
+  displayTo = shown.to;
   loadDatas();
 }
 
 void CartViewModel::setTimeFilterRange(int fromMonth, int toMonth, int newYear) {
-  const int low = qBound(1, qMin(fromMonth, toMonth), 12);
-  const int high = qBound(1, qMax(fromMonth, toMonth), 12);
-  const QDate first(newYear, low, 1);
-  const QDate lastMonth(newYear, high, 1);
-  setTimeFilterDates(first, lastMonth.addDays(lastMonth.daysInMonth() - 1));
+  const auto [first, last] = monthRangeOf(fromMonth, toMonth, newYear);
+  setTimeFilterDates(first, last);
 }
 
 void CartViewModel::setTimeFilterDates(const QDate& from, const QDate& to) {
@@ -157,8 +130,9 @@ void CartViewModel::setTimeFilterDates(const QDate& from, const QDate& to) {
   type.clear();
   fromDate = qMin(from, to);
   toDate = qMax(from, to);
-  displayFrom = formatDate(*fromDate);
-  displayTo = formatDate(*toDate);
+  const ShownPeriod shown = shownPeriodOf(*fromDate, *toDate);
+  displayFrom = shown.from;
+  displayTo = shown.to;
   loadDatas();
 }
 

@@ -409,18 +409,8 @@ void IndexLogScreen::sync() {
   QList<qint64> ids;
   ids.reserve(vm_->items.size());
   for (const InventoryLogModel& row : vm_->items) ids << row.id.value_or(0);
-  switch (ListParts::changeOf(shownIds_, ids, vm_->page, forceRebuild_, vm_->isLoading())) {
-    case ListParts::Change::rebuild:
-      if (!vm_->isLoading()) forceRebuild_ = false;
-      rebuild();
-      break;
-    case ListParts::Change::append:
-      appendCards(int(shownIds_.size()));
-      break;
-    case ListParts::Change::none:
-      break;
-  }
-  list_->setPaging(vm_->hasMore, vm_->isLoading());
+  ListParts::syncCards(list_, shownIds_, ids, vm_->page, vm_->isLoading(), vm_->hasMore, forceRebuild_, [this] { rebuild(); },
+                       [this](int from) { appendCards(from); });
 }
 
 void IndexLogScreen::rebuild() {

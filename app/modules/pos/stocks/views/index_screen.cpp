@@ -279,18 +279,8 @@ void IndexScreen::sync() {
   QList<qint64> keys;
   keys.reserve(vm_->items.size());
   for (const InventoryMovementModel& row : vm_->items) keys << keyOf(row);
-  switch (ListParts::changeOf(shownKeys_, keys, vm_->page, forceRebuild_, vm_->isLoading())) {
-    case ListParts::Change::rebuild:
-      if (!vm_->isLoading()) forceRebuild_ = false;
-      rebuild();
-      break;
-    case ListParts::Change::append:
-      appendCards(int(shownKeys_.size()));
-      break;
-    case ListParts::Change::none:
-      break;
-  }
-  list_->setPaging(vm_->hasMore, vm_->isLoading());
+  ListParts::syncCards(list_, shownKeys_, keys, vm_->page, vm_->isLoading(), vm_->hasMore, forceRebuild_, [this] { rebuild(); },
+                       [this](int from) { appendCards(from); });
 }
 
 void IndexScreen::rebuild() {
