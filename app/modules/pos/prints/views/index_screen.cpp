@@ -1,6 +1,5 @@
 #include "modules/pos/prints/views/index_screen.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,24 +90,17 @@ QString IndexScreen::sizeText(const std::optional<qint64>& width, const std::opt
 void IndexScreen::redraw() {
   QList<qint64> now;
   for (const auto& t : vm_->items) now << t.id.value_or(0);
-  switch (ListParts::changeOf(shownIds_, now, vm_->page, rebuildAsked_, vm_->isLoading())) {
-    case ListParts::Change::rebuild:
-      // A reload of the same templates (an edited name, a new default) draws them anew.
-      rebuildAsked_ = false;
-      rebuildCards();
-      break;
-    case ListParts::Change::append:
-      for (int i = int(shownIds_.size()); i < now.size(); ++i) {
-        ExpandableCard* card = buildCard(i);
-        cards_ << card;
-        list_->appendCard(card);
-      }
-      shownIds_ = now;
-      break;
-    case ListParts::Change::none:
-      break;
-  }
-  list_->setPaging(vm_->hasMore, vm_->isLoading());
+  // A reload of the same templates (an edited name, a new default) draws them anew.
+  ListParts::syncCards(list_, shownIds_, now, vm_->page, vm_->isLoading(), vm_->hasMore, rebuildAsked_,
+                       [this] { rebuildCards(); },
+                       [this, now](int from) {
+                         for (int i = from; i < now.size(); ++i) {
+                           ExpandableCard* card = buildCard(i);
+                           cards_ << card;
+                           list_->appendCard(card);
+                         }
+                         shownIds_ = now;
+                       });
 }
 
 void IndexScreen::rebuildCards() {
@@ -130,18 +122,10 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   auto* headRow = new QHBoxLayout(head);
   headRow->setContentsMargins(0, 0, 0, 0);
   headRow->setSpacing(8);
-  if (selection_.isSelectionMode) {
-    auto* check = new QCheckBox(head);
-    check->setObjectName(QStringLiteral("selectCheckBox"));
-    check->setChecked(selection_.isSelected(t.id));
-    connect(check, &QCheckBox::clicked, this, [this, id] {
-      const int i = int(shownIds_.indexOf(id));
-      if (i >= 0) toggleSelection(i);
-    });
-    headRow->addWidget(check);
-  } else {
-    headRow->addWidget(ListRowParts::idAvatar(id, head));
-  }
+  headRow->addWidget(ListRowParts::leadingMark(selection_.isSelectionMode, selection_.isSelected(t.id), id, head, [this, id] {
+    const int i = int(shownIds_.indexOf(id));
+    if (i >= 0) toggleSelection(i);
+  }));
   auto* title = new ElidedLabel(t.name + QStringLiteral("  "), head);
   title->setObjectName(QStringLiteral("titleLabel"));
   title->setStyleSheet(QStringLiteral("font-weight: bold; color: #212121;"));
@@ -177,17 +161,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   auto* card = new ExpandableCard(head, body, list_->content());
   card->setSelected(selection_.isSelected(t.id));
   card->setExpanded(t.isExpanded, false);
-  connect(card, &ExpandableCard::tapped, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i < 0 || i >= vm_->items.size()) return;
-    if (selection_.isSelectionMode) return toggleSelection(i);
-    vm_->items[i].isExpanded = !vm_->items[i].isExpanded;
-    card->setExpanded(vm_->items[i].isExpanded);
-  });
-  connect(card, &ExpandableCard::longPressed, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i >= 0 && i < vm_->items.size()) toggleSelection(i);
-  });
+  ListParts::connectCard(this, card, cards_, vm_->items, [this] { return selection_.isSelectionMode; },
+                         [this](int i) { toggleSelection(i); });
   return card;
 }
 

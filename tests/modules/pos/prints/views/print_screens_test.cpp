@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +142,30 @@ class PrintScreensTest : public QObject {
     QCOMPARE(Sql::scalar("SELECT count(*) FROM print_templates").toInt(), 25);
     QCOMPARE(prints::IndexScreen::sizeText(35, 18), QStringLiteral("35 x 18 mm"));
     QCOMPARE(prints::IndexScreen::sizeText(35, std::nullopt), QString());
+  }
+
+  void selectAllAndDelete() {
+    TestEnv env;
+    auto backend = FakePrinterBackend::install("[]");
+    for (int i = 1; i <= 3; ++i) Sql::insert("print_templates", {{"name", QStringLiteral("T%1").arg(i)}, {"type", "product_label"}});
+    Navigator nav(PosPrintRoutes::routes());
+    auto* screen = open<prints::IndexScreen>(nav, "/pos-print");
+    QTRY_COMPARE(screen->cards().size(), 3);
+    screen->handleMenuAction(prints::IndexScreen::BillAction::selectAll);
+    QCOMPARE(screen->selection().selectedIds.size(), 3);
+    QVERIFY(screen->cards()[0]->findChild<QCheckBox*>("selectCheckBox")->isChecked());
+    screen->handleMenuAction(prints::IndexScreen::BillAction::deleteSelected);
+    QDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = [] {
+      for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == "confirmDialog" && w->isVisible()) return qobject_cast<QDialog*>(w);
+      return static_cast<QDialog*>(nullptr);
+    }()));
+    QVERIFY(dialog->findChild<QLabel*>("confirmContent")->text().contains("3"));
+    dialog->findChild<QPushButton*>("confirmYes")->click();
+    QTRY_COMPARE(screen->cards().size(), 0);
+    QVERIFY(!screen->selection().isSelectionMode);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM print_templates").toInt(), 0);
   }
 
   void editorElementCardRules() {
