@@ -233,6 +233,13 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
                      "ON pos_product_variants(product_id)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_product_variants_id_backend "
                      "ON pos_product_variants(id_backend)"),
+      // The full download matches each downloaded customer and sale by its server id.
+      // Only rows that have one: most sales are the till's own, and an index counting
+      // their NULLs would tell the planner that scanning the table is as good.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_guests_server_id ON pos_guests(id_backend) "
+                     "WHERE id_backend IS NOT NULL"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_carts_server_id ON pos_carts(id_backend) "
+                     "WHERE id_backend IS NOT NULL"),
   };
   return statements;
 }

@@ -1,5 +1,6 @@
 #include "config/network.h"
 
+#include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QPromise>
@@ -32,8 +33,10 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
 // One call, from the first request to the last redirect; deletes itself when done.
 class Call : public QObject {
  public:
-  Call(const QByteArray& verb, const QNetworkRequest& request, const QByteArray& body, Options options)
-      : verb_(verb.toUpper()), request_(request), body_(body), options_(options), origin_(request.url()) {
+  Call(const QByteArray& verb, const QNetworkRequest& request, const QByteArray& body, Options options,
+       const QString& bodyFile = QString())
+      : verb_(verb.toUpper()), request_(request), body_(body), bodyFile_(bodyFile), options_(options),
+        origin_(request.url()) {
     idle_.setSingleShot(true);
     phase_.setSingleShot(true);
     connect(&idle_, &QTimer::timeout, this, &Call::timeOut);
@@ -47,7 +50,19 @@ class Call : public QObject {
     request_.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request_.setTransferTimeout(0);  // silence is watched here, not by Qt
     QNetworkAccessManager& nam = networkManager();
-    if (verb_ == "GET" && body_.isEmpty())
+    if (!bodyFile_.isEmpty()) {
+      // A body too large to hold is read from its file as it is sent; each attempt (a
+      // redirect within the origin) reads it from the start again.
+      auto* file = new QFile(bodyFile_);
+      if (!file->open(QIODevice::ReadOnly)) {
+        delete file;
+        return fail(QStringLiteral("body file not readable"));
+      }
+      request_.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
+      reply_ = verb_ == "POST" ? nam.post(request_, file)
+                               : verb_ == "PUT" ? nam.put(request_, file) : nam.sendCustomRequest(request_, verb_, file);
+      file->setParent(reply_);
+    } else if (verb_ == "GET" && body_.isEmpty())
       reply_ = nam.get(request_);
     else if (verb_ == "POST")
       reply_ = nam.post(request_, body_);
@@ -121,11 +136,13 @@ class Call : public QObject {
     if (!keepMethod) {
       verb_ = "GET";
       body_.clear();
+      bodyFile_.clear();
+      request_.setHeader(QNetworkRequest::ContentLengthHeader, QVariant());
       request_.setRawHeader("Content-Type", QByteArray());
     }
     // Once the call has left its origin, the credentials stay behind for good.
     if (!sameOrigin(origin_, next)) {
-      if (!body_.isEmpty()) return fail(QStringLiteral("redirect of the request body to another server refused"));
+      if (!body_.isEmpty() || !bodyFile_.isEmpty()) return fail(QStringLiteral("redirect of the request body to another server refused"));
       for (const QByteArray& name : kCredentialHeaders) request_.setRawHeader(name, QByteArray());
     }
     request_.setUrl(next);
@@ -141,6 +158,7 @@ class Call : public QObject {
   QByteArray verb_;
   QNetworkRequest request_;
   QByteArray body_;
+  QString bodyFile_;
   Options options_;
   const QUrl origin_;
   QPromise<Reply> promise_;
@@ -161,8 +179,8 @@ bool isSafeHeaderValue(const QByteArray& value) {
   return true;
 }
 
-QFuture<Reply> send(const QByteArray& verb, QNetworkRequest request, const QByteArray& body, Options options) {
-  auto* call = new Call(verb, request, body, options);
+namespace {
+QFuture<Reply> start(Call* call, const QNetworkRequest& request) {
   QFuture<Reply> future = call->future();
   for (const QByteArray& name : request.rawHeaderList()) {
     // The value is never put in the message: it may be a token.
@@ -173,6 +191,15 @@ QFuture<Reply> send(const QByteArray& verb, QNetworkRequest request, const QByte
   }
   call->start();
   return future;
+}
+}  // namespace
+
+QFuture<Reply> send(const QByteArray& verb, QNetworkRequest request, const QByteArray& body, Options options) {
+  return start(new Call(verb, request, body, options), request);
+}
+
+QFuture<Reply> sendFile(const QByteArray& verb, QNetworkRequest request, const QString& bodyFile, Options options) {
+  return start(new Call(verb, request, QByteArray(), options, bodyFile), request);
 }
 
 int idleTimeoutMs() { return g_idleTimeoutMs; }

@@ -48,6 +48,10 @@ struct Options {
 QFuture<Reply> send(const QByteArray& verb, QNetworkRequest request, const QByteArray& body = {},
                     Options options = {});
 
+// `send` with the body read from a file as it goes out (a document too large to hold in
+// memory); the same rules apply, the body counting as present.
+QFuture<Reply> sendFile(const QByteArray& verb, QNetworkRequest request, const QString& bodyFile,
+                        Options options = {});
 // A header value that may be sent: no byte below 0x20 and no DEL.
 bool isSafeHeaderValue(const QByteArray& value);
 

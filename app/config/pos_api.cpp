@@ -42,7 +42,12 @@ QString serverErrorText(const QByteArray& body) {
   return QString::fromUtf8(body);
 }
 
-QFuture<PosReply> send(Method method, const QString& path, const std::optional<Json>& body, Options options) {
+namespace {
+
+// The token, base address and headers of every call; `post` sends the request once they
+// are in place. Nothing is sent without a stored token or a base address.
+QFuture<PosReply> sendFramed(const QString& path, bool withBody, Options options,
+                             const std::function<QFuture<Network::Reply>(const QNetworkRequest&)>& post) {
   PosReply early;
   std::optional<Json> token;
   try {
@@ -69,17 +74,31 @@ QFuture<PosReply> send(Method method, const QString& path, const std::optional<J
   request.setRawHeader("Accept", "application/json");
   request.setRawHeader("Authorization",
                        "Bearer " + JsonUtil::text(*token, "access_token").toUtf8());
-  const bool withBody = method == Method::Post;
   if (withBody || options.contentTypeOnGet) request.setRawHeader("Content-Type", "application/json");
 
-  const QByteArray payload = withBody && body ? QByteArray::fromStdString(body->dump()) : QByteArray();
-  return Network::send(withBody ? "POST" : "GET", request, payload).then([](const Network::Reply& sent) {
+  return post(request).then([](const Network::Reply& sent) {
     PosReply result;
     result.body = sent.body;
     result.status = sent.status;
     result.outcome = sent.answered ? PosReply::Outcome::Answered : PosReply::Outcome::NetworkError;
     result.error = sent.error;
     return result;
+  });
+}
+
+}  // namespace
+
+QFuture<PosReply> send(Method method, const QString& path, const std::optional<Json>& body, Options options) {
+  const bool withBody = method == Method::Post;
+  const QByteArray payload = withBody && body ? QByteArray::fromStdString(body->dump()) : QByteArray();
+  return sendFramed(path, withBody, options, [withBody, payload](const QNetworkRequest& request) {
+    return Network::send(withBody ? "POST" : "GET", request, payload);
+  });
+}
+
+QFuture<PosReply> postFile(const QString& path, const QString& jsonFile, Options options) {
+  return sendFramed(path, true, options, [jsonFile](const QNetworkRequest& request) {
+    return Network::sendFile("POST", request, jsonFile);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -60,6 +61,10 @@ inline QFuture<PosReply> get(const QString& path, Options options = {}) {
 inline QFuture<PosReply> post(const QString& path, const Json& body, Options options = {}) {
   return send(Method::Post, path, body, options);
 }
+
+// POST of a JSON document held in a file (too large to hold in memory) as the body,
+// with the same token, headers and outcomes as `post`.
+QFuture<PosReply> postFile(const QString& path, const QString& jsonFile, Options options = {});
 
 // The server's error text of an answer body (see PosReply::serverError).
 QString serverErrorText(const QByteArray& body);

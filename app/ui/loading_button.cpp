@@ -74,11 +74,17 @@ void LoadingButton::setBusy(bool busy) {
   busy_ = busy;
   setEnabled(!busy);
   spinner_->setVisible(busy);
-  iconLabel_->setVisible(!busy);
+  iconLabel_->setVisible(!busy && iconShown_);
   const bool showText = !busy || !busyText_.isEmpty();
   textLabel_->setText(busy && !busyText_.isEmpty() ? busyText_ : label_);
   textLabel_->setVisible(showText);
   markLabel_->setVisible(!busy && hasMark());
+  updateGeometry();
+}
+
+void LoadingButton::setIconShown(bool shown) {
+  iconShown_ = shown;
+  iconLabel_->setVisible(shown && !busy_);
   updateGeometry();
 }
 

@@ -35,6 +35,8 @@ class LoadingButton : public QPushButton {
   // is set, the spinner and that text).
   void setBusy(bool busy);
   void setBusyText(const QString& text) { busyText_ = text; }
+  // A text-only button leaves its icon out.
+  void setIconShown(bool shown);
   bool isBusy() const { return busy_; }
 
   QSize sizeHint() const override;
@@ -47,6 +49,7 @@ class LoadingButton : public QPushButton {
   QColor background_;
   QColor foreground_ = QColor(0x21, 0x21, 0x21);
   bool busy_ = false;
+  bool iconShown_ = true;
   QString busyText_;
   QString label_;
   QHBoxLayout* row_;

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -152,6 +153,38 @@ class PosApiTest : public QObject {
       QCOMPARE(away.requests().size(), status ? 1 : 0);
       if (!status) QVERIFY(!reply.error.isEmpty());
     }
+  }
+
+  // A document too large to hold goes out from its file, again whole after a redirect
+  // within the server, never to another server.
+  void fileBodyFollowsTheSameRules() {
+    TestEnv env;
+    FakeServer home;
+    FakeServer away(QHostAddress(QStringLiteral("127.0.0.2")));
+    const QString file = env.path(QStringLiteral("doc.json"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray document = QByteArray(R"({"version":1,"pad":")") + QByteArray(300000, 'x') + "\"}";
+    f.write(document);
+    f.close();
+    home.reply(QStringLiteral("/final"), 200, "{}");
+    QString next = home.baseUrl() + "/final";
+    home.setHandler([&](const FakeServer::Request&) {
+      return FakeServer::Response{307, {}, "text/plain", {{"Location", next.toUtf8()}}};
+    });
+    env.setInstallSettings({{"pos_api_base_url", home.baseUrl()}});
+    storeToken(QStringLiteral("secret"), 0);
+    PosReply reply = awaitFuture(PosApi::postFile(QStringLiteral("/start"), file));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(home.lastRequest().path, QStringLiteral("/final"));
+    QCOMPARE(home.lastRequest().body, document);
+    QCOMPARE(home.lastRequest().header("Content-Type"), QByteArray("application/json"));
+
+    next = away.baseUrl() + "/final";
+    reply = awaitFuture(PosApi::postFile(QStringLiteral("/start"), file));
+    QVERIFY(!reply.answered());
+    QVERIFY(away.requests().isEmpty());
+    QVERIFY(!awaitFuture(PosApi::postFile(QStringLiteral("/start"), env.path(QStringLiteral("none.json")))).answered());
   }
 
   // A stored token with a line break would add a header (or a whole second request).

@@ -4,12 +4,12 @@
 #include "modules/pos/carts/viewmodels/add_cart_view_model.h"
 #include "modules/pos/pos/viewmodels/api_load_view_model.h"
 #include "modules/pos/pos/viewmodels/pos_view_model.h"
+#include "modules/pos/pos/views/action_screen.h"
+#include "modules/pos/pos/views/backup_screen.h"
 #include "modules/pos/pos/views/sell_screen.h"
-#include "ui/placeholder_screen.h"
 
-// "/pos-action" and "/pos-backup" are not built yet.
 RouteTable PosRoutes::routes() {
-  RouteTable table = placeholderRoutes({QStringLiteral("/pos-action"), QStringLiteral("/pos-backup")});
+  RouteTable table;
   table.insert(QStringLiteral("/pos"), [](RouteContext& ctx) -> QWidget* {
     ctx.provide<PosViewModel>();
     ctx.provide<AddCartViewModel>();
@@ -17,5 +17,10 @@ RouteTable PosRoutes::routes() {
     ctx.provide<ApiGoVatViewModel>();
     return new SellScreen(ctx);
   });
+  table.insert(QStringLiteral("/pos-action"), [](RouteContext& ctx) -> QWidget* {
+    ctx.provide<pos::ApiLoadViewModel>();
+    return new ActionScreen(ctx);
+  });
+  table.insert(QStringLiteral("/pos-backup"), [](RouteContext& ctx) -> QWidget* { return new BackupScreen(ctx); });
   return table;
 }

@@ -1,0 +1,163 @@
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <QString>
+
+#include "config/async.h"
+#include "config/json.h"
+#include "config/sql.h"
+#include "modules/pos/pos/services/pos_download.h"
+#include "modules/pos/pos/viewmodels/backup_viewmodel.h"
+#include "sales_fixture.h"
+
+namespace {
+
+// A size of /proc/self/status in MB: "VmHWM:" the peak resident size since the last
+// reset, "VmRSS:" the resident size now, "RssAnon:" the heap and stacks (not the mapped
+// database file).
+double statusMb(const QByteArray& field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+  return 0;
+}
+double peakResidentMb() { return statusMb("VmHWM:"); }
+double currentResidentMb() { return statusMb("VmRSS:"); }
+double anonymousMb() { return statusMb("RssAnon:"); }
+
+// Samples the anonymous memory every 5 ms while it lives: the kernel keeps no peak of it.
+class AnonymousPeak {
+ public:
+  AnonymousPeak() : start_(anonymousMb()), peak_(start_) {
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        peak_ = std::max(peak_.load(), anonymousMb());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  ~AnonymousPeak() { stop(); }
+  double growth() {
+    stop();
+    return peak_ - start_;
+  }
+
+ private:
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  double start_;
+  std::atomic<double> peak_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Starts a new peak at the current size, so the peak of one run is its own.
+void resetPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+QString builtDocument() {
+  const std::optional<QString> file = awaitFuture(BackupViewmodel::prepareInternalFile(), 600000);
+  return file.value_or(QString());
+}
+
+}  // namespace
+
+// The whole sales fixture (100,000 products, 300,000 variants and stock rows, 300,000
+// history rows, 400,000 sales with about 1,000,000 lines) streamed into the document.
+static void BM_BackupWholeFixture(benchmark::State& state) {
+  BenchFixture::ensureSales();
+  double growth = 0, peak = 0, bytes = 0, anonGrowth = 0;
+  for (auto _ : state) {
+    const double before = currentResidentMb();
+    resetPeak();
+    AnonymousPeak anonymous;
+    const QString file = builtDocument();
+    peak = peakResidentMb();
+    growth = peak - before;
+    anonGrowth = anonymous.growth();
+    if (file.isEmpty()) {
+      state.SkipWithError("backup not built");
+      break;
+    }
+    bytes = double(QFile(file).size());
+  }
+  state.counters["peak_rss_MB"] = peak;
+  state.counters["peak_growth_MB"] = growth;
+  state.counters["anon_peak_growth_MB"] = anonGrowth;
+  state.counters["document_MB"] = bytes / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_BackupWholeFixture)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same document restored: every table replaced in one transaction.
+static void BM_RestoreWholeFixture(benchmark::State& state) {
+  BenchFixture::ensureSales();
+  const QString built = builtDocument();
+  const QString file = built + QStringLiteral(".restore");
+  QFile::remove(file);
+  QFile::copy(built, file);
+  double growth = 0, peak = 0, anonGrowth = 0;
+  for (auto _ : state) {
+    const double before = currentResidentMb();
+    resetPeak();
+    AnonymousPeak anonymous;
+    const NotifyBack result = BackupViewmodel::handleRestore(file);
+    peak = peakResidentMb();
+    growth = peak - before;
+    anonGrowth = anonymous.growth();
+    if (!result.status) {
+      state.SkipWithError("restore failed");
+      break;
+    }
+  }
+  QFile::remove(file);
+  state.counters["peak_rss_MB"] = peak;
+  state.counters["peak_growth_MB"] = growth;
+  state.counters["anon_peak_growth_MB"] = anonGrowth;
+}
+BENCHMARK(BM_RestoreWholeFixture)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A parsed download of 10,000 products, 10,000 customers and 20,000 sales stored on the
+// sales fixture, all of them new (they are taken out again outside the timing).
+static void BM_StoreDownload(benchmark::State& state) {
+  BenchFixture::ensureSales();
+  constexpr qint64 kBase = 50'000'000;
+  Json answer = Json::object();
+  answer["config"] = Json{{"id", 1}, {"company_name", "Shop"}};
+  answer["categories"] = Json::array();
+  Json products = Json::array();
+  for (qint64 i = 0; i < 10000; ++i)
+    products.push_back(Json{{"id", kBase + i}, {"name", "Sản phẩm " + std::to_string(i)},
+                            {"sku", "DL-" + std::to_string(i)}, {"description", nullptr}, {"updated_at", "2026-01-01 10:00:00"}});
+  Json guests = Json::array();
+  for (qint64 i = 0; i < 10000; ++i)
+    guests.push_back(Json{{"id", kBase + i}, {"name", "Khách " + std::to_string(i)}, {"phone", "09" + std::to_string(i)}});
+  Json carts = Json::array();
+  for (qint64 i = 0; i < 20000; ++i)
+    carts.push_back(Json{{"id", kBase + i}, {"name", "HD-" + std::to_string(i)}, {"total_quantity", 2}, {"total", "150000"},
+                         {"final_total", 165000.0}, {"user_id", 1}, {"guest_id", kBase + i % 10000}, {"status", "paid"},
+                         {"created_at", "2026-05-01 09:00:00"}, {"cart_items", Json::array()}});
+  answer["products"] = std::move(products);
+  answer["guests"] = std::move(guests);
+  answer["carts"] = std::move(carts);
+  for (auto _ : state) {
+    try {
+      PosDownload::store(answer);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+    state.PauseTiming();
+    for (const char* table : {"pos_carts", "pos_guests", "pos_products"})
+      Sql::exec(QStringLiteral("DELETE FROM %1 WHERE id_backend >= ?").arg(QLatin1String(table)), {kBase});
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoreDownload)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,273 @@
+#include <QFile>
+#include <QTest>
+
+#include "config/async.h"
+#include "config/clock.h"
+#include "config/json.h"
+#include "config/secure_store.h"
+#include "config/settings_cache.h"
+#include "config/sql.h"
+#include "modules/pos/pos/viewmodels/api_load_view_model.h"
+#include "support/fake_server.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+
+namespace {
+const qint64 kNow = 1'800'000'000;
+
+void storeToken(const QString& text) { SecureStore::instance().write(QStringLiteral("token_pos"), text); }
+void storeToken(qint64 expiresAt) {
+  storeToken(QStringLiteral(R"({"access_token":"POS-TOKEN","refresh_token":"r","expires_at":%1})").arg(expiresAt));
+}
+
+qint64 count(const char* table) {
+  return Sql::scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong();
+}
+
+// An answer of "/api/pos" with every part; `carts` replaces the sales.
+QByteArray answer(const QByteArray& carts = "[]", const QByteArray& products = "[]") {
+  return R"({"config":{"id":5,"company_name":"Shop A","currency":"đ"},)"
+         R"("categories":[{"id":1,"name":"Phones","children":[{"id":2,"name":"Android","children":null}]},{"id":3,"name":"Cases","children":[]}],)"
+         R"("products":)" + products + R"(,"guests":[{"id":70,"name":"Chị Lan","phone":"0901"},{"id":null,"name":"No id"}],)"
+         R"("carts":)" + carts + "}";
+}
+}  // namespace
+
+class ApiLoadViewModelTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() { Clock::setSource([] { return kNow * 1000; }); }
+  void cleanup() { Clock::setSource({}); }
+
+  void checkLoginReadsTheTokenView_data() {
+    QTest::addColumn<QString>("record");  // "" : none stored
+    QTest::addColumn<bool>("loggedIn");
+    const QString t = QStringLiteral(R"({"access_token":"a","expires_at":%1})");
+    QTest::newRow("none") << "" << false;
+    QTest::newRow("a minute left") << t.arg(kNow + 60) << true;
+    QTest::newRow("one second left") << t.arg(kNow + 1) << true;
+    QTest::newRow("expires this second") << t.arg(kNow) << false;
+    QTest::newRow("past") << t.arg(kNow - 5) << false;
+    QTest::newRow("as text") << t.arg(QStringLiteral("\"%1\"").arg(kNow + 60)) << true;
+    QTest::newRow("text no number") << t.arg(QStringLiteral("\"soon\"")) << false;
+    QTest::newRow("no expiry") << R"({"access_token":"a"})" << false;
+    QTest::newRow("damaged") << "not json" << false;
+  }
+  void checkLoginReadsTheTokenView() {
+    QFETCH(QString, record);
+    QFETCH(bool, loggedIn);
+    TestEnv env;
+    if (!record.isEmpty()) storeToken(record);
+    pos::ApiLoadViewModel vm;
+    int notes = 0;
+    connect(&vm, &ViewModel::changed, &vm, [&] { ++notes; });
+    vm.checkLogin();
+    QCOMPARE(vm.isLoggedIn, loggedIn);
+    QVERIFY(!vm.isChecking);
+    QCOMPARE(notes, 2);
+  }
+
+  void loginWithAStoredRecordSendsNothing() {
+    TestEnv env;
+    FakeServer server;
+    env.setSetting(QStringLiteral("pos_online"), QStringLiteral("1"));
+    env.setSetting(QStringLiteral("shop_api_domain"), server.baseUrl());
+    storeToken(kNow - 100);  // expired, still "logged in" by the button
+    pos::ApiLoadViewModel vm;
+    const NotifyBack result = awaitFuture(vm.ApiPosLogin());
+    QCOMPARE(result.message, QStringLiteral("login_pos_success"));
+    QVERIFY(vm.isLoggedIn && !vm.isLoading());
+    QVERIFY(server.requests().isEmpty());
+  }
+
+  void loginWithoutARecordLogsIn() {
+    TestEnv env;
+    FakeServer server;
+    env.setSetting(QStringLiteral("pos_online"), QStringLiteral("1"));
+    env.setSetting(QStringLiteral("shop_api_domain"), server.baseUrl());
+    env.setSetting(QStringLiteral("shop_api_client"), QStringLiteral("c"));
+    pos::ApiLoadViewModel vm;
+    // No profile: the login's own message, nothing stored.
+    QCOMPARE(awaitFuture(vm.ApiPosLogin()).message, QStringLiteral("user_profile_empty"));
+    QVERIFY(!vm.isLoggedIn && !vm.isLoading());
+
+    SecureStore::instance().write(QStringLiteral("profile"), QStringLiteral(R"({"username":"lan","password":"pw"})"));
+    server.reply(QStringLiteral("/api/share/login"), 200, R"({"access_token":"NEW","expires_in":60})");
+    const NotifyBack result = awaitFuture(vm.ApiPosLogin());
+    QCOMPARE(result.message, QStringLiteral("login_pos_success"));
+    QVERIFY(vm.isLoggedIn);
+    QVERIFY(SecureStore::instance().readText(QStringLiteral("token_pos")).contains(QStringLiteral("NEW")));
+  }
+
+  void downloadStoresEveryPartWithTheTypeRules() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(kNow - 100);
+    const QByteArray products =
+        R"([{"id":10,"name":"iPhone","sku":"IP-1","name_long":null,"description":"d","updated_at":"2026-01-01 10:00:00"},)"
+        R"({"id":11.0,"name":"Ốp","sku":"OP-1"}])";
+    const QByteArray carts =
+        R"([{"id":100,"name":"HD-1","total_quantity":"3","total":"12.5","user_id":4,"guest_id":70,"status":"paid","cart_items":[]},)"
+        R"({"id":101,"total_quantity":2.9,"total":"abc","user_id":4.0,"guest_id":999,"cart_items":[{"product_id":10}]},)"
+        R"({"id":null,"total_quantity":"abc","user_id":4,"cart_items":[]}])";
+    server.reply(QStringLiteral("/api/pos"), 200, answer(carts, products));
+    pos::ApiLoadViewModel vm;
+    const NotifyBack result = awaitFuture(vm.ApiSys());
+    QVERIFY2(result.status, qPrintable(result.message));
+    QCOMPARE(result.message, QStringLiteral("data_synchronization"));
+    QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer POS-TOKEN"));
+    QVERIFY(!vm.isLoading());
+
+    QCOMPARE(Sql::scalar("SELECT value FROM settings WHERE code = 'company_name'").toString(), QStringLiteral("Shop A"));
+    QCOMPARE(Sql::scalar("SELECT value FROM settings WHERE code = 'id'").toString(), QStringLiteral("5"));
+    QCOMPARE(Sql::scalar("SELECT parent_id FROM pos_categories WHERE id_backend = 2").toLongLong(), 1);
+    QCOMPARE(count("pos_categories"), 3);
+    QCOMPARE(Sql::scalar("SELECT id_backend FROM pos_products WHERE sku = 'OP-1'").toLongLong(), 11);
+    QCOMPARE(count("pos_guests"), 1);  // the customer without a server id is not stored
+    const auto first = Sql::selectOne("SELECT * FROM pos_carts WHERE id_backend = 100");
+    QVERIFY(first);
+    QCOMPARE(first->value("quantity").toDouble(), 3.0);
+    QCOMPARE(first->value("total").toDouble(), 12.5);
+    QCOMPARE(first->value("guest_name").toString(), QStringLiteral("Chị Lan"));
+    QCOMPARE(first->value("guest_id").toLongLong(),
+             Sql::scalar("SELECT id FROM pos_guests WHERE id_backend = 70").toLongLong());
+    const auto second = Sql::selectOne("SELECT * FROM pos_carts WHERE id_backend = 101");
+    QVERIFY(second);
+    QCOMPARE(second->value("quantity").toDouble(), 2.0);
+    QCOMPARE(second->value("total").toDouble(), 0.0);
+    QVERIFY(second->value("guest_id").isNull() && second->value("guest_name").isNull());
+    QCOMPARE(second->value("guest_id_backend").toLongLong(), 999);
+    // The sale without a server id would come in again at every download: left out.
+    QCOMPARE(count("pos_carts"), 2);
+    QCOMPARE(count("pos_cart_items"), 0);
+
+    // A second download changes nothing in number.
+    QVERIFY(awaitFuture(vm.ApiSys()).status);
+    QCOMPARE(count("pos_carts"), 2);
+    QCOMPARE(count("pos_products"), 2);
+  }
+
+  void matchedRecordsKeepWhatTheAnswerDoesNotCarry() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(kNow + 100);
+    Sql::insert("pos_products", {{"id_backend", 10}, {"name", "old"}, {"sku", "IP-1"}, {"category_id", 7},
+                                 {"unit_id", 3}, {"description", "kept?"}, {"created_at", "2020-01-01 00:00:00"}});
+    Sql::insert("pos_guests", {{"id_backend", 70}, {"name", "old"}, {"email", "lan@x.vn"}, {"company_name", "Co"}});
+    Sql::insert("pos_carts", {{"id_backend", 100}, {"user_id", 4}, {"quantity", 1}, {"type", "online"}, {"shipping_status", "shipping"},
+                              {"note", "giao sáng"}});
+    server.reply(QStringLiteral("/api/pos"), 200,
+                 answer(R"([{"id":100,"user_id":4,"status":"paid","note":null,"cart_items":[]}])",
+                        R"([{"id":10,"name":"iPhone","sku":"IP-1","description":null}])"));
+    pos::ApiLoadViewModel vm;
+    const NotifyBack result = awaitFuture(vm.ApiSys());
+    QVERIFY2(result.status, qPrintable(result.message));
+    const auto product = Sql::selectOne("SELECT * FROM pos_products WHERE id_backend = 10");
+    QCOMPARE(product->value("name").toString(), QStringLiteral("iPhone"));
+    QCOMPARE(product->value("category_id").toLongLong(), 7);
+    QCOMPARE(product->value("unit_id").toLongLong(), 3);
+    QCOMPARE(product->value("created_at").toString(), QStringLiteral("2020-01-01 00:00:00"));
+    QVERIFY(product->value("description").isNull());  // sent as null: stored as null
+    QCOMPARE(count("pos_products"), 1);
+    const auto guest = Sql::selectOne("SELECT * FROM pos_guests WHERE id_backend = 70");
+    QCOMPARE(guest->value("email").toString(), QStringLiteral("lan@x.vn"));
+    QCOMPARE(guest->value("company_name").toString(), QStringLiteral("Co"));
+    const auto cart = Sql::selectOne("SELECT * FROM pos_carts WHERE id_backend = 100");
+    QCOMPARE(cart->value("type").toString(), QStringLiteral("online"));
+    QCOMPARE(cart->value("shipping_status").toString(), QStringLiteral("shipping"));
+    QCOMPARE(cart->value("status").toString(), QStringLiteral("paid"));
+    QVERIFY(cart->value("note").isNull());
+  }
+
+  void anErrorPartWayKeepsWhatWasStored_data() {
+    QTest::addColumn<QByteArray>("carts");
+    QTest::addColumn<QByteArray>("products");
+    QTest::addColumn<int>("storedProducts");
+    QTest::addColumn<int>("storedCarts");
+    const QByteArray goodProducts = R"([{"id":10,"name":"A","sku":"A"}])";
+    QTest::newRow("sale without lines") << QByteArray(R"([{"id":1,"user_id":1,"cart_items":[]},{"id":2,"user_id":1}])")
+                                        << goodProducts << 1 << 1;
+    QTest::newRow("sale with null user") << QByteArray(R"([{"id":1,"user_id":null,"cart_items":[]}])") << goodProducts
+                                         << 1 << 0;
+    QTest::newRow("product with null sku")
+        << QByteArray("[]") << QByteArray(R"([{"id":10,"name":"A","sku":"A"},{"id":11,"name":"B","sku":null}])") << 1 << 0;
+    QTest::newRow("guest id not whole") << QByteArray(R"([{"id":1,"user_id":1,"guest_id":"x","cart_items":[]}])")
+                                        << goodProducts << 1 << 0;
+  }
+  void anErrorPartWayKeepsWhatWasStored() {
+    QFETCH(QByteArray, carts);
+    QFETCH(QByteArray, products);
+    QFETCH(int, storedProducts);
+    QFETCH(int, storedCarts);
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(kNow);
+    server.reply(QStringLiteral("/api/pos"), 200, answer(carts, products));
+    pos::ApiLoadViewModel vm;
+    const NotifyBack result = awaitFuture(vm.ApiSys());
+    QVERIFY(!result.status);
+    QVERIFY(result.message.startsWith(QStringLiteral("Invalid ")));
+    QCOMPARE(result.data.toString(), result.message);
+    QCOMPARE(vm.errorMessage, QStringLiteral("❌ Lỗi: ") + result.message);
+    QVERIFY(!vm.isLoading());
+    QCOMPARE(count("pos_categories"), 3);
+    QCOMPARE(count("pos_products"), storedProducts);
+    QCOMPARE(count("pos_carts"), storedCarts);
+  }
+
+  void downloadStatusesAndNoToken() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    pos::ApiLoadViewModel vm;
+    QCOMPARE(awaitFuture(vm.ApiSys()).message, QStringLiteral("user_not_login"));
+    QVERIFY(server.requests().isEmpty() && !vm.isLoading());
+    storeToken(kNow);
+    server.reply(QStringLiteral("/api/pos"), 500, "{}");
+    const NotifyBack failed = awaitFuture(vm.ApiSys());
+    QCOMPARE(failed.message, QStringLiteral("error"));
+    QCOMPARE(failed.data.toInt(), 500);
+    QCOMPARE(vm.errorMessage, QStringLiteral("❌ Lỗi API: 500"));
+    server.reply(QStringLiteral("/api/pos"), 200, R"({"config":{}})");
+    QCOMPARE(awaitFuture(vm.ApiSys()).message, QStringLiteral("Invalid answer: categories"));
+  }
+
+  void uploadSendsTheDocumentAsBody() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    Sql::insert("pos_products", {{"name", "A"}, {"sku", "A1"}});
+    pos::ApiLoadViewModel vm;
+    // No token: nothing built, nothing sent.
+    QFile::remove(env.path(QStringLiteral("tmp/korbi_backup.json")));
+    QCOMPARE(awaitFuture(vm.uploadToServe()).message, QStringLiteral("user_not_login"));
+    QVERIFY(server.requests().isEmpty() && !vm.isUploading);
+
+    storeToken(kNow - 1);
+    server.reply(QStringLiteral("/api/pos/import"), 200, "{}");
+    const NotifyBack sent = awaitFuture(vm.uploadToServe());
+    QCOMPARE(sent.message, QStringLiteral("data_synchronization"));
+    QVERIFY(!vm.isUploading);
+    const FakeServer::Request request = server.lastRequest();
+    QCOMPARE(request.method, QStringLiteral("POST"));
+    QCOMPARE(request.header("Authorization"), QByteArray("Bearer POS-TOKEN"));
+    QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+    const Json body = JsonUtil::parse(request.body);
+    QCOMPARE(body["version"].get<int>(), 1);
+    QCOMPARE(body["tables"]["pos_products"].size(), size_t(1));
+
+    server.reply(QStringLiteral("/api/pos/import"), 201, "{}");
+    const NotifyBack created = awaitFuture(vm.uploadToServe());
+    QVERIFY(!created.status);
+    QCOMPARE(created.message, QStringLiteral("error"));
+    QCOMPARE(created.data.toInt(), 201);
+  }
+};
+
+POS_TEST(ApiLoadViewModelTest)
+#include "api_load_view_model_test.moc"

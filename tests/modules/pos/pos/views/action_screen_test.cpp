@@ -1,0 +1,167 @@
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "config/secure_store.h"
+#include "config/sql.h"
+#include "config/translations.h"
+#include "modules/pos/pos/pos_routes.h"
+#include "modules/pos/pos/viewmodels/api_load_view_model.h"
+#include "modules/pos/pos/views/action_screen.h"
+#include "modules/pos/pos/widgets/pos_sync_block.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+#include "ui/bottom_sheet.h"
+#include "ui/file_dialogs.h"
+#include "ui/loading_button.h"
+#include "ui/navigator.h"
+#include "ui/snack_bar.h"
+
+namespace {
+
+struct Hub {
+  Navigator nav;
+  explicit Hub() : nav(PosRoutes::routes()) {
+    nav.resize(1200, 800);
+    nav.show();
+    nav.pushNamed("/pos-action");
+  }
+  ActionScreen* screen() { return qobject_cast<ActionScreen*>(nav.pageAt(0)->screen()); }
+  pos::ApiLoadViewModel* vm() { return nav.pageAt(0)->scope()->read<pos::ApiLoadViewModel>(); }
+  // The settings are read behind the screen's creation.
+  void ready() { QTRY_COMPARE(screen()->companyName() == QLatin1String("Comppany"), false); }
+};
+
+void tap(QWidget* w) {
+  QVERIFY(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+QDialog* openDialog() {
+  for (int i = 0; i < 100; ++i) {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) return d;
+    QTest::qWait(20);
+  }
+  return nullptr;
+}
+
+QString snackText(QWidget* window) {
+  const auto bars = SnackBar::visibleIn(window);
+  return bars.isEmpty() ? QString() : bars.last()->text();
+}
+
+}  // namespace
+
+class ActionScreenTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void cleanup() { FileDialogs::setAnswer({}); }
+
+  void offlineShowsTilesOnly() {
+    TestEnv env;
+    env.setSetting("company_name", "Shop");
+    Hub hub;
+    QCOMPARE(hub.screen()->companyName(), QStringLiteral("Comppany"));  // until the settings are read
+    hub.ready();
+    QCOMPARE(hub.screen()->findChildren<PosSyncBlock*>().size(), 0);
+    for (const char* tile : {"tile_cart", "tile_bill_vat", "tile_guest", "tile_stock", "tile_product", "tile_api_invoice",
+                             "tile_analytic", "tile_expense", "tile_setting", "tile_print", "tile_backup"})
+      QVERIFY2(hub.screen()->findChild<QWidget*>(tile), tile);
+  }
+
+  void onlineShowsTwoBlocks() {
+    TestEnv env;
+    env.setSetting("pos_online", "1");
+    env.setSetting("company_name", "Shop");
+    Hub hub;
+    hub.ready();
+    // No token: both blocks offer the login.
+    QWidget* panelBlock = nullptr;
+    QWidget* hubBlock = nullptr;
+    QTRY_VERIFY((panelBlock = hub.screen()->findChild<QWidget*>("panelSyncBlock")) != nullptr);
+    QTRY_VERIFY((hubBlock = hub.screen()->findChild<QWidget*>("hubSyncBlock")) != nullptr);
+    QTRY_VERIFY(hubBlock->findChild<LoadingButton*>("loginButton"));
+    QVERIFY(panelBlock->findChild<LoadingButton*>("loginButton"));
+
+    // A usable token: the sync buttons; the hub labels its upload "backup".
+    SecureStore::instance().write("token_pos", R"({"access_token":"a","expires_at":99999999999})");
+    hub.vm()->checkLogin();
+    LoadingButton* hubUpload = nullptr;
+    QTRY_VERIFY((hubUpload = hubBlock->findChild<LoadingButton*>("uploadButton")) != nullptr);
+    QCOMPARE(hubUpload->label(), translate("backup"));
+    QCOMPARE(panelBlock->findChild<LoadingButton*>("uploadButton")->label(), translate("upload_to_serve"));
+
+    // A running download makes its buttons busy; the upload stays usable.
+    hub.vm()->setLoading(true);
+    for (QWidget* block : {panelBlock, hubBlock}) {
+      auto* download = block->findChild<LoadingButton*>("downloadButton");
+      QVERIFY(download->isBusy() && !download->isEnabled());
+      QVERIFY(block->findChild<LoadingButton*>("uploadButton")->isEnabled());
+    }
+    hub.vm()->setLoading(false);
+    QVERIFY(hubBlock->findChild<LoadingButton*>("downloadButton")->isEnabled());
+  }
+
+  void saveOffersTheCompanyNameAndReportsACancel() {
+    TestEnv env;
+    env.setSetting("company_name", "Cửa Hàng Số 1");
+    Sql::insert("pos_products", {{"name", "A"}, {"sku", "A1"}});
+    Hub hub;
+    hub.ready();
+    QString suggested;
+    FileDialogs::setAnswer([&](FileDialogs::Kind kind, const QString& name) {
+      suggested = name;
+      return kind == FileDialogs::Kind::Save ? QString() : QStringLiteral("unexpected");
+    });
+    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
+    BottomSheet* sheet = nullptr;
+    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    QCOMPARE(sheet->findChild<QLabel*>("backupSheetTitle")->text(),
+             translate("backup") + " " + translate("and") + " " + translate("restore"));
+    tap(sheet->findChild<QWidget*>("entry_dowload"));
+    QTRY_COMPARE(suggested, QStringLiteral("cua hang so 1.json"));
+    QTRY_COMPARE(snackText(&hub.nav), translate("save_error"));
+    QTRY_VERIFY(!BottomSheet::openIn(&hub.nav));
+
+    // Chosen: the document lands where the user asked.
+    const QString target = env.path("saved.json");
+    FileDialogs::setAnswer([&](FileDialogs::Kind, const QString&) { return target; });
+    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
+    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    tap(sheet->findChild<QWidget*>("entry_dowload"));
+    QTRY_COMPARE(snackText(&hub.nav), translate("dowload_success"));
+    QVERIFY(QFile::exists(target));
+  }
+
+  void restoreAnsweredCancelChangesNothing() {
+    TestEnv env;
+    Sql::insert("pos_products", {{"name", "A"}, {"sku", "A1"}});
+    Hub hub;
+    hub.ready();
+    bool asked = false;
+    FileDialogs::setAnswer([&](FileDialogs::Kind, const QString&) {
+      asked = true;
+      return QString();
+    });
+    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
+    BottomSheet* sheet = nullptr;
+    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    tap(sheet->findChild<QWidget*>("entry_restore"));
+    QDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QPushButton*>("confirmNo")->text(), translate("cancel"));
+    QCOMPARE(dialog->findChild<QPushButton*>("confirmYes")->text(), translate("agree"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("confirmNo"), Qt::LeftButton);
+    QTest::qWait(600);
+    QVERIFY(BottomSheet::openIn(&hub.nav));
+    QVERIFY(!asked);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_products").toInt(), 1);
+  }
+};
+
+POS_TEST(ActionScreenTest)
+#include "action_screen_test.moc"
