@@ -10,6 +10,7 @@ packages=(
   libqt6sql6-sqlite libpoppler-qt6-dev libcurl4-openssl-dev libsodium-dev libsqlite3-dev
   nlohmann-json3-dev libbenchmark-dev libgtest-dev
   xvfb xauth fonts-roboto-unhinted poppler-utils openssl python3-aiosmtpd
+  libcups2-dev qt6-connectivity-dev bluez
   adb fastboot android-sdk-platform-tools-common libimobiledevice-utils usbmuxd xdg-utils fonts-noto-color-emoji
 )
 missing=()

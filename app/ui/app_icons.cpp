@@ -398,6 +398,13 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.setBrush(Qt::NoBrush);
       p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
       return p.drawLine(QPointF(2, 10), QPointF(22, 10));
+    case AppIcon::Bluetooth: {
+      // The rune: a vertical stroke with two arrow heads on its right.
+      p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      p.drawPolyline(QPolygonF({{7, 7}, {17, 16}, {12, 21}, {12, 3}, {17, 8}, {7, 17}}));
+      return;
+    }
     case AppIcon::Eye: {
       QPainterPath eye;
       eye.moveTo(2, 12);

@@ -27,7 +27,9 @@ enum class AppIcon {
   // The till
   Person, Cancel, Payment,
   // Community: likes, comments, the chat menu
-  Heart, Comment, Contacts, Emoji
+  Heart, Comment, Contacts, Emoji,
+  // Printer choice
+  Bluetooth
 };
 
 namespace AppIcons {

@@ -58,6 +58,8 @@ const QList<ScreenSample>& screenSamples() {
       {"/pos-cart-show",                    "cart",      R"({"cartId": 1})"},
       {"/category_detail",                  "phones",        R"({"id": 1, "id_backend": 1, "name": "Điện thoại", "content": "<p>Hỏi đáp về điện thoại</p>", "parent_id": null, "children": []})"},
       {"/post_detail",                      "thread",        R"({"id": 1, "id_backend": 900, "name": "Thay màn hình iPhone 11 hết bao nhiêu?", "content": "<p>Máy mình bị vỡ màn, các bạn cho hỏi giá thay.</p>", "user_name": "Nguyễn Văn An", "likes": 12, "serve_url": "", "list_image_id": null})"},
+      {"/pos-print-add",                    "edit",      R"({"type": "product_label", "printId": 4})"},
+      {"/pos-print-lable-add",              "product",   R"({"productId": 1, "type": "product_label"})"},
       {"/pos-invoice-detail",               "edit",      R"({"record": 1})",                           false, invoiceTemplateById},
       {"/pos-api",                          "logged-in", R"({"loggedIn": true})",                      false, einvoiceLoggedIn},
   };

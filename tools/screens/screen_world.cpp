@@ -26,6 +26,7 @@
 #include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/guest/models/guest_model.h"
 #include "modules/pos/products/models/product_model.h"
+#include "modules/pos/prints/viewmodels/gen_print_template_viewmodel.h"
 #include "modules/pos/products/models/product_variant_model.h"
 
 namespace {
@@ -190,6 +191,9 @@ void ScreenWorld::fillShop() {
   regular.companyName = QStringLiteral("Cửa hàng An Phát");
   regular.description = QStringLiteral("Khách quen, hay mua phụ kiện");
   GuestModel::save(regular);
+  // The label samples, the 35 x 18 mm one the default label template.
+  GenPrintTemplateViewmodel::createSampleTemplates();
+  Sql::exec(QStringLiteral("UPDATE print_templates SET is_default = 1 WHERE id = 2"));
   for (const auto& [name, isDefault] : {std::pair{"Hóa đơn bán lẻ khổ A5", true}, {"Phiếu bảo hành điện thoại", false}}) {
     InvoiceModel invoice;
     invoice.name = QString::fromUtf8(name);

@@ -122,7 +122,7 @@ void TableProductAddStock::rebuild() {
     minus->setIcon(AppIcons::icon(AppIcon::RemoveCircle, QColor(0xf4, 0x43, 0x36)));
     minus->setAutoRaise(true);
     connect(minus, &QToolButton::clicked, this, [this, i] {
-      if (i < lines_.size() && lines_[i].quantity > 0 && onQuantityChanged) onQuantityChanged(i, lines_[i].quantity - 1);
+      if (i < lines_.size() && lines_[i].quantity > minusFloor && onQuantityChanged) onQuantityChanged(i, lines_[i].quantity - 1);
     });
     auto* input = new QuantityInput(line.quantity, [this, i](int quantity) {
       if (onQuantityChanged) onQuantityChanged(i, quantity);

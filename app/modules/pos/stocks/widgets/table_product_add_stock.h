@@ -43,6 +43,8 @@ class TableProductAddStock : public QFrame {
  public:
   std::function<void(int index)> onRemove;
   std::function<void(int index, int quantity)> onQuantityChanged;
+  // The quantity at which the minus button stops (typing may still go below it).
+  int minusFloor = 0;
 
   explicit TableProductAddStock(QWidget* parent = nullptr);
 
