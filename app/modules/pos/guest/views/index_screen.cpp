@@ -18,6 +18,7 @@
 #include "modules/pos/widgets/bill_action_menu.h"
 #include "modules/pos/widgets/cloud_icon.h"
 #include "modules/pos/widgets/expandable_card.h"
+#include "modules/pos/widgets/list_parts.h"
 #include "modules/pos/widgets/list_row_parts.h"
 #include "ui/app_bar.h"
 #include "ui/busy_indicator.h"
@@ -219,18 +220,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   card->setProperty("guestId", id);
   card->setSelected(selection_.isSelected(customer.id));
   card->setExpanded(customer.isExpanded, false);
-  connect(card, &ExpandableCard::tapped, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i < 0 || i >= vm_->guests.size()) return;
-    if (selection_.isSelectionMode) return toggleSelection(i);
-    GuestModel& g = vm_->guests[i];
-    g.isExpanded = !g.isExpanded;
-    card->setExpanded(g.isExpanded);
-  });
-  connect(card, &ExpandableCard::longPressed, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i >= 0 && i < vm_->guests.size()) toggleSelection(i);
-  });
+  ListParts::connectCard(this, card, cards_, vm_->guests, [this] { return selection_.isSelectionMode; },
+                         [this](int i) { toggleSelection(i); });
   return card;
 }
 
@@ -243,11 +234,7 @@ void IndexScreen::toggleSelection(int index) {
 void IndexScreen::refreshSelection() {
   // Check boxes come and go with selection mode: the cards are built anew then.
   if (selection_.isSelectionMode != shownSelectionMode_) return rebuild();
-  for (int i = 0; i < cards_.size() && i < vm_->guests.size(); ++i) {
-    const bool selected = selection_.isSelected(vm_->guests[i].id);
-    cards_[i]->setSelected(selected);
-    if (auto* check = cards_[i]->findChild<QCheckBox*>(QStringLiteral("selectCheckBox"))) check->setChecked(selected);
-  }
+  ListParts::markSelected(cards_, [this](int i) { return i < vm_->guests.size() && selection_.isSelected(vm_->guests[i].id); });
 }
 
 void IndexScreen::maybeLoadMore() {

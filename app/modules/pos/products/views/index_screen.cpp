@@ -20,6 +20,7 @@
 #include "modules/pos/widgets/bill_action_menu.h"
 #include "modules/pos/widgets/cloud_icon.h"
 #include "modules/pos/widgets/expandable_card.h"
+#include "modules/pos/widgets/list_parts.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
 #include "ui/busy_indicator.h"
@@ -294,18 +295,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   card->setProperty("productId", id);
   card->setSelected(selection_.isSelected(product.id));
   card->setExpanded(product.isExpanded, false);
-  connect(card, &ExpandableCard::tapped, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i < 0 || i >= vm_->products.size()) return;
-    if (selection_.isSelectionMode) return toggleSelection(i);
-    ProductModel& p = vm_->products[i];
-    p.isExpanded = !p.isExpanded;
-    card->setExpanded(p.isExpanded);
-  });
-  connect(card, &ExpandableCard::longPressed, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i >= 0 && i < vm_->products.size()) toggleSelection(i);
-  });
+  ListParts::connectCard(this, card, cards_, vm_->products, [this] { return selection_.isSelectionMode; },
+                         [this](int i) { toggleSelection(i); });
   return card;
 }
 
@@ -318,11 +309,7 @@ void IndexScreen::toggleSelection(int index) {
 void IndexScreen::refreshSelection() {
   // Check boxes come and go with selection mode: the cards are built anew then.
   if (selection_.isSelectionMode != shownSelectionMode_) return rebuild();
-  for (int i = 0; i < cards_.size() && i < vm_->products.size(); ++i) {
-    const bool selected = selection_.isSelected(vm_->products[i].id);
-    cards_[i]->setSelected(selected);
-    if (auto* check = cards_[i]->findChild<QCheckBox*>(QStringLiteral("selectCheckBox"))) check->setChecked(selected);
-  }
+  ListParts::markSelected(cards_, [this](int i) { return i < vm_->products.size() && selection_.isSelected(vm_->products[i].id); });
 }
 
 void IndexScreen::updatePagingEntry() {
