@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QDialog>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QListView>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -25,12 +28,13 @@
 #include "modules/pos/guest/widgets/guest_form_search.h"
 #include "modules/pos/layouts/resizable_left_menu.h"
 #include "modules/pos/pos/services/cart_figures.h"
-#include "modules/pos/pos/services/sell_search.h"
 #include "modules/pos/pos/viewmodels/api_load_view_model.h"
+#include "modules/pos/pos/viewmodels/sell_search_model.h"
 #include "modules/pos/pos/widgets/adv_strip.h"
 #include "modules/pos/pos/widgets/cart_summary_view.h"
 #include "modules/pos/pos/widgets/cart_table_view.h"
 #include "modules/pos/pos/widgets/pos_action_panel.h"
+#include "modules/pos/pos/widgets/sell_result_delegate.h"
 #include "modules/pos/widgets/code_input_field.h"
 #include "modules/users/viewmodels/auth_view_model.h"
 #include "ui/app_bar.h"
@@ -79,19 +83,6 @@ QWidget* divider(QWidget* parent) {
 }
 
 int stockOf(const ProductVariantModel& variant) { return int(variant.stockQuantity.value_or(0)); }
-
-// The second line of a result row.
-QString resultDetail(const ProductModel& product, bool outOfStock) {
-  const QString unit = product.unitName.value_or(QString());
-  if (product.variants.size() == 1)
-    return formatMoney(product.variants.first().price) + QLatin1Char(' ') +
-           QString::number(product.stockQuantity.value_or(0)) + QLatin1Char(' ') + unit;
-  const QString count = translate(QStringLiteral("total")) + QLatin1Char(' ') + QString::number(product.variants.size());
-  if (outOfStock)
-    return count + QLatin1Char(' ') + translate(QStringLiteral("variant")) + QStringLiteral(" (") +
-           translate(QStringLiteral("out_of_stock")) + QLatin1Char(')');
-  return count + QLatin1Char(' ') + unit;
-}
 
 void clearLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
@@ -149,12 +140,35 @@ SellScreen::SellScreen(RouteContext& ctx, QWidget* parent)
 
   inputHolder_ = new QVBoxLayout;
   column->addLayout(inputHolder_);
-  resultsScroll_ = new QScrollArea(sale);
-  resultsScroll_->setObjectName(QStringLiteral("searchResults"));
-  resultsScroll_->setWidgetResizable(true);
-  resultsScroll_->setMaximumHeight(kResultsMaxHeight);
-  resultsScroll_->hide();
-  column->addWidget(resultsScroll_);
+  // The results paint from a model: a letter that matches the whole catalogue makes no
+  // widget per row, and the rows below the first page are read as the list scrolls.
+  resultsModel_ = new SellSearchModel(this);
+  resultList_ = new QListView(sale);
+  resultList_->setObjectName(QStringLiteral("searchResultList"));
+  resultList_->setModel(resultsModel_);
+  resultList_->setItemDelegate(new SellResultDelegate(resultList_));
+  resultList_->setUniformItemSizes(true);
+  resultList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  resultList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  resultList_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  resultList_->setCursor(Qt::PointingHandCursor);
+  resultList_->hide();
+  column->addWidget(resultList_);
+  // A tap or Enter on the list hands its row over from the next turn of the event loop:
+  // the pick empties the model, which must not happen inside the view's own handler.
+  auto pickLater = [this](const QModelIndex& index) {
+    if (!index.isValid() || index.row() >= resultsModel_->rowCount()) return;
+    QPointer<SellScreen> self(this);
+    const ProductModel product = resultsModel_->at(index.row());
+    QTimer::singleShot(0, this, [self, product] {
+      if (self) self->takeResult(product);
+    });
+  };
+  connect(resultList_, &QListView::activated, this, pickLater);
+  if (!resultList_->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, resultList_))
+    connect(resultList_, &QListView::clicked, this, pickLater);
+  connect(resultsModel_, &SellSearchModel::answered, this, [this] { showResultList(resultsModel_->rowCount() > 0); });
+  connect(resultsModel_, &QAbstractItemModel::rowsInserted, this, &SellScreen::updateResultListHeight);
   tableHolder_ = new QWidget(sale);
   new QVBoxLayout(tableHolder_);
   tableHolder_->layout()->setContentsMargins(0, 0, 0, 0);
@@ -280,9 +294,8 @@ void SellScreen::applySettings() {
   input.onSubmit = [this](const QString&) {
     // A recognised code only closes the search: the till adds goods by a tap.
     codeInput_->controller()->clear();
-    searchResults_.clear();
-    showResults_ = false;
-    rebuildResults();
+    resultsModel_->clear();
+    showResultList(false);
   };
   input.onQuickAdd = [this](const QVariantMap& map) {
     if (enableQuickProduct_) cart_->addQuickProduct(map);
@@ -295,6 +308,9 @@ void SellScreen::applySettings() {
   input.enableQuickProduct = enableQuickProduct_;
   codeInput_ = new CodeInputField(std::move(input), this);
   codeInput_->setObjectName(QStringLiteral("codeInput"));
+  // Up and Down move the highlight through the results while typing goes on; Enter
+  // then picks the highlighted row.
+  codeInput_->controller()->installEventFilter(this);
   inputHolder_->addWidget(codeInput_);
 
   clearLayout(panelHolder_->layout());
@@ -303,67 +319,77 @@ void SellScreen::applySettings() {
   redraw();
 }
 
+const QList<ProductModel>& SellScreen::searchResults() const { return resultsModel_->rows(); }
+
 void SellScreen::search(const QString& text) {
   if (text.isEmpty()) {
-    searchResults_.clear();
-    showResults_ = false;
-    rebuildResults();
+    resultsModel_->clear();
+    showResultList(false);
     return;
   }
-  QList<ProductModel> found;
-  try {
-    found = SellSearch::searchProducts(text);
-  } catch (const std::exception& e) {
-    qWarning().noquote() << "Till search failed:" << e.what();
-    return;
-  }
-  // Only the answer to the text still in the input is shown.
-  if (codeInput_ && codeInput_->controller()->text() != text) return;
-  searchResults_ = found;
-  showResults_ = !found.isEmpty();
-  rebuildResults();
+  resultsModel_->search(text);  // the answer shows or hides the list (answered)
 }
 
-void SellScreen::rebuildResults() {
-  resultsScroll_->setVisible(showResults_);
-  auto* list = new QWidget;
-  auto* rows = new QVBoxLayout(list);
-  rows->setContentsMargins(4, 4, 4, 4);
-  const int small = int(std::round(12 * getFontSizeScale()));
-  for (int i = 0; i < searchResults_.size(); ++i) {
-    const ProductModel& product = searchResults_[i];
-    const bool out = isAllVariantsOutOfStock(product);
-    auto* row = new Tappable([this, i] { tapResult(i); }, list);
-    row->setObjectName(QStringLiteral("result_%1").arg(i));
-    auto* lines = new QVBoxLayout(row);
-    lines->setContentsMargins(4, 2, 4, 2);
-    auto* name = new QLabel(product.name, row);
-    name->setObjectName(QStringLiteral("resultName"));
-    name->setStyleSheet(QStringLiteral("font-weight: 500; color: %1;").arg(out ? kRed.name() : QStringLiteral("black")));
-    auto* detail = new QLabel(resultDetail(product, out), row);
-    detail->setObjectName(QStringLiteral("resultDetail"));
-    detail->setStyleSheet(QStringLiteral("font-size: %1px; color: %2;").arg(small).arg(out ? kRed.name() : QStringLiteral("grey")));
-    lines->addWidget(name);
-    lines->addWidget(detail);
-    if (out) setOpacity(row, 0.5);
-    rows->addWidget(row);
+void SellScreen::showResultList(bool show) {
+  showResults_ = show;
+  resultList_->setVisible(show);
+  updateResultListHeight();
+}
+
+void SellScreen::updateResultListHeight() {
+  // As high as its rows, at most kResultsMaxHeight; the rest scrolls.
+  const int rows = resultsModel_->rowCount();
+  const int rowHeight = rows > 0 ? resultList_->sizeHintForRow(0) : 0;
+  const int frame = 2 * resultList_->frameWidth();
+  resultList_->setFixedHeight(qMin(kResultsMaxHeight, rows * rowHeight + frame));
+}
+
+bool SellScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !codeInput_ || watched != codeInput_->controller())
+    return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const int rows = resultsModel_->rowCount();
+  if (!showResults_ || rows == 0) return false;
+  const QModelIndex current = resultList_->currentIndex();
+  const bool highlighted = current.isValid() && resultList_->selectionModel()->isSelected(current);
+  auto highlight = [this](int row) {
+    const QModelIndex index = resultsModel_->index(row);
+    resultList_->setCurrentIndex(index);
+    resultList_->scrollTo(index);
+    // Moving past the last row read asks for the next page.
+    if (row == resultsModel_->rowCount() - 1 && resultsModel_->canFetchMore({})) resultsModel_->fetchMore({});
+  };
+  switch (key) {
+    case Qt::Key_Down:
+      highlight(highlighted ? qMin(current.row() + 1, rows - 1) : 0);
+      return true;
+    case Qt::Key_Up:
+      if (highlighted) highlight(qMax(current.row() - 1, 0));
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Without a highlighted row Enter stays the code input's: a scanner ends its code with it.
+      if (!highlighted) return false;
+      tapResult(current.row());
+      return true;
+    default:
+      return false;
   }
-  rows->addStretch(1);
-  results_ = list;
-  resultsScroll_->setWidget(list);
 }
 
 void SellScreen::tapResult(int index) {
-  if (index < 0 || index >= searchResults_.size()) return;
-  const ProductModel product = searchResults_[index];
+  if (index < 0 || index >= resultsModel_->rowCount()) return;
+  takeResult(resultsModel_->at(index));
+}
+
+void SellScreen::takeResult(const ProductModel& product) {
   QPointer<SellScreen> self(this);
   QTimer::singleShot(0, this, [self, product] {
     if (self) self->chooseVariant(product);
   });
   codeInput_->controller()->clear();
-  showResults_ = false;
-  searchResults_.clear();
-  rebuildResults();
+  resultsModel_->clear();
+  showResultList(false);
 }
 
 void SellScreen::chooseVariant(const ProductModel& product) {

@@ -15,10 +15,11 @@ class CartSummaryView;
 class CodeInputField;
 class QDialog;
 class QLineEdit;
+class QListView;
 class QPushButton;
-class QScrollArea;
 class QVBoxLayout;
 class ResizableLeftMenu;
+class SellSearchModel;
 namespace pos {
 class ApiLoadViewModel;
 }
@@ -32,7 +33,8 @@ class SellScreen : public QWidget {
  public:
   explicit SellScreen(RouteContext& ctx, QWidget* parent = nullptr);
 
-  // The keyword search of the code input, run at every change of its text.
+  // The keyword search of the code input, run at every change of its text. The rows
+  // arrive from a worker; `resultsModel()->answered()` tells when.
   void search(const QString& text);
   // A tap on a result row: choose its variant, empty the input, close the list.
   void tapResult(int index);
@@ -40,7 +42,8 @@ class SellScreen : public QWidget {
   QDialog* showVariantPicker(const ProductModel& product);
 
   // State the tests look at.
-  const QList<ProductModel>& searchResults() const { return searchResults_; }
+  const QList<ProductModel>& searchResults() const;
+  SellSearchModel* resultsModel() const { return resultsModel_; }
   bool showResults() const { return showResults_; }
   bool showAdvs() const { return showAdvs_; }
   bool showLeftMenu() const { return showLeftMenu_; }
@@ -61,7 +64,7 @@ class SellScreen : public QWidget {
   QPushButton* paymentButton() const { return paymentButton_; }
   CartSummaryView* summary() const { return summary_; }
   QWidget* tableHolder() const { return tableHolder_; }
-  QWidget* resultList() const { return results_; }
+  QListView* resultList() const { return resultList_; }
   QWidget* advHolder() const { return advHolder_; }
 
   // Sets the chosen customer as the picker's answer does.
@@ -73,7 +76,10 @@ class SellScreen : public QWidget {
   void afterFirstFrame();
   void applySettings();
   void redraw();
-  void rebuildResults();
+  void showResultList(bool show);
+  void updateResultListHeight();
+  void takeResult(const ProductModel& product);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void rebuildTable();
   void rebuildSummary();
   void rebuildAdvs();
@@ -101,7 +107,6 @@ class SellScreen : public QWidget {
   QString companyName_ = QStringLiteral("Comppany");
 
   // Sale state
-  QList<ProductModel> searchResults_;
   bool showResults_ = false;
   bool showLeftMenu_ = true;
   bool showAdvs_ = true;
@@ -129,8 +134,8 @@ class SellScreen : public QWidget {
   QWidget* leftDivider_ = nullptr;
   QVBoxLayout* inputHolder_ = nullptr;
   CodeInputField* codeInput_ = nullptr;
-  QScrollArea* resultsScroll_ = nullptr;
-  QWidget* results_ = nullptr;
+  SellSearchModel* resultsModel_ = nullptr;
+  QListView* resultList_ = nullptr;
   QWidget* tableHolder_ = nullptr;
   QWidget* summaryHolder_ = nullptr;
   CartSummaryView* summary_ = nullptr;

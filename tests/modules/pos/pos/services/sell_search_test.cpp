@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "config/app_setting_helper.h"
+#include "config/database_helper.h"
 #include "config/sql.h"
 #include "modules/pos/pos/services/sell_search.h"
 #include "support/test_env.h"
@@ -22,6 +23,11 @@ class SellSearchTest : public QObject {
   static void stock(qint64 productId, qint64 variantId, int quantity) {
     Sql::insert("pos_inventory_movements", {{"product_id", productId}, {"variant_id", variantId}, {"quantity", quantity}});
   }
+  // The whole search as the till reads it: every match in order, every row filled.
+  static QList<ProductModel> search(const QString& keyword) {
+    QSqlDatabase db = DatabaseHelper::instance().database();
+    return SellSearch::enrich(db, SellSearch::orderedMatches(db, productKeywordClause(keyword, "p.")));
+  }
   static void catalogue() {
     const qint64 unit = Sql::insert("pos_units", {{"name", "Cái"}, {"name_short", "c"}});
     const qint64 a = product("Ốp A", unit);
@@ -41,7 +47,7 @@ class SellSearchTest : public QObject {
   void stockUnitsAndOrder() {
     TestEnv env;
     catalogue();
-    const QList<ProductModel> found = SellSearch::searchProducts(QStringLiteral("Ốp"));
+    const QList<ProductModel> found = search(QStringLiteral("Ốp"));
     QStringList names;
     for (const ProductModel& p : found) names << p.name;
     // Highest stock first; equal stocks keep the search's own order.
@@ -63,7 +69,7 @@ class SellSearchTest : public QObject {
     TestEnv env;
     catalogue();
     Sql::exec("ALTER TABLE pos_units RENAME TO pos_units_gone");
-    const QList<ProductModel> found = SellSearch::searchProducts(QStringLiteral("Ốp"));
+    const QList<ProductModel> found = search(QStringLiteral("Ốp"));
     QCOMPARE(found.size(), 4);
     for (const ProductModel& p : found)
       QCOMPARE(p.unitName.value_or("?"), RecordValue::hasId(p.unitId) ? QStringLiteral("Error") : QString());
@@ -72,7 +78,23 @@ class SellSearchTest : public QObject {
   void noMatchGivesNothing() {
     TestEnv env;
     catalogue();
-    QVERIFY(SellSearch::searchProducts(QStringLiteral("không có")).isEmpty());
+    QVERIFY(search(QStringLiteral("không có")).isEmpty());
+  }
+
+  // A page is filled in the order it is asked for; a product removed since its id was
+  // read is left out.
+  void enrichKeepsTheGivenOrder() {
+    TestEnv env;
+    catalogue();
+    QSqlDatabase db = DatabaseHelper::instance().database();
+    const QList<qint64> ids = SellSearch::orderedMatches(db, productKeywordClause("Ốp", "p."));
+    QCOMPARE(ids.size(), 4);
+    Sql::exec("DELETE FROM pos_products WHERE id = ?", {ids[1]});
+    const QList<ProductModel> page = SellSearch::enrich(db, {ids[3], ids[1], ids[0]});
+    QCOMPARE(page.size(), 2);
+    QCOMPARE(page[0].name, QStringLiteral("Ốp D"));
+    QCOMPARE(page[1].name, QStringLiteral("Ốp B"));
+    QCOMPARE(page[1].stockQuantity.value_or(-1), 7);
   }
 };
 

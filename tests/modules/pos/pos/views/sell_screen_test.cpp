@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "modules/pos/carts/models/cart_model.h"
 #include "modules/pos/carts/viewmodels/add_cart_view_model.h"
 #include "modules/pos/pos/pos_routes.h"
+#include "modules/pos/pos/viewmodels/sell_search_model.h"
 #include "modules/pos/pos/views/sell_screen.h"
 #include "modules/pos/pos/widgets/adv_strip.h"
 #include "modules/pos/pos/widgets/cart_summary_view.h"
@@ -66,9 +68,11 @@ struct Rig {
   SellScreen* screen() { return qobject_cast<SellScreen*>(nav.pageAt(0)->screen()); }
   AddCartViewModel* cart() { return nav.pageAt(0)->scope()->read<AddCartViewModel>(); }
   void ready() { QTRY_VERIFY(screen()->settingsRead()); }
+  // Types `text` and waits for the search's answer from its worker.
   void type(const QString& text) {
     screen()->codeInput()->controller()->setText(text);
     screen()->search(text);
+    QTRY_VERIFY(!screen()->resultsModel()->isBusy());
   }
 };
 
@@ -140,6 +144,52 @@ class SellScreenTest : public QObject {
     rig.cart()->clear();
     QTest::qWait(20);
     QVERIFY(!s->advHolder()->findChild<AdvStrip*>());  // and stays gone
+  }
+
+  // Down and Up move the highlight from the code input and Enter picks the highlighted row
+  // as a tap does; without a highlight Enter stays the code input's (a scanner ends a code
+  // with it), and a recognised code only closes the list.
+  void keyboardAndTapPickAResult() {
+    TestEnv env;
+    catalogue();
+    Rig rig;
+    rig.ready();
+    SellScreen* s = rig.screen();
+    QLineEdit* input = s->codeInput()->controller();
+    rig.type("Ốp");  // lưng (stock 8), dẻo (2), mỏng (0)
+    QVERIFY(s->resultList()->isVisible());
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) QTest::keyClick(input, key);
+    QCOMPARE(s->resultList()->currentIndex().row(), 1);
+    QTest::keyClick(input, Qt::Key_Return);
+    QVERIFY(!s->showResults());
+    QVERIFY(!s->resultList()->isVisible());
+    QVERIFY(input->text().isEmpty());
+    QTRY_COMPARE(rig.cart()->items.size(), 1);
+    QVERIFY(rig.cart()->items[0].name.startsWith(QStringLiteral("Ốp dẻo")));
+
+    rig.type("lưng");
+    QTest::keyClick(input, Qt::Key_Down);
+    QTest::keyClick(input, Qt::Key_Enter);
+    QDialog* picker = nullptr;
+    QTRY_VERIFY((picker = visibleDialog("variantPicker")));
+    picker->close();
+
+    // A tap on the row itself: its handler has returned before the list is emptied.
+    rig.type("dẻo");
+    QListView* list = s->resultList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QTRY_COMPARE(rig.cart()->items[0].quantity, 2);
+    QVERIFY(!s->showResults());
+
+    // Typed code by code, each key a search; Enter finds the SKU: the input and the list
+    // close, the searches still on their way are dropped, and nothing is added.
+    QTest::keyClicks(input, "OPD");
+    QTest::keyClick(input, Qt::Key_Return);
+    QVERIFY(input->text().isEmpty());
+    QTest::qWait(100);
+    QVERIFY(!s->showResults());
+    QCOMPARE(rig.cart()->items.size(), 1);
+    QCOMPARE(rig.cart()->items[0].quantity, 2);
   }
 
   void paymentStoresFiguresAndAsksForVat() {
