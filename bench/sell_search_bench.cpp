@@ -50,3 +50,12 @@ static void BM_SellSearchNextPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SellSearchNextPage)->Unit(benchmark::kMillisecond);
+
+// The ordered ids alone, on the shared connection (no reader to open).
+static void BM_SellSearchOrder(benchmark::State& state) {
+  BenchFixture::ensureDatabase();
+  QSqlDatabase db = DatabaseHelper::instance().database();
+  const KeywordClause clause = productKeywordClause(keyword(int(state.range(0))), QStringLiteral("p."));
+  for (auto _ : state) benchmark::DoNotOptimize(SellSearch::orderedMatches(db, clause).size());
+}
+BENCHMARK(BM_SellSearchOrder)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -3,41 +3,65 @@
 #include <QPromise>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QThreadPool>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "config/database_helper.h"
 
 namespace {
-NotifyBack readWith(const QString& connection, const QString& path,
-                    const std::function<QVariant(QSqlDatabase& db)>& read) {
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+// Opens (or reopens on another file) the read-only connection `connection` of this thread.
+std::optional<NotifyBack> openReader(QSqlDatabase& db, const QString& connection, const QString& path) {
+  if (db.isOpen() && db.databaseName() == path) return std::nullopt;
+  if (!db.isValid()) db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+  db.close();
   db.setDatabaseName(path);
   db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
   if (!db.open()) return NotifyBack::fail(db.lastError().text());
   // The same page reading as the shared connection (see DatabaseHelper).
   QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
-  NotifyBack result;
+  return std::nullopt;
+}
+
+NotifyBack readOn(QSqlDatabase& db, const std::function<QVariant(QSqlDatabase& db)>& read) {
   try {
-    result = NotifyBack::ok(QStringLiteral("success"), read(db));
+    return NotifyBack::ok(QStringLiteral("success"), read(db));
   } catch (const DatabaseError& e) {
-    result = NotifyBack::fail(e.text());
+    return NotifyBack::fail(e.text());
   }
+}
+
+NotifyBack readWith(const QString& connection, const QString& path,
+                    const std::function<QVariant(QSqlDatabase& db)>& read) {
+  QSqlDatabase db;
+  if (auto failed = openReader(db, connection, path)) return *failed;
+  const NotifyBack result = readOn(db, read);
   db.close();
   return result;
 }
+
+// The database helper's file, with its schema made first on a new file.
+std::optional<QString> readerPath(NotifyBack& failure) {
+  try {
+    DatabaseHelper::instance().database();
+  } catch (const DatabaseError& e) {
+    failure = NotifyBack::fail(e.text());
+    return std::nullopt;
+  }
+  return DatabaseHelper::instance().databasePath();
+}
 }  // namespace
 
+static std::atomic<int> readerSerial{0};
+
 NotifyFuture DatabaseReader::run(std::function<QVariant(QSqlDatabase& db)> read) {
-  try {
-    DatabaseHelper::instance().database();  // a new file gets its schema first
-  } catch (const DatabaseError& e) {
-    return readyNotify(NotifyBack::fail(e.text()));
-  }
-  static std::atomic<int> serial{0};
-  const QString connection = QStringLiteral("pos_reader_%1").arg(++serial);
-  const QString path = DatabaseHelper::instance().databasePath();
+  NotifyBack failure;
+  const std::optional<QString> found = readerPath(failure);
+  if (!found) return readyNotify(failure);
+  const QString path = *found;
+  const QString connection = QStringLiteral("pos_reader_%1").arg(++readerSerial);
   auto promise = std::make_shared<QPromise<NotifyBack>>();
   NotifyFuture future = promise->future();
   promise->start();
@@ -47,5 +71,42 @@ NotifyFuture DatabaseReader::run(std::function<QVariant(QSqlDatabase& db)> read)
     promise->addResult(result);
     promise->finish();
   });
+  return future;
+}
+
+DatabaseReaderThread::DatabaseReaderThread(QObject* parent)
+    : QObject(parent), worker_(new QObject), connection_(QStringLiteral("pos_reader_%1").arg(++readerSerial)) {
+  auto* thread = new QThread;
+  thread->setObjectName(QStringLiteral("DatabaseReaderThread"));
+  worker_->moveToThread(thread);
+  connect(thread, &QThread::finished, worker_, &QObject::deleteLater);
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start();
+}
+
+DatabaseReaderThread::~DatabaseReaderThread() {
+  stopped_->store(true);
+  QMetaObject::invokeMethod(worker_, [connection = connection_] {
+    QSqlDatabase::database(connection, false).close();
+    QSqlDatabase::removeDatabase(connection);
+    QThread::currentThread()->quit();
+  }, Qt::QueuedConnection);
+}
+
+NotifyFuture DatabaseReaderThread::run(std::function<QVariant(QSqlDatabase& db)> read) {
+  NotifyBack failure;
+  const std::optional<QString> path = readerPath(failure);
+  if (!path) return readyNotify(failure);
+  auto promise = std::make_shared<QPromise<NotifyBack>>();
+  NotifyFuture future = promise->future();
+  promise->start();
+  QMetaObject::invokeMethod(worker_, [promise, stopped = stopped_, connection = connection_, path = *path,
+                                      read = std::move(read)] {
+    if (stopped->load()) return;  // the promise cancels its future as it goes
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    const std::optional<NotifyBack> failed = openReader(db, connection, path);
+    promise->addResult(failed ? *failed : readOn(db, read));
+    promise->finish();
+  }, Qt::QueuedConnection);
   return future;
 }

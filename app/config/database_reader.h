@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QSqlDatabase>
 #include <QVariant>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "config/async.h"
 
@@ -18,3 +21,24 @@ namespace DatabaseReader {
 NotifyFuture run(std::function<QVariant(QSqlDatabase& db)> read);
 
 }  // namespace DatabaseReader
+
+// The same reads on one worker thread of its own that keeps its read-only connection open
+// between reads, for reads that follow each other quickly (a search at every keystroke):
+// a new connection starts with a cold page cache, which costs more than such a read.
+// Reads run one after the other in the order given; the connection follows the database
+// helper's file when it changes. Destroying the reader never waits: the read in progress
+// ends on its own, those still queued are dropped (their futures are cancelled), then the
+// thread closes its connection and ends.
+class DatabaseReaderThread : public QObject {
+  Q_OBJECT
+ public:
+  explicit DatabaseReaderThread(QObject* parent = nullptr);
+  ~DatabaseReaderThread() override;
+
+  NotifyFuture run(std::function<QVariant(QSqlDatabase& db)> read);
+
+ private:
+  QObject* worker_;  // lives on the reader's thread: the queued reads are its events
+  QString connection_;
+  std::shared_ptr<std::atomic<bool>> stopped_ = std::make_shared<std::atomic<bool>>(false);
+};

@@ -8,7 +8,14 @@
 #include "modules/pos/pos/services/sell_search.h"
 #include "modules/pos/products/models/keyword_search_clause.h"
 
-SellSearchModel::SellSearchModel(QObject* parent) : QAbstractListModel(parent), reader_(&DatabaseReader::run) {}
+SellSearchModel::SellSearchModel(QObject* parent) : QAbstractListModel(parent) {
+  // One reader thread for the till's searches, started with the first: its connection stays
+  // open and warm between keystrokes, and the searches queue there in the order typed.
+  reader_ = [this](std::function<QVariant(QSqlDatabase&)> read) {
+    if (!readerThread_) readerThread_ = new DatabaseReaderThread(this);
+    return readerThread_->run(std::move(read));
+  };
+}
 
 void SellSearchModel::startGeneration() {
   latest_->store(++generation_);
@@ -40,8 +47,9 @@ void SellSearchModel::search(const QString& text) {
   const quint64 generation = generation_;
   const auto latest = latest_;
   reader_([clause, generation, latest](QSqlDatabase& db) -> QVariant {
+    // A newer text was typed while this one waited: its own search fills the rows.
+    if (latest->load() != generation) return {};
     const QList<qint64> ids = SellSearch::orderedMatches(db, clause);
-    // A newer text was typed meanwhile: its own search fills the rows.
     if (latest->load() != generation) return {};
     const QList<ProductModel> first = SellSearch::enrich(db, ids.mid(0, kPageSize));
     return QVariantList{QVariant::fromValue(ids), QVariant::fromValue(first)};

@@ -11,11 +11,13 @@
 #include "config/async.h"
 #include "modules/pos/products/models/product_model.h"
 
-// The till's search results as a list model. Every search runs on a worker with a
-// read-only connection of its own, so the window never waits for it: the worker reads
+// The till's search results as a list model. Every search runs on a worker thread with
+// a read-only connection of its own, so the window never waits for it: the worker reads
 // the ordered ids of every match and fills the first page; further pages are filled, on
 // the worker too, as the view asks for them (fetchMore). The newest search wins: an
 // answer for an older text, or a page of an older search, is dropped when it arrives.
+class DatabaseReaderThread;
+
 class SellSearchModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -25,7 +27,7 @@ class SellSearchModel : public QAbstractListModel {
   };
   static constexpr int kPageSize = 30;
 
-  // Runs a read on a worker's connection (DatabaseReader::run); tests hold answers back.
+  // Runs a read on a worker's connection (a DatabaseReaderThread); tests hold answers back.
   using Reader = std::function<NotifyFuture(std::function<QVariant(QSqlDatabase&)>)>;
 
   explicit SellSearchModel(QObject* parent = nullptr);
@@ -62,6 +64,7 @@ class SellSearchModel : public QAbstractListModel {
   void startGeneration();
 
   Reader reader_;
+  DatabaseReaderThread* readerThread_ = nullptr;
   // Bumped by every search and clear; a worker stops early when its search is no longer
   // the latest, and an answer of another generation is dropped.
   quint64 generation_ = 0;
