@@ -13,7 +13,6 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
