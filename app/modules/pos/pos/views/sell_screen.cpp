@@ -151,6 +151,9 @@ SellScreen::SellScreen(RouteContext& ctx, QWidget* parent)
   resultList_->setSelectionMode(QAbstractItemView::SingleSelection);
   resultList_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   resultList_->setCursor(Qt::PointingHandCursor);
+  // A tap leaves the focus in the code input, ready for the next code or scan; the keys
+  // reach the list through the input (see eventFilter).
+  resultList_->setFocusPolicy(Qt::NoFocus);
   resultList_->hide();
   column->addWidget(resultList_);
   // A tap or Enter on the list hands its row over from the next turn of the event loop:

@@ -180,6 +180,7 @@ class SellScreenTest : public QObject {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     QTRY_COMPARE(rig.cart()->items[0].quantity, 2);
     QVERIFY(!s->showResults());
+    QVERIFY(!list->hasFocus());  // the next code still goes to the input
 
     // Typed code by code, each key a search; Enter finds the SKU: the input and the list
     // close, the searches still on their way are dropped, and nothing is added.
