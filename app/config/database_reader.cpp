@@ -20,8 +20,10 @@ std::optional<NotifyBack> openReader(QSqlDatabase& db, const QString& connection
   db.setDatabaseName(path);
   db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
   if (!db.open()) return NotifyBack::fail(db.lastError().text());
-  // The same page reading as the shared connection (see DatabaseHelper).
+  // The same page reading and page cache as the shared connection (see DatabaseHelper):
+  // pages still in the write-ahead log are read through the cache, not the mapping.
   QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+  QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -32000"));
   return std::nullopt;
 }
 
