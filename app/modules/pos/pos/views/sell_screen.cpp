@@ -3,12 +3,12 @@
 #include <QDebug>
 #include <QDialog>
 #include <QFrame>
-#include <QKeyEvent>
-#include <QListView>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPromise>
 #include <QPushButton>
