@@ -1,5 +1,6 @@
 #include "modules/pos/pos/viewmodels/api_load_view_model.h"
 
+#include <QDebug>
 #include <QPointer>
 
 #include "config/clock.h"
@@ -14,7 +15,19 @@ namespace pos {
 namespace {
 const QString kNotLoggedIn = QStringLiteral("user_not_login");
 const QString kSynchronised = QStringLiteral("data_synchronization");
+
+qint64 g_downloadAnswerLimit = Network::kLargeAnswerLimit;
+
+// What a finished download stored, as its result's data.
+QVariantMap countsData(const PosDownload::Counts& counts) {
+  if (counts.skipped > 0) qDebug().noquote() << "⚠️ full download: records left out:" << counts.skipped;
+  return {{QStringLiteral("stored"), counts.stored}, {QStringLiteral("skipped"), counts.skipped}};
+}
 }  // namespace
+
+void ApiLoadViewModel::setDownloadAnswerLimit(qint64 bytes) {
+  g_downloadAnswerLimit = bytes > 0 ? bytes : Network::kLargeAnswerLimit;
+}
 
 void ApiLoadViewModel::setUploading(bool uploading) {
   isUploading = uploading;
@@ -71,7 +84,12 @@ NotifyFuture ApiLoadViewModel::ApiPosLogin() {
 NotifyFuture ApiLoadViewModel::ApiSys() {
   errorMessage.clear();
   setLoading(true);
-  return PosApi::get(QStringLiteral("/api/pos")).then(this, [this](const PosReply& reply) {
+  // A shop's whole data is far larger than an ordinary answer, yet still bounded; and
+  // only the configured server's answer is the shop's data.
+  PosApi::Options options;
+  options.maxAnswerBytes = g_downloadAnswerLimit;
+  options.homeAnswerOnly = true;
+  return PosApi::get(QStringLiteral("/api/pos"), options).then(this, [this](const PosReply& reply) {
     NotifyBack result;
     switch (reply.outcome) {
       case PosReply::Outcome::NoToken:
@@ -86,8 +104,8 @@ NotifyFuture ApiLoadViewModel::ApiSys() {
         try {
           const Json answer = reply.json();
           if (answer.is_discarded()) throw PosDownload::Error("Invalid answer: not JSON");
-          PosDownload::store(answer);
-          result = NotifyBack::ok(kSynchronised);
+          const PosDownload::Counts counts = PosDownload::store(answer);
+          result = NotifyBack::ok(kSynchronised, countsData(counts));
         } catch (const std::exception& e) {
           const QString error = QString::fromUtf8(e.what());
           errorMessage = QStringLiteral("❌ Lỗi: ") + error;

@@ -35,10 +35,17 @@ class ApiLoadViewModel : public ViewModel {
   // "error", the error as data).
   NotifyFuture ApiPosLogin();
 
-  // GET "/api/pos" and store its five parts in order. (true, "data_synchronization");
-  // (false, "user_not_login") without a token; (false, "error", status) for another
-  // status; (false, error, error) for any other failure, records stored so far kept.
+  // GET "/api/pos" and store its five parts in order. (true, "data_synchronization",
+  // {"stored": n, "skipped": m}), m counting the records left out for a whole number
+  // beyond 64 bits; (false, "user_not_login") without a token; (false, "error", status)
+  // for another status; (false, error, error) for any other failure, records stored so
+  // far kept. An answer over the download's size limit, or one that a redirect brought
+  // from another server than the configured one, stores nothing and fails.
   NotifyFuture ApiSys();
+
+  // The largest answer of the full download: Network::kLargeAnswerLimit. Tests lower it;
+  // 0 restores it.
+  static void setDownloadAnswerLimit(qint64 bytes);
 
   // Builds the backup document and POSTs it as the body of "/api/pos/import". The token
   // is checked first, so a shop without a login builds no document. (true,
