@@ -353,13 +353,13 @@ bool Job::storeCategory(Category& entry) {
   return true;
 }
 
-void Job::storeNext() {
+bool Job::storeNext() {
   const Json& answer = *answer_;
   const size_t count = part_ == Part::Config ? 1 : part_ == Part::Categories ? categories_.size() : list_->size();
   if (next_ >= count) {
     part_ = Part(int(part_) + 1);
     entered_ = false;
-    return;
+    return false;
   }
   const size_t at = next_++;
   ++counts_.done;
@@ -384,6 +384,7 @@ void Job::storeNext() {
     qDebug().noquote() << "⚠️ downloaded record left out:" << e.what();
     ++counts_.skipped;
   }
+  return true;
 }
 
 bool Job::step(int budgetMs) {
@@ -396,8 +397,7 @@ bool Job::step(int budgetMs) {
         enter();
         continue;
       }
-      storeNext();
-      if (clock.elapsed() >= budgetMs) break;
+      if (storeNext() && clock.elapsed() >= budgetMs) break;
     }
   } catch (...) {
     // What was stored before the failure stays.

@@ -55,7 +55,8 @@ class Job {
     bool left = false;  // left out (itself or an enclosing category)
   };
   void enter();
-  void storeNext();
+  // Goes through the next record of the part; false when the part has ended.
+  bool storeNext();
   bool storeCategory(Category& category);
 
   std::shared_ptr<const Json> answer_;

@@ -19,6 +19,9 @@ class ApiLoadViewModel : public ViewModel {
 
   // isLoading() (the base's flag): a login or a download is running.
   bool isUploading = false;
+  // While a download stores its answer: records gone through, of all the answer holds.
+  int downloadDone = 0;
+  int downloadTotal = 0;
   // The last error text of an operation; no screen shows it.
   QString errorMessage;
   bool isLoggedIn = false;
@@ -41,6 +44,10 @@ class ApiLoadViewModel : public ViewModel {
   // for another status; (false, error, error) for any other failure, records stored so
   // far kept. An answer over the download's size limit, or one that a redirect brought
   // from another server than the configured one, stores nothing and fails.
+  // The answer is parsed on a worker and stored in slices that each hold the window for
+  // a few milliseconds; downloadDone/downloadTotal tell the progress. While a download
+  // runs (started here or by another view model) a second one is refused with (false,
+  // "download_in_progress"). After disposal the download still ends, without notifying.
   NotifyFuture ApiSys();
 
   // The largest answer of the full download: Network::kLargeAnswerLimit. Tests lower it;

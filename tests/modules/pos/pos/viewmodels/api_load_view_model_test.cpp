@@ -1,4 +1,6 @@
 #include <QFile>
+#include <algorithm>
+#include <memory>
 #include <QTest>
 
 #include "config/async.h"
@@ -7,6 +9,7 @@
 #include "config/secure_store.h"
 #include "config/settings_cache.h"
 #include "config/sql.h"
+#include "modules/pos/pos/services/pos_download.h"
 #include "modules/pos/pos/viewmodels/api_load_view_model.h"
 #include "support/fake_server.h"
 #include "support/test_env.h"
@@ -351,6 +354,63 @@ class ApiLoadViewModelTest : public QObject {
     QVERIFY(!vm.isLoading());
     QCOMPARE(snapshot(), before);
     for (const FakeServer::Request& seen : away.requests()) QVERIFY(seen.header("Authorization").isEmpty());
+  }
+
+  // The storing goes in slices and tells its progress; a second start while one runs is
+  // refused (from any screen); a download whose screen has gone still ends, and frees
+  // the next start.
+  void storingInSlicesOneAtATime() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(kNow);
+    QByteArray products = "[";
+    for (int i = 0; i < 2000; ++i)
+      products += QStringLiteral(R"(%1{"id":%2,"name":"P%2","sku":"S%2"})").arg(i ? "," : "").arg(i + 1).toUtf8();
+    products += "]";
+    server.reply(QStringLiteral("/api/pos"), 200, answer("[]", products));
+
+    auto first = std::make_unique<pos::ApiLoadViewModel>();
+    QList<int> seen;
+    connect(first.get(), &ViewModel::changed, first.get(), [&] {
+      if (first->downloadTotal > 0) seen << first->downloadDone;
+    });
+    const NotifyFuture running = first->ApiSys();
+    pos::ApiLoadViewModel second;
+    QCOMPARE(awaitFuture(second.ApiSys()).message, QStringLiteral("download_in_progress"));
+    const NotifyBack done = awaitFuture(running);
+    QVERIFY2(done.status, qPrintable(done.message));
+    QCOMPARE(count("pos_products"), 2000);
+    QVERIFY(seen.size() >= 2 && seen.first() == 0 && seen.last() == 1 + 3 + 2000 + 2);
+    QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
+    QCOMPARE(first->downloadTotal, 0);
+
+    // The screen goes before the answer is in: the records still all arrive.
+    Sql::exec("DELETE FROM pos_products");
+    const NotifyFuture orphan = first->ApiSys();
+    first.reset();
+    QTRY_COMPARE(count("pos_products"), 2000);
+    QTRY_VERIFY(awaitFuture(second.ApiSys()).status);
+  }
+
+  // A slice stores records until its time is up, at least one: with no time at all,
+  // one record per slice, each committed, and the same rows as a store in one go.
+  void aSliceStoresAtLeastOneRecord() {
+    TestEnv env;
+    const Json parsed = JsonUtil::parse(answer(R"([{"id":100,"user_id":4,"cart_items":[]}])",
+                                               R"([{"id":10,"name":"A","sku":"A"},{"id":11,"name":"B","sku":"B"}])"));
+    PosDownload::Job job(std::make_shared<const Json>(parsed));
+    QCOMPARE(job.counts().total, 1 + 3 + 2 + 2 + 1);
+    int steps = 1;
+    while (!job.step(0)) {
+      QCOMPARE(job.counts().done, steps);
+      ++steps;
+    }
+    QCOMPARE(job.counts().done, job.counts().total);
+    QCOMPARE(job.counts().stored, job.counts().total - 1);  // the customer without a server id
+    QCOMPARE(count("pos_products"), 2);
+    QCOMPARE(count("pos_carts"), 1);
+    QCOMPARE(count("pos_categories"), 3);
   }
 
   void downloadStatusesAndNoToken() {
