@@ -126,27 +126,44 @@ BENCHMARK(BM_RestoreWholeFixture)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A parsed download of 10,000 products, 10,000 customers and 20,000 sales stored on the
 // sales fixture, all of them new (they are taken out again outside the timing).
+constexpr qint64 kDownloadBase = 50'000'000;
+
+const Json& benchDownload() {
+  static const Json answer = [] {
+    constexpr qint64 kBase = kDownloadBase;
+    Json a = Json::object();
+    a["config"] = Json{{"id", 1}, {"company_name", "Shop"}};
+    a["categories"] = Json::array();
+    Json products = Json::array();
+    for (qint64 i = 0; i < 10000; ++i)
+      products.push_back(Json{{"id", kBase + i}, {"name", "Sản phẩm " + std::to_string(i)},
+                              {"sku", "DL-" + std::to_string(i)}, {"description", nullptr}, {"updated_at", "2026-01-01 10:00:00"}});
+    Json guests = Json::array();
+    for (qint64 i = 0; i < 10000; ++i)
+      guests.push_back(Json{{"id", kBase + i}, {"name", "Khách " + std::to_string(i)}, {"phone", "09" + std::to_string(i)}});
+    Json carts = Json::array();
+    for (qint64 i = 0; i < 20000; ++i)
+      carts.push_back(Json{{"id", kBase + i}, {"name", "HD-" + std::to_string(i)}, {"total_quantity", 2}, {"total", "150000"},
+                           {"final_total", 165000.0}, {"user_id", 1}, {"guest_id", kBase + i % 10000}, {"status", "paid"},
+                           {"created_at", "2026-05-01 09:00:00"}, {"cart_items", Json::array()}});
+    a["products"] = std::move(products);
+    a["guests"] = std::move(guests);
+    a["carts"] = std::move(carts);
+    return a;
+  }();
+  return answer;
+}
+
+void removeDownloaded() {
+  for (const char* table : {"pos_carts", "pos_guests", "pos_products"})
+    Sql::exec(QStringLiteral("DELETE FROM %1 WHERE id_backend >= ?").arg(QLatin1String(table)), {kDownloadBase});
+}
+
+// The whole answer in one call: what the window waited for when the download was stored
+// in one piece on the UI thread.
 static void BM_StoreDownload(benchmark::State& state) {
   BenchFixture::ensureSales();
-  constexpr qint64 kBase = 50'000'000;
-  Json answer = Json::object();
-  answer["config"] = Json{{"id", 1}, {"company_name", "Shop"}};
-  answer["categories"] = Json::array();
-  Json products = Json::array();
-  for (qint64 i = 0; i < 10000; ++i)
-    products.push_back(Json{{"id", kBase + i}, {"name", "Sản phẩm " + std::to_string(i)},
-                            {"sku", "DL-" + std::to_string(i)}, {"description", nullptr}, {"updated_at", "2026-01-01 10:00:00"}});
-  Json guests = Json::array();
-  for (qint64 i = 0; i < 10000; ++i)
-    guests.push_back(Json{{"id", kBase + i}, {"name", "Khách " + std::to_string(i)}, {"phone", "09" + std::to_string(i)}});
-  Json carts = Json::array();
-  for (qint64 i = 0; i < 20000; ++i)
-    carts.push_back(Json{{"id", kBase + i}, {"name", "HD-" + std::to_string(i)}, {"total_quantity", 2}, {"total", "150000"},
-                         {"final_total", 165000.0}, {"user_id", 1}, {"guest_id", kBase + i % 10000}, {"status", "paid"},
-                         {"created_at", "2026-05-01 09:00:00"}, {"cart_items", Json::array()}});
-  answer["products"] = std::move(products);
-  answer["guests"] = std::move(guests);
-  answer["carts"] = std::move(carts);
+  const Json& answer = benchDownload();
   for (auto _ : state) {
     try {
       PosDownload::store(answer);
@@ -155,9 +172,39 @@ static void BM_StoreDownload(benchmark::State& state) {
       break;
     }
     state.PauseTiming();
-    for (const char* table : {"pos_carts", "pos_guests", "pos_products"})
-      Sql::exec(QStringLiteral("DELETE FROM %1 WHERE id_backend >= ?").arg(QLatin1String(table)), {kBase});
+    removeDownloaded();
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_StoreDownload)->Unit(benchmark::kMillisecond);
+
+// The same answer in the download's slices: the whole time, and the longest a single
+// slice held the thread (what the window waits for at most).
+static void BM_StoreDownloadInSlices(benchmark::State& state) {
+  BenchFixture::ensureSales();
+  auto answer = std::shared_ptr<const Json>(std::shared_ptr<const Json>(), &benchDownload());
+  double longest = 0;
+  int slices = 0;
+  for (auto _ : state) {
+    PosDownload::Job job(answer);
+    try {
+      bool done = false;
+      slices = 0;
+      while (!done) {
+        const auto start = std::chrono::steady_clock::now();
+        done = job.step(15);
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ++slices;
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+    state.PauseTiming();
+    removeDownloaded();
+    state.ResumeTiming();
+  }
+  state.counters["longest_hold_ms"] = longest;
+  state.counters["slices"] = slices;
+}
+BENCHMARK(BM_StoreDownloadInSlices)->Unit(benchmark::kMillisecond);

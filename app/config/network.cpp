@@ -24,11 +24,7 @@ int g_idleTimeoutMs = 60000;
 
 const QByteArray kCredentialHeaders[] = {"Authorization", "Cookie", "Proxy-Authorization"};
 
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-  auto port = [](const QUrl& u) { return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80); };
-  return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-         a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
-}
+QString megabytes(qint64 bytes) { return QString::number(double(bytes) / (1 << 20), 'f', bytes % (1 << 20) ? 1 : 0); }
 
 // One call, from the first request to the last redirect; deletes itself when done.
 class Call : public QObject {
@@ -47,6 +43,7 @@ class Call : public QObject {
   QFuture<Reply> future() { return promise_.future(); }
 
   void start() {
+    received_.clear();
     request_.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request_.setTransferTimeout(0);  // silence is watched here, not by Qt
     QNetworkAccessManager& nam = networkManager();
@@ -75,7 +72,9 @@ class Call : public QObject {
 
     auto alive = [this] { idle_.start(g_idleTimeoutMs); };
     connect(reply_, &QNetworkReply::metaDataChanged, this, alive);
+    connect(reply_, &QNetworkReply::metaDataChanged, this, &Call::checkAnnouncedSize);
     connect(reply_, &QNetworkReply::readyRead, this, alive);
+    connect(reply_, &QNetworkReply::readyRead, this, [this] { takeBytes(reply_); });
     connect(reply_, &QNetworkReply::uploadProgress, this, alive);
     connect(reply_, &QNetworkReply::downloadProgress, this, alive);
     connect(reply_, &QNetworkReply::requestSent, this, [this] {
@@ -91,12 +90,35 @@ class Call : public QObject {
     Reply r;
     r.error = error;
     r.timedOut = timedOut_;
+    r.tooLarge = tooLarge_;
+    r.url = request_.url();
     complete(r);
   }
 
  private:
   void timeOut() {
     timedOut_ = true;
+    if (reply_) reply_->abort();  // emits finished
+  }
+
+  // The body is taken as it arrives, so that its size is known at every moment and a
+  // call over its limit ends before the rest is read.
+  void takeBytes(QNetworkReply* reply) {
+    if (!reply || tooLarge_) return;
+    const qint64 limit = options_.maxAnswerBytes;
+    const qint64 room = limit > 0 ? limit - received_.size() : reply->bytesAvailable();
+    if (limit > 0 && reply->bytesAvailable() > room) return refuseTooLarge();
+    received_ += reply->read(room);
+  }
+
+  void checkAnnouncedSize() {
+    if (!reply_ || options_.maxAnswerBytes <= 0) return;
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > options_.maxAnswerBytes) refuseTooLarge();
+  }
+
+  void refuseTooLarge() {
+    tooLarge_ = true;
     if (reply_) reply_->abort();  // emits finished
   }
 
@@ -107,6 +129,10 @@ class Call : public QObject {
     reply_ = nullptr;
     reply->deleteLater();
     if (timedOut_) return fail(QStringLiteral("timeout"));
+    takeBytes(reply);
+    if (tooLarge_)
+      return fail(QStringLiteral("the answer of %1 is larger than %2 MB: refused")
+                      .arg(request_.url().host(), megabytes(options_.maxAnswerBytes)));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int code = status.toInt();
@@ -115,7 +141,8 @@ class Call : public QObject {
     if (status.isValid() && redirect && target.isValid()) return follow(code, request_.url().resolved(target.toUrl()));
 
     Reply r;
-    r.body = reply->readAll();
+    r.body = std::move(received_);
+    r.url = request_.url();
     if (status.isValid()) {
       r.answered = true;
       r.status = code;
@@ -163,13 +190,21 @@ class Call : public QObject {
   const QUrl origin_;
   QPromise<Reply> promise_;
   QPointer<QNetworkReply> reply_;
+  QByteArray received_;  // the body of the current attempt so far
   QTimer idle_;
   QTimer phase_;
   int redirects_ = 0;
   bool timedOut_ = false;
+  bool tooLarge_ = false;
 };
 
 }  // namespace
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+  auto port = [](const QUrl& u) { return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80); };
+  return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+         a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
 
 bool isSafeHeaderValue(const QByteArray& value) {
   for (char c : value) {

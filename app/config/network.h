@@ -12,7 +12,10 @@
 //    ("Authorization", "Cookie", "Proxy-Authorization") are dropped, and a redirect that
 //    would carry the body to another origin (307/308 of a request with a body) is refused.
 //  - A call that receives no byte for idleTimeoutMs() (60 s) ends with the error
-//    "timeout". A slow answer that keeps coming has no limit.
+//    "timeout". A slow answer that keeps coming has no time limit.
+//  - An answer larger than Options::maxAnswerBytes ends the call as soon as that is
+//    known (its Content-Length, or the bytes read as they arrive): no server can make
+//    the program hold more than the caller expects.
 
 #include <QByteArray>
 #include <QFuture>
@@ -20,6 +23,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QString>
+#include <QUrl>
 
 // The one network access manager of the thread. Clients use Network::send instead.
 QNetworkAccessManager& networkManager();
@@ -32,7 +36,15 @@ struct Reply {
   QByteArray body;
   QString error;      // what went wrong when there is no answer ("timeout" for a stall)
   bool timedOut = false;
+  bool tooLarge = false;  // the answer passed Options::maxAnswerBytes
+  // The address the answer came from: the request's own, or the last redirect's target.
+  QUrl url;
 };
+
+// The answer limit of ordinary calls (JSON answers, pictures).
+inline constexpr qint64 kAnswerLimit = qint64(16) << 20;
+// The answer limit of the full download of a shop's data.
+inline constexpr qint64 kLargeAnswerLimit = qint64(256) << 20;
 
 struct Options {
   // Limit on reaching the server and sending the request (0: only the idle limit).
@@ -41,6 +53,9 @@ struct Options {
   int answerTimeoutMs = 0;
   // Redirects followed at most.
   int maxRedirects = 5;
+  // The largest answer body accepted; a larger one fails the call with `tooLarge` and
+  // an error saying so, and no part of it is given.
+  qint64 maxAnswerBytes = kAnswerLimit;
 };
 
 // Sends `verb` (GET, POST, PUT, DELETE...) with `body` (may be empty). The future always
@@ -52,6 +67,9 @@ QFuture<Reply> send(const QByteArray& verb, QNetworkRequest request, const QByte
 // memory); the same rules apply, the body counting as present.
 QFuture<Reply> sendFile(const QByteArray& verb, QNetworkRequest request, const QString& bodyFile,
                         Options options = {});
+// Same scheme, host and port (the default port of the scheme when none is given).
+bool sameOrigin(const QUrl& a, const QUrl& b);
+
 // A header value that may be sent: no byte below 0x20 and no DEL.
 bool isSafeHeaderValue(const QByteArray& value);
 

@@ -51,7 +51,7 @@ namespace {
 // the call is anonymous (then neither "Accept" nor "Authorization" is set).
 // `contentType` is set when not empty.
 QFuture<PosReply> sendFramed(const QString& path, const QByteArray& contentType, Options options,
-                             const std::function<QFuture<Network::Reply>(const QNetworkRequest&)>& post) {
+                             const std::function<QFuture<Network::Reply>(const QNetworkRequest&, Network::Options)>& post) {
   PosReply early;
   std::optional<Json> token;
   if (!options.anonymous) {
@@ -83,12 +83,22 @@ QFuture<PosReply> sendFramed(const QString& path, const QByteArray& contentType,
   }
   if (!contentType.isEmpty()) request.setRawHeader("Content-Type", contentType);
 
-  return post(request).then([](const Network::Reply& sent) {
+  Network::Options limits;
+  limits.maxAnswerBytes = options.maxAnswerBytes;
+  const QUrl home = request.url();
+  return post(request, limits).then([home, options](const Network::Reply& sent) {
     PosReply result;
     result.body = sent.body;
     result.status = sent.status;
     result.outcome = sent.answered ? PosReply::Outcome::Answered : PosReply::Outcome::NetworkError;
     result.error = sent.error;
+    result.url = sent.url;
+    if (sent.answered && options.homeAnswerOnly && !Network::sameOrigin(home, sent.url)) {
+      result.outcome = PosReply::Outcome::NetworkError;
+      result.status = 0;
+      result.body.clear();
+      result.error = QStringLiteral("the answer came from another server (%1): refused").arg(sent.url.host());
+    }
     return result;
   });
 }
@@ -103,15 +113,17 @@ QByteArray jsonType(bool withBody, Options options) {
 QFuture<PosReply> send(Method method, const QString& path, const std::optional<Json>& body, Options options) {
   const bool withBody = method == Method::Post;
   const QByteArray payload = withBody && body ? QByteArray::fromStdString(body->dump()) : QByteArray();
-  return sendFramed(path, jsonType(withBody, options), options, [withBody, payload](const QNetworkRequest& request) {
-    return Network::send(withBody ? "POST" : "GET", request, payload);
-  });
+  return sendFramed(path, jsonType(withBody, options), options,
+                    [withBody, payload](const QNetworkRequest& request, Network::Options limits) {
+                      return Network::send(withBody ? "POST" : "GET", request, payload, limits);
+                    });
 }
 
 QFuture<PosReply> postFile(const QString& path, const QString& jsonFile, Options options) {
-  return sendFramed(path, jsonType(true, options), options, [jsonFile](const QNetworkRequest& request) {
-    return Network::sendFile("POST", request, jsonFile);
-  });
+  return sendFramed(path, jsonType(true, options), options,
+                    [jsonFile](const QNetworkRequest& request, Network::Options limits) {
+                      return Network::sendFile("POST", request, jsonFile, limits);
+                    });
 }
 
 QByteArray contentDisposition(const QString& field, const QString& fileName) {
@@ -143,9 +155,10 @@ QFuture<PosReply> postMultipart(const QString& path, const FilePart& part, Optio
   // the body without its boundary.
   const QByteArray boundary = "boundary_" + QUuid::createUuid().toByteArray(QUuid::Id128);
   const QByteArray body = multipartBody(part, boundary);
-  return sendFramed(path, "multipart/form-data; boundary=" + boundary, options, [body](const QNetworkRequest& request) {
-    return Network::send("POST", request, body);
-  });
+  return sendFramed(path, "multipart/form-data; boundary=" + boundary, options,
+                    [body](const QNetworkRequest& request, Network::Options limits) {
+                      return Network::send("POST", request, body, limits);
+                    });
 }
 
 Json bulkDeleteBody(const QList<qint64>& serverIds) {

@@ -11,12 +11,14 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 
 #include "config/async.h"
 #include "config/json.h"
+#include "config/network.h"
 
 struct PosReply {
   enum class Outcome {
@@ -31,6 +33,7 @@ struct PosReply {
   int status = 0;
   QByteArray body;
   QString error;  // what went wrong when there is no answer
+  QUrl url;       // where the answer came from (the last redirect's target, if any)
 
   bool answered() const { return outcome == Outcome::Answered; }
   // Answered with one of the accepted statuses (200 unless told otherwise).
@@ -51,6 +54,11 @@ struct Options {
   bool contentTypeOnGet = false;
   // The offline calls: no stored token needed and no header sent (not even "Accept").
   bool anonymous = false;
+  // The largest answer accepted (Network::Options::maxAnswerBytes).
+  qint64 maxAnswerBytes = Network::kAnswerLimit;
+  // Only an answer of the configured server counts: one that a redirect brought from
+  // another origin (where the token was not sent) is a NetworkError, never data.
+  bool homeAnswerOnly = false;
 };
 
 // One file of a multipart form ("multipart/form-data").

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QPromise>
 #include <QStringDecoder>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -32,6 +33,7 @@ struct Run {
   ProcessRunner::PieceHandler onPiece;
   ProcessResult result;
   bool done = false;
+  bool timedOut = false;
 
   explicit Run(ProcessDecoding d) : decoding(d), outDecoder(makeDecoder(d)), errDecoder(makeDecoder(d)) {}
 
@@ -81,6 +83,8 @@ QFuture<ProcessResult> start(const QString& program, const QStringList& argument
     r.started = true;
     r.exitCode = code;
     r.crashed = status == QProcess::CrashExit;
+    r.timedOut = run->timedOut;
+    if (r.timedOut) r.error = QStringLiteral("%1 was stopped after its time limit").arg(run->process->program());
     if (run->decoding == ProcessDecoding::StrictUtf8 && (!validUtf8(run->outBytes) || !validUtf8(run->errBytes))) {
       r.started = false;
       r.error = QStringLiteral("invalid UTF-8 in the output of %1").arg(run->process->program());
@@ -93,6 +97,17 @@ QFuture<ProcessResult> start(const QString& program, const QStringList& argument
     r.error = run->process->errorString();
     run->finish(std::move(r));
   });
+  if (options.timeLimitMs > 0) {
+    // Owned by the process, so it goes with it; the kill ends in finished() as a crash.
+    auto* limit = new QTimer(p);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, p, [run] {
+      if (run->done || run->process->state() == QProcess::NotRunning) return;
+      run->timedOut = true;
+      run->process->kill();
+    });
+    QObject::connect(p, &QProcess::started, limit, [limit, ms = options.timeLimitMs] { limit->start(ms); });
+  }
   p->start();
   return future;
 }

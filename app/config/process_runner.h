@@ -29,6 +29,9 @@ enum class ProcessChannel { Out, Err };
 struct ProcessOptions {
   QString workingDir;  // empty: the caller's working folder
   ProcessDecoding decoding = ProcessDecoding::System;
+  // A program still running this long after its start is killed, and its result says
+  // `timedOut` (0: no limit). A helper that hangs cannot hold its caller for ever.
+  int timeLimitMs = 0;
 };
 
 struct ProcessResult {
@@ -38,6 +41,8 @@ struct ProcessResult {
   int exitCode = -1;
   // Exit by a signal or a crash rather than by exit().
   bool crashed = false;
+  // Killed because it passed ProcessOptions::timeLimitMs (then also `crashed`).
+  bool timedOut = false;
   QString out;
   QString err;
   QString error;

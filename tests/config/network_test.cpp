@@ -44,6 +44,43 @@ class NetworkTest : public QObject {
     }
   }
 
+  // An answer over the caller's limit fails as soon as that is known, whether the server
+  // announces its size or just keeps sending; no part of it is given.
+  void answerLimit_data() {
+    QTest::addColumn<QString>("server");  // "fixed": Content-Length; "endless": no length, no end
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<qint64>("limit");    // 0: the default options
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("announced, one byte over") << "fixed" << 1001 << qint64(1000) << false;
+    QTest::newRow("exactly the limit") << "fixed" << 1000 << qint64(1000) << true;
+    QTest::newRow("endless body") << "endless" << 0 << qint64(1 << 20) << false;
+    QTest::newRow("endless body, default limit") << "endless" << 0 << qint64(0) << false;
+  }
+  void answerLimit() {
+    QFETCH(QString, server);
+    QFETCH(int, bodyBytes);
+    QFETCH(qint64, limit);
+    QFETCH(bool, answered);
+    FakeServer fixed;
+    fixed.reply(QStringLiteral("/x"), 200, QByteArray(bodyBytes, 'a'));
+    EndlessServer endless("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n");
+    const QString base = server == "fixed" ? fixed.baseUrl() : endless.baseUrl();
+    Network::Options options;
+    if (limit > 0) options.maxAnswerBytes = limit;
+    const Network::Reply reply =
+        awaitFuture(Network::send("GET", QNetworkRequest(QUrl(base + "/x")), {}, options), 20000);
+    QCOMPARE(reply.answered, answered);
+    QCOMPARE(reply.tooLarge, !answered);
+    if (answered) {
+      QCOMPARE(reply.body.size(), bodyBytes);
+      return;
+    }
+    QVERIFY(reply.body.isEmpty());
+    QVERIFY2(reply.error.contains(QStringLiteral("larger than")), qPrintable(reply.error));
+    QVERIFY(!reply.timedOut);
+    if (server == "endless") QTRY_VERIFY(endless.clientGone());
+  }
+
   void headerValues_data() {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<bool>("safe");

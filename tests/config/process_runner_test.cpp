@@ -81,6 +81,28 @@ class ProcessRunnerTest : public QObject {
     QCOMPARE(r.out, QString::fromUtf8("one\nThành\n"));
   }
 
+  // A program that passes its time limit is killed; its output so far is kept. One that
+  // ends in time is not touched by the limit.
+  void timeLimitKillsAHungProgram_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("timedOut");
+    QTest::newRow("hangs") << QByteArray("echo started; exec sleep 30\n") << true;
+    QTest::newRow("ends in time") << QByteArray("echo started\n") << false;
+  }
+  void timeLimitKillsAHungProgram() {
+    QFETCH(QByteArray, body);
+    QFETCH(bool, timedOut);
+    TestEnv env;
+    ProcessOptions options;
+    options.timeLimitMs = 300;
+    const ProcessResult r = awaitFuture(ProcessRunner::run("/bin/sh", {script(env, "hang.sh", body)}, options), 10000);
+    QVERIFY(r.started);
+    QCOMPARE(r.timedOut, timedOut);
+    QCOMPARE(r.ok(), !timedOut);
+    QCOMPARE(r.out, QStringLiteral("started\n"));
+    QCOMPARE(r.error.isEmpty(), !timedOut);
+  }
+
   void noPieceReachesAGoneContext() {
     TestEnv env;
     const QString s = script(env, "late.sh", "sleep 0.2; echo late\n");

@@ -79,3 +79,30 @@ RawServer::RawServer(QList<Step> steps) : steps_(std::move(steps)) {
     }
   });
 }
+
+EndlessServer::EndlessServer(QByteArray head) : head_(std::move(head)) {
+  listen(QHostAddress::LocalHost, 0);
+  connect(this, &QTcpServer::newConnection, this, [this] {
+    while (QTcpSocket* socket = nextPendingConnection()) {
+      static const QByteArray chunk(64 * 1024, 'x');
+      auto more = [this, socket] {
+        // Keeps about 1 MB queued: the client's pace sets the flow.
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (1 << 20))
+          sent_ += socket->write(chunk);
+      };
+      auto started = std::make_shared<bool>(false);
+      connect(socket, &QTcpSocket::readyRead, socket, [this, socket, started, more] {
+        socket->readAll();
+        if (*started) return;
+        *started = true;
+        socket->write(head_);
+        more();
+      });
+      connect(socket, &QTcpSocket::bytesWritten, socket, more);
+      connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        gone_ = true;
+        socket->deleteLater();
+      });
+    }
+  });
+}

@@ -73,3 +73,20 @@ class RawServer : public QTcpServer {
  private:
   QList<Step> steps_;
 };
+
+// A loopback server that answers every request with `head` and then body bytes without
+// end, as fast as the client takes them, until the client goes away: an answer that
+// keeps coming.
+class EndlessServer : public QTcpServer {
+ public:
+  explicit EndlessServer(QByteArray head);
+  QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+  qint64 bytesSent() const { return sent_; }
+  // The client closed the connection.
+  bool clientGone() const { return gone_; }
+
+ private:
+  QByteArray head_;
+  qint64 sent_ = 0;
+  bool gone_ = false;
+};

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "config/json.h"
+#include "config/record_values.h"
 
 // Stores the answer of the full download ("/api/pos") part by part: the configuration,
-// the category tree, the products, the customers and the sales. Each part runs in one
-// transaction with a savepoint per record, so a record that fails leaves exactly the
-// records before it stored (and everything of the parts before) while a whole part costs
-// one commit. A matched product, customer or sale keeps every column the answer does not
-// carry; a key sent as null is stored as null.
+// the category tree, the products, the customers and the sales. A matched product,
+// customer or sale keeps every column the answer does not carry; a key sent as null is
+// stored as null.
+//
+// The storing goes in slices (`Job::step`) so that the window keeps answering while a
+// shop's whole data comes in: each slice is one transaction with a savepoint per record
+// and is committed before the next, so a record that fails leaves exactly the records
+// before it stored, and a slice costs one commit. A record holding a whole number beyond
+// 64 bits (a server id, a quantity) is left out and counted, never stored wrapped.
 namespace PosDownload {
 
 // A part missing or of the wrong type, or a record that breaks the type rules; the text
@@ -19,13 +26,49 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws PosDownload::Error or DatabaseError at the first failure.
-void store(const Json& answer);
+struct Counts {
+  int stored = 0;   // records written
+  int skipped = 0;  // records left out for a number beyond 64 bits
+  int done = 0;     // records gone through (stored, skipped, or left out by rule)
+  int total = 0;    // records of the answer
+};
 
-void storeConfig(const Json& config);
-void storeCategories(const Json& list);
-void storeProducts(const Json& list);
-void storeGuests(const Json& list);
-void storeCarts(const Json& list);
+// One answer being stored.
+class Job {
+ public:
+  explicit Job(std::shared_ptr<const Json> answer);
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+
+  // Stores records for about `budgetMs` (at least one) in one committed transaction.
+  // True once every part is stored. Throws Error or DatabaseError at the first failure;
+  // the records before it stay stored, and the job must not be stepped again.
+  bool step(int budgetMs);
+  const Counts& counts() const { return counts_; }
+
+ private:
+  enum class Part { Config, Categories, Products, Guests, Carts, Done };
+  struct Category {
+    const Json* node;
+    int parent;  // index of the enclosing category, -1 at the top level
+    RecordValue::OptInt idBackend;
+    bool left = false;  // left out (itself or an enclosing category)
+  };
+  void enter();
+  // Goes through the next record of the part; false when the part has ended.
+  bool storeNext();
+  bool storeCategory(Category& category);
+
+  std::shared_ptr<const Json> answer_;
+  Part part_ = Part::Config;
+  bool entered_ = false;
+  const Json* list_ = nullptr;
+  std::vector<Category> categories_;
+  size_t next_ = 0;
+  Counts counts_;
+};
+
+// The whole answer at once. Throws like Job::step.
+Counts store(const Json& answer);
 
 }  // namespace PosDownload

@@ -1,6 +1,11 @@
 #include "modules/pos/pos/viewmodels/api_load_view_model.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QPointer>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <memory>
 
 #include "config/clock.h"
 #include "config/pos_api.h"
@@ -14,7 +19,105 @@ namespace pos {
 namespace {
 const QString kNotLoggedIn = QStringLiteral("user_not_login");
 const QString kSynchronised = QStringLiteral("data_synchronization");
+
+qint64 g_downloadAnswerLimit = Network::kLargeAnswerLimit;
+
+// What a finished download stored, as its result's data.
+QVariantMap countsData(const PosDownload::Counts& counts) {
+  if (counts.skipped > 0) qDebug().noquote() << "⚠️ full download: records left out:" << counts.skipped;
+  return {{QStringLiteral("stored"), counts.stored}, {QStringLiteral("skipped"), counts.skipped}};
+}
 }  // namespace
+
+namespace {
+
+// One full download, from the request to the last stored record. Parented to the
+// application, so it finishes (and frees the download for the next start) also when the
+// screen that started it has gone; it tells its view model while that is alive.
+class DownloadRun : public QObject {
+ public:
+  // The storing gives the window back after this long, then goes on.
+  static constexpr int kSliceMs = 15;
+
+  explicit DownloadRun(ApiLoadViewModel* viewModel) : QObject(QCoreApplication::instance()), vm_(viewModel) {
+    promise_.start();
+    s_running = this;
+  }
+  ~DownloadRun() override {
+    if (s_running == this) s_running = nullptr;
+  }
+  static bool running() { return s_running != nullptr; }
+
+  NotifyFuture start() {
+    NotifyFuture future = promise_.future();
+    // A shop's whole data is far larger than an ordinary answer, yet still bounded; and
+    // only the configured server's answer is the shop's data.
+    PosApi::Options options;
+    options.maxAnswerBytes = g_downloadAnswerLimit;
+    options.homeAnswerOnly = true;
+    PosApi::get(QStringLiteral("/api/pos"), options).then(this, [this](const PosReply& reply) { answered(reply); });
+    return future;
+  }
+
+ private:
+  void answered(const PosReply& reply) {
+    switch (reply.outcome) {
+      case PosReply::Outcome::NoToken: return finish(NotifyBack::fail(kNotLoggedIn));
+      case PosReply::Outcome::Answered:
+        if (reply.status != 200) return finish(NotifyBack::fail(QStringLiteral("error"), {}, reply.status));
+        break;
+      default: return fail(reply.error.isEmpty() ? QStringLiteral("request failed") : reply.error);
+    }
+    // Reading a large answer is pure work on bytes: it runs on a worker.
+    QtConcurrent::run([body = reply.body] { return std::make_shared<const Json>(JsonUtil::parse(body)); })
+        .then(this, [this](const std::shared_ptr<const Json>& answer) {
+          if (answer->is_discarded()) return fail(QStringLiteral("Invalid answer: not JSON"));
+          job_ = std::make_unique<PosDownload::Job>(answer);
+          report();
+          QTimer::singleShot(0, this, [this] { storeSlice(); });
+        });
+  }
+
+  void storeSlice() {
+    try {
+      const bool done = job_->step(kSliceMs);
+      report();
+      if (done) return finish(NotifyBack::ok(kSynchronised, countsData(job_->counts())));
+    } catch (const std::exception& e) {
+      report();
+      return fail(QString::fromUtf8(e.what()));
+    }
+    // The next slice after the window has had its turn.
+    QTimer::singleShot(0, this, [this] { storeSlice(); });
+  }
+
+  void report() {
+    if (!vm_ || !job_) return;
+    vm_->downloadDone = job_->counts().done;
+    vm_->downloadTotal = job_->counts().total;
+    vm_->safeNotify();
+  }
+
+  void fail(const QString& error) { finish(NotifyBack::fail(error, {}, error)); }
+
+  void finish(const NotifyBack& result) {
+    s_running = nullptr;
+    promise_.addResult(result);
+    promise_.finish();
+    deleteLater();
+  }
+
+  static inline DownloadRun* s_running = nullptr;
+  QPointer<ApiLoadViewModel> vm_;
+  QPromise<NotifyBack> promise_;
+  std::unique_ptr<PosDownload::Job> job_;
+};
+
+}  // namespace
+
+void ApiLoadViewModel::setDownloadAnswerLimit(qint64 bytes) {
+  g_downloadAnswerLimit = bytes > 0 ? bytes : Network::kLargeAnswerLimit;
+}
 
 void ApiLoadViewModel::setUploading(bool uploading) {
   isUploading = uploading;
@@ -69,37 +172,17 @@ NotifyFuture ApiLoadViewModel::ApiPosLogin() {
 }
 
 NotifyFuture ApiLoadViewModel::ApiSys() {
+  // One download at a time, whichever screen started it: two would store the same
+  // records twice over.
+  if (DownloadRun::running()) return readyNotify(NotifyBack::fail(QStringLiteral("download_in_progress")));
   errorMessage.clear();
+  downloadDone = downloadTotal = 0;
   setLoading(true);
-  return PosApi::get(QStringLiteral("/api/pos")).then(this, [this](const PosReply& reply) {
-    NotifyBack result;
-    switch (reply.outcome) {
-      case PosReply::Outcome::NoToken:
-        result = NotifyBack::fail(kNotLoggedIn);
-        break;
-      case PosReply::Outcome::Answered:
-        if (reply.status != 200) {
-          errorMessage = QStringLiteral("❌ Lỗi API: %1").arg(reply.status);
-          result = NotifyBack::fail(QStringLiteral("error"), {}, reply.status);
-          break;
-        }
-        try {
-          const Json answer = reply.json();
-          if (answer.is_discarded()) throw PosDownload::Error("Invalid answer: not JSON");
-          PosDownload::store(answer);
-          result = NotifyBack::ok(kSynchronised);
-        } catch (const std::exception& e) {
-          const QString error = QString::fromUtf8(e.what());
-          errorMessage = QStringLiteral("❌ Lỗi: ") + error;
-          result = NotifyBack::fail(error, {}, error);
-        }
-        break;
-      default: {
-        const QString error = reply.error.isEmpty() ? QStringLiteral("request failed") : reply.error;
-        errorMessage = QStringLiteral("❌ Lỗi: ") + error;
-        result = NotifyBack::fail(error, {}, error);
-      }
-    }
+  return (new DownloadRun(this))->start().then(this, [this](const NotifyBack& result) {
+    if (!result.status && result.message != kNotLoggedIn)
+      errorMessage = result.message == QStringLiteral("error") ? QStringLiteral("❌ Lỗi API: %1").arg(result.data.toInt())
+                                                               : QStringLiteral("❌ Lỗi: ") + result.message;
+    downloadDone = downloadTotal = 0;
     setLoading(false);
     return result;
   });

@@ -19,6 +19,9 @@ class ApiLoadViewModel : public ViewModel {
 
   // isLoading() (the base's flag): a login or a download is running.
   bool isUploading = false;
+  // While a download stores its answer: records gone through, of all the answer holds.
+  int downloadDone = 0;
+  int downloadTotal = 0;
   // The last error text of an operation; no screen shows it.
   QString errorMessage;
   bool isLoggedIn = false;
@@ -35,10 +38,21 @@ class ApiLoadViewModel : public ViewModel {
   // "error", the error as data).
   NotifyFuture ApiPosLogin();
 
-  // GET "/api/pos" and store its five parts in order. (true, "data_synchronization");
-  // (false, "user_not_login") without a token; (false, "error", status) for another
-  // status; (false, error, error) for any other failure, records stored so far kept.
+  // GET "/api/pos" and store its five parts in order. (true, "data_synchronization",
+  // {"stored": n, "skipped": m}), m counting the records left out for a whole number
+  // beyond 64 bits; (false, "user_not_login") without a token; (false, "error", status)
+  // for another status; (false, error, error) for any other failure, records stored so
+  // far kept. An answer over the download's size limit, or one that a redirect brought
+  // from another server than the configured one, stores nothing and fails.
+  // The answer is parsed on a worker and stored in slices that each hold the window for
+  // a few milliseconds; downloadDone/downloadTotal tell the progress. While a download
+  // runs (started here or by another view model) a second one is refused with (false,
+  // "download_in_progress"). After disposal the download still ends, without notifying.
   NotifyFuture ApiSys();
+
+  // The largest answer of the full download: Network::kLargeAnswerLimit. Tests lower it;
+  // 0 restores it.
+  static void setDownloadAnswerLimit(qint64 bytes);
 
   // Builds the backup document and POSTs it as the body of "/api/pos/import". The token
   // is checked first, so a shop without a login builds no document. (true,

@@ -8,11 +8,14 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include "config/app_paths.h"
 #include "config/install_settings.h"
 
 namespace {
+
+int g_signingTimeLimitMs = ToolWindowViewModel::kSigningTimeLimitMs;
 
 // Makes `copyPath` an exact, owner-executable copy of the asset. An identical copy is
 // used as it is; a missing or different one (an updated program ships a new helper) is
@@ -72,6 +75,14 @@ class ToolWindowViewModel::SigningRun : public QObject {
       settle(NotifyBack::fail(QStringLiteral("usb_token_start_failed"), process_->errorString()));
       deleteLater();
     });
+    // A helper that never ends (a token waiting for a PIN nobody types) must not keep
+    // the sale's issuing open: it is killed, and the signing fails.
+    limit_.setSingleShot(true);
+    connect(&limit_, &QTimer::timeout, this, [this] {
+      timedOut_ = true;
+      process_->kill();  // ends in finished()
+    });
+    connect(process_, &QProcess::started, this, [this] { limit_.start(g_signingTimeLimitMs); });
   }
 
   ~SigningRun() override {
@@ -94,27 +105,53 @@ class ToolWindowViewModel::SigningRun : public QObject {
     const QByteArray chunk = process_->readAllStandardOutput();
     if (chunk.isEmpty()) return;
     const QString text = decoder_.decode(chunk);
-    output_ += text;
-    // Lines are taken piece by piece, as they arrive; the signature is read from the
-    // whole output at the end, since a piece may end in the middle of a line.
+    // The log gets each piece's lines as they arrive, its last kLogLines kept.
+    QStringList& logs = owner_->logs;
     for (const QString& line : text.split(lineBreak())) {
       const QString trimmed = line.trimmed();
-      if (!trimmed.isEmpty()) owner_->logs.append(trimmed);
+      if (!trimmed.isEmpty()) logs.append(trimmed.size() > kLogLineChars ? trimmed.left(kLogLineChars) + u'…' : trimmed);
+    }
+    if (logs.size() > kLogLines) logs.erase(logs.begin(), logs.begin() + (logs.size() - kLogLines));
+    // The signature is the last non-empty line of the whole output, and a piece may end
+    // in the middle of a line: only the last complete line and the open one are kept.
+    for (qsizetype from = 0;;) {
+      const qsizetype end = text.indexOf(u'\n', from);
+      appendOpen(QStringView(text).mid(from, end < 0 ? -1 : end - from));
+      if (end < 0) break;
+      keepLine();
+      from = end + 1;
     }
     owner_->safeNotify();
   }
 
+  // Text of the line still open; one longer than any signature is cut (and can then
+  // never be one).
+  void appendOpen(QStringView text) {
+    open_ += text;
+    if (open_.size() > kLongestLine) {
+      open_ = open_.right(kLongestLine);
+      openCut_ = true;
+    }
+  }
+  // The open line is complete: it becomes the last line when it holds something.
+  void keepLine() {
+    if (!open_.trimmed().isEmpty()) {
+      last_ = open_.trimmed();
+      lastCut_ = openCut_;
+    }
+    open_.clear();
+    openCut_ = false;
+  }
+
   void onFinished(int exitCode, QProcess::ExitStatus status) {
     readOutput();
-    if (status != QProcess::NormalExit || exitCode != 0) {
+    keepLine();
+    if (timedOut_ || status != QProcess::NormalExit || exitCode != 0) {
       settle(NotifyBack::fail(QStringLiteral("usb_token_failed")));
     } else {
-      QString signature;
-      const QStringList lines = output_.split(lineBreak());
-      for (auto it = lines.crbegin(); it != lines.crend() && signature.isEmpty(); ++it) signature = it->trimmed();
       // No success without a signature: a helper that printed nothing usable failed.
-      settle(isBase64(signature) ? NotifyBack::ok(QStringLiteral("usb_token_done"), signature)
-                                 : NotifyBack::fail(QStringLiteral("usb_token_failed")));
+      settle(!lastCut_ && isBase64(last_) ? NotifyBack::ok(QStringLiteral("usb_token_done"), last_)
+                                          : NotifyBack::fail(QStringLiteral("usb_token_failed")));
     }
     deleteLater();
   }
@@ -126,13 +163,25 @@ class ToolWindowViewModel::SigningRun : public QObject {
     promise_.finish();
   }
 
+  // A signature is a few hundred characters; no line of the output is kept longer.
+  static constexpr qsizetype kLongestLine = 64 * 1024;
+  static constexpr qsizetype kLogLines = 500;
+  static constexpr qsizetype kLogLineChars = 2000;
+
   ToolWindowViewModel* owner_;
   QProcess* process_;
+  QTimer limit_;
   QStringDecoder decoder_{QStringDecoder::System};
-  QString output_;
+  QString open_;   // the line not yet ended
+  bool openCut_ = false;
+  QString last_;   // the last non-empty complete line, trimmed
+  bool lastCut_ = false;
+  bool timedOut_ = false;
   QPromise<NotifyBack> promise_;
   bool settled_ = false;
 };
+
+void ToolWindowViewModel::setSigningTimeLimitMs(int ms) { g_signingTimeLimitMs = ms > 0 ? ms : kSigningTimeLimitMs; }
 
 ToolWindowViewModel::~ToolWindowViewModel() {
   // The runs must go while the view model is whole: they write to `logs` until then.

@@ -32,9 +32,15 @@ class ToolWindowViewModel : public ViewModel {
   // Kills a signing helper that still runs; its result is then "usb_token_failed".
   ~ToolWindowViewModel() override;
 
-  // The signing helper's output lines, trimmed and without empty ones, in arrival order.
-  // Grows over the view model's life.
+  // The signing helper's output lines, trimmed and without empty ones, in arrival order:
+  // the last 500 of them, each cut at 2,000 characters, so a helper that prints without
+  // end cannot take the program's memory.
   QStringList logs;
+
+  // A signing helper still running after this long is killed and the signing fails.
+  static constexpr int kSigningTimeLimitMs = 120000;
+  // Tests shorten it; 0 restores the default.
+  static void setSigningTimeLimitMs(int ms);
 
   // Path of the tax helper program's copy, "tax_tool.exe" in the temporary folder.
   // Throws HelperCopyError.
@@ -47,7 +53,7 @@ class ToolWindowViewModel : public ViewModel {
   // the arguments "--hash=<hash>" and "--appkey=<helper_app_key>". Results:
   // (true, "usb_token_done", signature) when the helper exits with 0 and the last
   // non-empty line of its whole output is Base64; (false, "usb_token_failed") for any
-  // other ending; (false, "usb_token_start_failed") when it cannot be started or the
+  // other ending, including a helper killed at the time limit; (false, "usb_token_start_failed") when it cannot be started or the
   // application key is not set (the missing-setting text as catchError).
   // Throws HelperCopyError before starting anything when the copy fails.
   NotifyFuture UsbTokenSign(const QString& hash = {});

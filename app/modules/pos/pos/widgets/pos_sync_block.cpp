@@ -1,8 +1,10 @@
 #include "modules/pos/pos/widgets/pos_sync_block.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
+#include "config/format_helpers.h"
 #include "config/notify_back.h"
 #include "config/translations.h"
 #include "modules/pos/pos/viewmodels/api_load_view_model.h"
@@ -28,7 +30,11 @@ void PosSyncBlock::build(Shown shown) {
   delete content_;
   content_ = new QWidget(this);
   login_ = download_ = upload_ = nullptr;
-  auto* row = new QHBoxLayout(content_);
+  progress_ = nullptr;
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* row = new QHBoxLayout;
+  column->addLayout(row);
   row->setContentsMargins(0, 0, 0, 0);
   auto wide = [](LoadingButton* b) {
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -67,6 +73,11 @@ void PosSyncBlock::build(Shown shown) {
       if (!vm_) return;
       vm_->uploadToServe().then(this, [this](const NotifyBack& r) { showResult(r); });
     });
+    progress_ = new QLabel(content_);
+    progress_->setObjectName(QStringLiteral("downloadProgress"));
+    progress_->setAlignment(Qt::AlignCenter);
+    progress_->hide();
+    column->addWidget(progress_);
   }
   layout_->addWidget(content_);
 }
@@ -76,6 +87,19 @@ void PosSyncBlock::redraw() {
   const Shown wanted = vm_->isChecking ? Shown::Checking : !vm_->isLoggedIn ? Shown::Login : Shown::Sync;
   if (wanted != shown_) build(wanted);
   if (login_) login_->setBusy(vm_->isLoading());
+  const bool storing = vm_->isLoading() && vm_->downloadTotal > 0;
   if (download_) download_->setBusy(vm_->isLoading());
-  if (upload_) upload_->setBusy(vm_->isUploading);
+  if (upload_) {
+    upload_->setBusy(vm_->isUploading);
+    // An upload built while a download stores would carry half of it.
+    if (storing) upload_->setEnabled(false);
+  }
+  if (progress_) {
+    progress_->setVisible(storing);
+    if (storing) {
+      progress_->setText(QStringLiteral("%1: %2 / %3")
+                             .arg(translate(QStringLiteral("download_storing")), groupDigits(QString::number(vm_->downloadDone)),
+                                  groupDigits(QString::number(vm_->downloadTotal))));
+    }
+  }
 }

@@ -1,4 +1,6 @@
 #include <QFile>
+#include <algorithm>
+#include <memory>
 #include <QTest>
 
 #include "config/async.h"
@@ -7,6 +9,7 @@
 #include "config/secure_store.h"
 #include "config/settings_cache.h"
 #include "config/sql.h"
+#include "modules/pos/pos/services/pos_download.h"
 #include "modules/pos/pos/viewmodels/api_load_view_model.h"
 #include "support/fake_server.h"
 #include "support/test_env.h"
@@ -22,6 +25,20 @@ void storeToken(qint64 expiresAt) {
 
 qint64 count(const char* table) {
   return Sql::scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong();
+}
+
+// Every table's row count and the settings: what a refused download must leave as it was.
+QStringList snapshot() {
+  QStringList out;
+  for (const QVariantMap& t :
+       Sql::select("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                   "AND name NOT LIKE 'pos_products_search%' ORDER BY name")) {
+    const QString name = t.value("name").toString();
+    out << name + "=" + Sql::scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(name)).toString();
+  }
+  for (const QVariantMap& row : Sql::select("SELECT code, value FROM settings ORDER BY code"))
+    out << row.value("code").toString() + ":" + row.value("value").toString();
+  return out;
 }
 
 // An answer of "/api/pos" with every part; `carts` replaces the sales.
@@ -217,6 +234,183 @@ class ApiLoadViewModelTest : public QObject {
     QCOMPARE(count("pos_categories"), 3);
     QCOMPARE(count("pos_products"), storedProducts);
     QCOMPARE(count("pos_carts"), storedCarts);
+  }
+
+  // Whole numbers beyond 64 bits (as unsigned, as reals, as text) never reach a row
+  // wrapped: their record is left out and counted, the rest is stored.
+  void numbersBeyond64BitsAreLeftOutAndCounted_data() {
+    QTest::addColumn<QByteArray>("categories");
+    QTest::addColumn<QByteArray>("products");
+    QTest::addColumn<QByteArray>("carts");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<int>("categoryRows");
+    QTest::addColumn<int>("productRows");
+    QTest::addColumn<int>("cartRows");
+    const QByteArray okCategory = R"([{"id":1,"name":"Phones"}])";
+    const QByteArray okProduct = R"([{"id":10,"name":"A","sku":"A"}])";
+    const QByteArray okCart = R"([{"id":100,"user_id":1,"cart_items":[]}])";
+    QTest::newRow("product id 2^64-1") << okCategory << QByteArray(R"([{"id":18446744073709551615,"name":"B","sku":"B"},{"id":10,"name":"A","sku":"A"}])")
+                                       << okCart << 1 << 1 << 1 << 1;
+    QTest::newRow("product id 2^63") << okCategory << QByteArray(R"([{"id":9223372036854775808,"name":"B","sku":"B"}])")
+                                     << okCart << 1 << 1 << 0 << 1;
+    QTest::newRow("sale id past 2^64") << okCategory << okProduct
+                                       << QByteArray(R"([{"id":18446744073709551616,"user_id":1,"cart_items":[]},{"id":100,"user_id":1,"cart_items":[]}])")
+                                       << 1 << 1 << 1 << 1;
+    QTest::newRow("sale quantity 2^64-5") << okCategory << okProduct
+                                          << QByteArray(R"([{"id":100,"user_id":1,"total_quantity":18446744073709551611,"cart_items":[]}])")
+                                          << 1 << 1 << 1 << 0;
+    QTest::newRow("sale quantity as long text") << okCategory << okProduct
+                                                << QByteArray(R"([{"id":100,"user_id":1,"total_quantity":"99999999999999999999","cart_items":[]}])")
+                                                << 1 << 1 << 1 << 0;
+    QTest::newRow("sale customer id 1e19") << okCategory << okProduct
+                                           << QByteArray(R"([{"id":100,"user_id":1,"guest_id":1e19,"cart_items":[]}])")
+                                           << 1 << 1 << 1 << 0;
+    QTest::newRow("category and its subtree")
+        << QByteArray(R"([{"id":18446744073709551615,"name":"X","children":[{"id":2,"name":"Y"}]},{"id":1,"name":"Phones"}])")
+        << okProduct << okCart << 2 << 1 << 1 << 1;
+  }
+  void numbersBeyond64BitsAreLeftOutAndCounted() {
+    QFETCH(QByteArray, categories);
+    QFETCH(QByteArray, products);
+    QFETCH(QByteArray, carts);
+    QFETCH(int, skipped);
+    QFETCH(int, categoryRows);
+    QFETCH(int, productRows);
+    QFETCH(int, cartRows);
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(kNow);
+    server.reply(QStringLiteral("/api/pos"), 200,
+                 R"({"config":{"id":5},"categories":)" + categories + R"(,"products":)" + products +
+                     R"(,"guests":[],"carts":)" + carts + "}");
+    pos::ApiLoadViewModel vm;
+    const NotifyBack result = awaitFuture(vm.ApiSys());
+    QVERIFY2(result.status, qPrintable(result.message));
+    QCOMPARE(result.data.toMap().value("skipped").toInt(), skipped);
+    QCOMPARE(count("pos_categories"), categoryRows);
+    QCOMPARE(count("pos_products"), productRows);
+    QCOMPARE(count("pos_carts"), cartRows);
+    for (const char* check : {"SELECT count(*) FROM pos_products WHERE id_backend < 0",
+                              "SELECT count(*) FROM pos_carts WHERE id_backend < 0 OR quantity < 0 OR guest_id_backend < 0",
+                              "SELECT count(*) FROM pos_categories WHERE id_backend < 0 OR parent_id < 0"})
+      QCOMPARE(Sql::scalar(QString::fromLatin1(check)).toLongLong(), 0);
+  }
+
+  // A sale stored without a quantity (a hand-edited backup restored) is updated by the
+  // next download instead of failing it.
+  void aStoredSaleWithoutQuantityIsUpdated() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(kNow);
+    Sql::insert("pos_carts", {{"id_backend", 100}, {"user_id", 4}, {"quantity", QVariant()}, {"note", "kept"}});
+    server.reply(QStringLiteral("/api/pos"), 200, answer(R"([{"id":100,"user_id":4,"total_quantity":2,"cart_items":[]}])"));
+    pos::ApiLoadViewModel vm;
+    const NotifyBack result = awaitFuture(vm.ApiSys());
+    QVERIFY2(result.status, qPrintable(result.message));
+    QCOMPARE(count("pos_carts"), 1);
+    QCOMPARE(Sql::scalar("SELECT quantity FROM pos_carts WHERE id_backend = 100").toDouble(), 2.0);
+    QCOMPARE(Sql::scalar("SELECT note FROM pos_carts WHERE id_backend = 100").toString(), QStringLiteral("kept"));
+  }
+
+  // An answer too large, one that never ends, or one from another server than the
+  // configured one fails with a clear message and changes nothing.
+  void hostileAnswersChangeNothing_data() {
+    QTest::addColumn<QString>("serve");
+    QTest::addColumn<QString>("error");  // part of the message
+    QTest::newRow("announced too large") << "large" << "larger than";
+    QTest::newRow("body that keeps coming") << "endless" << "larger than";
+    QTest::newRow("redirected to another host") << "away" << "another server";
+  }
+  void hostileAnswersChangeNothing() {
+    QFETCH(QString, serve);
+    QFETCH(QString, error);
+    TestEnv env;
+    FakeServer home;
+    FakeServer away(QHostAddress(QStringLiteral("127.0.0.2")));
+    EndlessServer endless("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+    const QByteArray good = answer(R"([{"id":100,"user_id":4,"cart_items":[]}])", R"([{"id":10,"name":"A","sku":"A"}])");
+    away.reply(QStringLiteral("/api/pos"), 200, good);
+    if (serve == "large") {
+      QByteArray padded = good;
+      padded.insert(1, R"("pad":")" + QByteArray(300 * 1024, 'x') + R"(",)");
+      home.reply(QStringLiteral("/api/pos"), 200, padded);
+    } else if (serve == "away") {
+      home.setHandler([&](const FakeServer::Request&) {
+        return FakeServer::Response{302, {}, "text/plain", {{"Location", (away.baseUrl() + "/api/pos").toUtf8()}}};
+      });
+    }
+    env.setInstallSettings({{"pos_api_base_url", serve == "endless" ? endless.baseUrl() : home.baseUrl()}});
+    storeToken(kNow);
+    Sql::insert("pos_products", {{"name", "Mine"}, {"sku", "M1"}});
+    const QStringList before = snapshot();
+    pos::ApiLoadViewModel::setDownloadAnswerLimit(256 * 1024);
+    pos::ApiLoadViewModel vm;
+    const NotifyBack result = awaitFuture(vm.ApiSys(), 20000);
+    pos::ApiLoadViewModel::setDownloadAnswerLimit(0);
+    QVERIFY(!result.status);
+    QVERIFY2(result.message.contains(error), qPrintable(result.message));
+    QVERIFY(!vm.isLoading());
+    QCOMPARE(snapshot(), before);
+    for (const FakeServer::Request& seen : away.requests()) QVERIFY(seen.header("Authorization").isEmpty());
+  }
+
+  // The storing goes in slices and tells its progress; a second start while one runs is
+  // refused (from any screen); a download whose screen has gone still ends, and frees
+  // the next start.
+  void storingInSlicesOneAtATime() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(kNow);
+    QByteArray products = "[";
+    for (int i = 0; i < 2000; ++i)
+      products += QStringLiteral(R"(%1{"id":%2,"name":"P%2","sku":"S%2"})").arg(i ? "," : "").arg(i + 1).toUtf8();
+    products += "]";
+    server.reply(QStringLiteral("/api/pos"), 200, answer("[]", products));
+
+    auto first = std::make_unique<pos::ApiLoadViewModel>();
+    QList<int> seen;
+    connect(first.get(), &ViewModel::changed, first.get(), [&] {
+      if (first->downloadTotal > 0) seen << first->downloadDone;
+    });
+    const NotifyFuture running = first->ApiSys();
+    pos::ApiLoadViewModel second;
+    QCOMPARE(awaitFuture(second.ApiSys()).message, QStringLiteral("download_in_progress"));
+    const NotifyBack done = awaitFuture(running);
+    QVERIFY2(done.status, qPrintable(done.message));
+    QCOMPARE(count("pos_products"), 2000);
+    QVERIFY(seen.size() >= 2 && seen.first() == 0 && seen.last() == 1 + 3 + 2000 + 2);
+    QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
+    QCOMPARE(first->downloadTotal, 0);
+
+    // The screen goes before the answer is in: the records still all arrive.
+    Sql::exec("DELETE FROM pos_products");
+    const NotifyFuture orphan = first->ApiSys();
+    first.reset();
+    QTRY_COMPARE(count("pos_products"), 2000);
+    QTRY_VERIFY(awaitFuture(second.ApiSys()).status);
+  }
+
+  // A slice stores records until its time is up, at least one: with no time at all,
+  // one record per slice, each committed, and the same rows as a store in one go.
+  void aSliceStoresAtLeastOneRecord() {
+    TestEnv env;
+    const Json parsed = JsonUtil::parse(answer(R"([{"id":100,"user_id":4,"cart_items":[]}])",
+                                               R"([{"id":10,"name":"A","sku":"A"},{"id":11,"name":"B","sku":"B"}])"));
+    PosDownload::Job job(std::make_shared<const Json>(parsed));
+    QCOMPARE(job.counts().total, 1 + 3 + 2 + 2 + 1);
+    int steps = 1;
+    while (!job.step(0)) {
+      QCOMPARE(job.counts().done, steps);
+      ++steps;
+    }
+    QCOMPARE(job.counts().done, job.counts().total);
+    QCOMPARE(job.counts().stored, job.counts().total - 1);  // the customer without a server id
+    QCOMPARE(count("pos_products"), 2);
+    QCOMPARE(count("pos_carts"), 1);
+    QCOMPARE(count("pos_categories"), 3);
   }
 
   void downloadStatusesAndNoToken() {

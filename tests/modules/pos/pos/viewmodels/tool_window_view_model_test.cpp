@@ -172,6 +172,46 @@ class ToolWindowViewModelTest : public QObject {
     if (!withKey) QCOMPARE(r.catchError, InstallSettings::missingMessage(InstallSettings::kHelperAppKey));
   }
 
+  // A helper that prints without end cannot take the memory: the log keeps its last
+  // lines (each cut), and the signature is still the last line; an endless line is
+  // never taken for one.
+  void aFloodOfOutputKeepsOnlyATail_data() {
+    QTest::addColumn<QByteArray>("last");  // printed after 30 MB of lines and a 1 MB line
+    QTest::addColumn<bool>("withSignature");
+    QTest::newRow("then the signature") << QByteArray("echo; echo c2lnbmF0dXJl") << true;
+    QTest::newRow("ends inside the long line") << QByteArray("printf c2lnbmF0dXJl") << false;
+  }
+  void aFloodOfOutputKeepsOnlyATail() {
+    QFETCH(QByteArray, last);
+    QFETCH(bool, withSignature);
+    LauncherWorld world;
+    world.writeSigner("yes 0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+                      " | head -n 300000\nhead -c 1000000 /dev/zero | tr '\\0' x\n" + last);
+    ToolWindowViewModel vm;
+    const NotifyBack r = awaitFuture(vm.UsbTokenSign("aGFzaA=="), 60000);
+    QCOMPARE(r.status, withSignature);
+    QCOMPARE(r.data.toString(), withSignature ? QStringLiteral("c2lnbmF0dXJl") : QString());
+    QVERIFY(!vm.logs.isEmpty() && vm.logs.size() <= 500);
+    for (const QString& line : vm.logs) QVERIFY(line.size() <= 2001);
+    if (withSignature) QCOMPARE(vm.logs.last(), QStringLiteral("c2lnbmF0dXJl"));
+  }
+
+  // A helper that never ends is killed at the time limit and the signing fails.
+  void aHelperThatNeverEndsIsKilled() {
+    LauncherWorld world;
+    const QString pidFile = world.env.path("pid");
+    world.writeSigner("echo $$ > '" + pidFile.toUtf8() + "'\necho c2lnbmF0dXJl\nexec sleep 30");
+    ToolWindowViewModel::setSigningTimeLimitMs(300);
+    ToolWindowViewModel vm;
+    const NotifyBack r = awaitFuture(vm.UsbTokenSign("aGFzaA=="), 10000);
+    ToolWindowViewModel::setSigningTimeLimitMs(0);
+    QVERIFY(!r.status);
+    QCOMPARE(r.message, QStringLiteral("usb_token_failed"));
+    const pid_t pid = readAll(pidFile).trimmed().toInt();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, 0), -1);
+  }
+
   void destroyingTheViewModelKillsTheHelper() {
     LauncherWorld world;
     const QString pidFile = world.env.path("pid");

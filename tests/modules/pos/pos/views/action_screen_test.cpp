@@ -102,8 +102,21 @@ class ActionScreenTest : public QObject {
       QVERIFY(download->isBusy() && !download->isEnabled());
       QVERIFY(block->findChild<LoadingButton*>("uploadButton")->isEnabled());
     }
+    // While the answer is stored: the count under the buttons, and no upload of half of it.
+    hub.vm()->downloadDone = 1234;
+    hub.vm()->downloadTotal = 5000;
+    hub.vm()->safeNotify();
+    for (QWidget* block : {panelBlock, hubBlock}) {
+      QVERIFY(!block->findChild<LoadingButton*>("uploadButton")->isEnabled());
+      auto* progress = block->findChild<QLabel*>("downloadProgress");
+      QVERIFY(progress && progress->isVisible());
+      QVERIFY2(progress->text().contains("1.234 / 5.000"), qPrintable(progress->text()));
+    }
+    hub.vm()->downloadDone = hub.vm()->downloadTotal = 0;
     hub.vm()->setLoading(false);
     QVERIFY(hubBlock->findChild<LoadingButton*>("downloadButton")->isEnabled());
+    QVERIFY(hubBlock->findChild<LoadingButton*>("uploadButton")->isEnabled());
+    QVERIFY(!hubBlock->findChild<QLabel*>("downloadProgress")->isVisible());
   }
 
   void saveOffersTheCompanyNameAndReportsACancel() {
