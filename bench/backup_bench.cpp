@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -63,6 +66,32 @@ void resetPeak() {
   if (refs.open(QIODevice::WriteOnly)) refs.write("5");
 }
 
+// The longest time the calling (UI) thread went without answering a 1 ms timer while it
+// lives: the window's longest freeze.
+class Heartbeat {
+ public:
+  Heartbeat() {
+    clock_.start();
+    last_ = 0;
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      longest_ = std::max(longest_, now - last_);
+      last_ = now;
+    });
+    timer_.start(1);
+  }
+  double longestGapMs() {
+    const qint64 now = clock_.nsecsElapsed();
+    return double(std::max(longest_, now - last_)) / 1e6;
+  }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  qint64 longest_ = 0;
+};
+
 QString builtDocument() {
   const std::optional<QString> file = awaitFuture(BackupViewmodel::prepareInternalFile(), 600000);
   return file.value_or(QString());
@@ -74,12 +103,14 @@ QString builtDocument() {
 // history rows, 400,000 sales with about 1,000,000 lines) streamed into the document.
 static void BM_BackupWholeFixture(benchmark::State& state) {
   BenchFixture::ensureSales();
-  double growth = 0, peak = 0, bytes = 0, anonGrowth = 0;
+  double growth = 0, peak = 0, bytes = 0, anonGrowth = 0, gap = 0;
   for (auto _ : state) {
     const double before = currentResidentMb();
     resetPeak();
     AnonymousPeak anonymous;
+    Heartbeat heartbeat;
     const QString file = builtDocument();
+    gap = heartbeat.longestGapMs();
     peak = peakResidentMb();
     growth = peak - before;
     anonGrowth = anonymous.growth();
@@ -93,6 +124,7 @@ static void BM_BackupWholeFixture(benchmark::State& state) {
   state.counters["peak_growth_MB"] = growth;
   state.counters["anon_peak_growth_MB"] = anonGrowth;
   state.counters["document_MB"] = bytes / (1024.0 * 1024.0);
+  state.counters["ui_longest_gap_ms"] = gap;
 }
 BENCHMARK(BM_BackupWholeFixture)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -103,12 +135,14 @@ static void BM_RestoreWholeFixture(benchmark::State& state) {
   const QString file = built + QStringLiteral(".restore");
   QFile::remove(file);
   QFile::copy(built, file);
-  double growth = 0, peak = 0, anonGrowth = 0;
+  double growth = 0, peak = 0, anonGrowth = 0, gap = 0;
   for (auto _ : state) {
     const double before = currentResidentMb();
     resetPeak();
     AnonymousPeak anonymous;
-    const NotifyBack result = BackupViewmodel::handleRestore(file);
+    Heartbeat heartbeat;
+    const NotifyBack result = awaitFuture(BackupViewmodel::handleRestore(file), 600000);
+    gap = heartbeat.longestGapMs();
     peak = peakResidentMb();
     growth = peak - before;
     anonGrowth = anonymous.growth();
@@ -121,6 +155,7 @@ static void BM_RestoreWholeFixture(benchmark::State& state) {
   state.counters["peak_rss_MB"] = peak;
   state.counters["peak_growth_MB"] = growth;
   state.counters["anon_peak_growth_MB"] = anonGrowth;
+  state.counters["ui_longest_gap_ms"] = gap;
 }
 BENCHMARK(BM_RestoreWholeFixture)->Unit(benchmark::kMillisecond)->Iterations(1);
 

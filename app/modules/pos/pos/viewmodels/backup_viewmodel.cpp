@@ -1,26 +1,35 @@
 #include "modules/pos/pos/viewmodels/backup_viewmodel.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QThread>
 #include <QDebug>
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QTimer>
 #include <QSqlDriver>
 #include <sqlite3.h>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <istream>
+#include <streambuf>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "config/app_paths.h"
+#include "config/app_setting_helper.h"
 #include "config/clock.h"
 #include "config/database_helper.h"
 #include "config/database_reader.h"
 #include "config/json.h"
 #include "config/process_runner.h"
+#include "config/secure_store.h"
+#include "config/settings_cache.h"
 #include "config/sql.h"
 #include "modules/settings/models/default_configs.h"
 
@@ -143,7 +152,7 @@ QString quoted(const QString& identifier) {
 }  // namespace
 
 void BackupViewmodel::prepareBackupJson(QSqlDatabase& db, QIODevice& out, const QSet<QString>& secretCodes,
-                                        const QDateTime& now) {
+                                        const QDateTime& now, BuildProgress* progress) {
   // The reader's own connection, read straight through SQLite: every value comes with its
   // stored kind and text as UTF-8, with no conversion on the way to the document (a large
   // shop's document is over a gigabyte of rows).
@@ -165,6 +174,17 @@ void BackupViewmodel::prepareBackupJson(QSqlDatabase& db, QIODevice& out, const 
   const bool snapshot = sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   bool firstTable = true;
   try {
+    if (progress) {
+      // The rows to come, counted in the same snapshot (from each table's smallest index).
+      for (const QString& table : tables()) {
+        sqlite3_stmt* count = nullptr;
+        const QByteArray sql = (QStringLiteral("SELECT count(*) FROM ") + quoted(table)).toUtf8();
+        if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &count, nullptr) == SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+          progress->rowsTotal += sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+      }
+    }
     for (const QString& table : tables()) {
       sqlite3_stmt* raw = nullptr;
       const QByteArray sql = (QStringLiteral("SELECT * FROM ") + quoted(table)).toUtf8();
@@ -235,6 +255,7 @@ void BackupViewmodel::prepareBackupJson(QSqlDatabase& db, QIODevice& out, const 
           }
         }
         w.raw("}");
+        if (progress) ++progress->rowsWritten;
       }
       if (step != SQLITE_DONE)
         throw DatabaseError(QStringLiteral("Lỗi đọc bảng ") + table + QStringLiteral(": ") +
@@ -250,25 +271,77 @@ void BackupViewmodel::prepareBackupJson(QSqlDatabase& db, QIODevice& out, const 
   w.flush();
 }
 
+namespace {
+// The one build of the temporary document under way, and everyone waiting for it.
+struct DocumentBuild {
+  BackupViewmodel::BuildProgress progress;
+  std::vector<std::shared_ptr<QPromise<std::optional<QString>>>> waiting;
+};
+std::shared_ptr<DocumentBuild>& runningBuild() {
+  static std::shared_ptr<DocumentBuild> build;
+  return build;
+}
+}  // namespace
+
+bool BackupViewmodel::isBuilding() { return runningBuild() != nullptr; }
+
+std::pair<qint64, qint64> BackupViewmodel::buildProgress() {
+  const std::shared_ptr<DocumentBuild>& build = runningBuild();
+  if (!build) return {0, 0};
+  return {build->progress.rowsWritten.load(), build->progress.rowsTotal.load()};
+}
+
 QFuture<std::optional<QString>> BackupViewmodel::prepareInternalFile() {
+  auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+  promise->start();
+  QFuture<std::optional<QString>> future = promise->future();
+  // One file, one build: a second caller waits for the build under way and is given its
+  // file, instead of writing the same file a second time meanwhile.
+  if (const std::shared_ptr<DocumentBuild>& running = runningBuild()) {
+    running->waiting.push_back(promise);
+    return future;
+  }
+  auto build = std::make_shared<DocumentBuild>();
+  build->waiting.push_back(promise);
+  runningBuild() = build;
   const QString path = temporaryFilePath();
   const QSet<QString> secretCodes = secretSettingCodes();
   const QDateTime now = QDateTime::fromMSecsSinceEpoch(Clock::nowMs());
-  return DatabaseReader::run([path, secretCodes, now](QSqlDatabase& db) -> QVariant {
-           QSaveFile file(path);
-           if (!file.open(QIODevice::WriteOnly))
-             throw DatabaseError(QStringLiteral("backup file not opened: ") + file.errorString());
-           prepareBackupJson(db, file, secretCodes, now);
-           if (!file.commit()) throw DatabaseError(QStringLiteral("backup file not written: ") + file.errorString());
-           return path;
-         })
-      .then([](const NotifyBack& built) -> std::optional<QString> {
-        if (!built.status) {
-          qWarning().noquote() << "🟠 backup not built: " + built.message;
-          return std::nullopt;
-        }
-        return built.data.toString();
-      });
+  const auto finish = [build](const std::optional<QString>& file) {
+    if (runningBuild() == build) runningBuild().reset();
+    for (const auto& waiting : build->waiting) {
+      waiting->addResult(file);
+      waiting->finish();
+    }
+  };
+  NotifyFuture built = DatabaseReader::run([path, secretCodes, now, build](QSqlDatabase& db) -> QVariant {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+      throw DatabaseError(QStringLiteral("backup file not opened: ") + file.errorString());
+    prepareBackupJson(db, file, secretCodes, now, &build->progress);
+    if (!file.commit()) throw DatabaseError(QStringLiteral("backup file not written: ") + file.errorString());
+    return path;
+  });
+  // Handed over on the thread of the callers (the UI thread), which is the only one that
+  // looks at the running build.
+  built.then(QCoreApplication::instance(), [finish](const NotifyBack& result) {
+    if (!result.status) qWarning().noquote() << "🟠 backup not built: " + result.message;
+    finish(result.status ? std::optional<QString>(result.data.toString()) : std::nullopt);
+  });
+  return future;
+}
+
+QString BackupViewmodel::defaultFileName(const QString& companyName) {
+  QString slug = AppSettingHelper::createSearchSlug(companyName);
+  slug.replace(QLatin1Char('/'), QLatin1Char(' ')).replace(QLatin1Char('\\'), QLatin1Char(' '));
+  qsizetype start = 0;
+  while (start < slug.size() && (slug[start] == QLatin1Char('.') || slug[start].isSpace())) ++start;
+  slug = slug.mid(start).trimmed();
+  return slug.isEmpty() ? QStringLiteral("korbi_backup.json") : slug + QStringLiteral(".json");
+}
+
+NotifyFuture BackupViewmodel::saveToDownloadsAsync(const QString& documentFile, const QString& target) {
+  return QtConcurrent::run([documentFile, target] { return saveToDownloads(documentFile, target); });
 }
 
 NotifyBack BackupViewmodel::saveToDownloads(const QString& documentFile, const QString& target) {
@@ -310,26 +383,164 @@ NotifyFuture BackupViewmodel::shareBackupJson(const QString& documentFile) {
 
 namespace {
 
+// The document read 1 MB at a time. It counts the bytes read for the progress, and ends
+// the document early at a value (a string or a bare number or word) whose text is
+// longer than kMaxValueBytes: the parser never buffers more than that of one value, and
+// the cut-off document fails to parse. Its state runs across the reads.
+class DocumentBuffer : public std::streambuf {
+ public:
+  DocumentBuffer(QFile& file, std::atomic<qint64>& bytesRead) : file_(file), bytesRead_(bytesRead) {}
+
+  bool valueTooLong() const { return tooLong_; }
+  bool readFailed() const { return readFailed_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (tooLong_ || readFailed_) return traits_type::eof();
+    const qint64 read = file_.read(buffer_.data(), qint64(buffer_.size()));
+    if (read <= 0) {
+      readFailed_ = read < 0;
+      return traits_type::eof();
+    }
+    const qint64 passed = scan(buffer_.data(), read);
+    if (passed < read) tooLong_ = true;
+    bytesRead_ += read;
+    if (passed == 0) return traits_type::eof();
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + passed);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  // How many of the bytes may pass: all, or those before the one that makes a value too long.
+  qint64 scan(const char* data, qint64 size) {
+    for (qint64 i = 0; i < size; ++i) {
+      const char c = data[i];
+      if (inString_) {
+        if (escaped_) {
+          escaped_ = false;
+        } else if (c == '\\') {
+          escaped_ = true;
+        } else if (c == '"') {
+          inString_ = false;
+          run_ = 0;
+          continue;
+        }
+      } else if (c == '"') {
+        inString_ = true;
+        run_ = 0;
+        continue;
+      } else if (c == ',' || c == ':' || c == '[' || c == ']' || c == '{' || c == '}' || c == ' ' || c == '\n' ||
+                 c == '\r' || c == '\t') {
+        run_ = 0;
+        continue;
+      }
+      if (++run_ > BackupViewmodel::kMaxValueBytes) return i;
+    }
+    return size;
+  }
+
+  QFile& file_;
+  std::atomic<qint64>& bytesRead_;
+  std::vector<char> buffer_ = std::vector<char>(1 << 20);
+  bool inString_ = false;
+  bool escaped_ = false;
+  qint64 run_ = 0;
+  bool tooLong_ = false;
+  bool readFailed_ = false;
+};
+
+// How a column takes a value, from its declared type by SQLite's rules of affinity.
+struct ColumnRule {
+  enum Kind { Integer, Real, Text, Numeric, Any } kind = Any;
+  bool notNull = false;  // NOT NULL without a default: a null fails
+  bool rowid = false;    // INTEGER PRIMARY KEY: only a whole number names a row
+};
+
+ColumnRule::Kind affinity(const QString& declared) {
+  const QString type = declared.toUpper();
+  if (type.contains(QLatin1String("INT"))) return ColumnRule::Integer;
+  if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")))
+    return ColumnRule::Text;
+  if (type.isEmpty() || type.contains(QLatin1String("BLOB"))) return ColumnRule::Any;
+  if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) || type.contains(QLatin1String("DOUB")))
+    return ColumnRule::Real;
+  return ColumnRule::Numeric;
+}
+
+// One value of a row as the parser gave it.
+struct DocValue {
+  enum Kind { Null, Int, Real, Text, BeyondInt64 } kind = Null;
+  qint64 whole = 0;
+  double real = 0;
+  std::string text;
+};
+
+// -2^63 <= value < 2^63: the range a real must lie in to be kept in a whole-number column.
+bool withinInt64(double value) { return value >= -9223372036854775808.0 && value < 9223372036854775808.0; }
+
+// Why `value` does not fit `rule`, or nothing when it does; a whole-valued real for a row
+// id becomes that whole number.
+std::optional<QString> misfit(const ColumnRule& rule, DocValue& value) {
+  switch (value.kind) {
+    case DocValue::Null:
+      if (rule.notNull) return QStringLiteral("không được để trống");
+      return std::nullopt;
+    case DocValue::BeyondInt64:
+      // A real column keeps it as the nearest real; nowhere else is there room for it.
+      if (rule.kind == ColumnRule::Real) {
+        value.kind = DocValue::Real;
+        value.real = double(quint64(value.whole));
+        return std::nullopt;
+      }
+      return QStringLiteral("số vượt quá giới hạn 64 bit");
+    case DocValue::Real:
+      if (!std::isfinite(value.real)) return QStringLiteral("số không hữu hạn");
+      if (rule.kind == ColumnRule::Integer && !withinInt64(value.real)) return QStringLiteral("số vượt quá giới hạn 64 bit");
+      if (rule.rowid) {
+        if (value.real != std::floor(value.real)) return QStringLiteral("cần một số nguyên");
+        value.kind = DocValue::Int;
+        value.whole = qint64(value.real);
+      }
+      return std::nullopt;
+    case DocValue::Text:
+      if (rule.kind == ColumnRule::Integer) return QStringLiteral("cần một số nguyên, không phải chữ");
+      if (rule.kind == ColumnRule::Real) return QStringLiteral("cần một số, không phải chữ");
+      return std::nullopt;
+    case DocValue::Int:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // Reads the document as a stream of parser events and writes each row as soon as it is
-// whole, so neither the document nor a table is ever held in memory.
+// whole, on the restore's own connection, so neither the document nor a table is ever
+// held in memory. Every value is checked against its column before it is written.
 class RestoreHandler : public nlohmann::json_sax<Json> {
  public:
-  explicit RestoreHandler(QSet<QString> knownTables) : known_(std::move(knownTables)) {}
+  RestoreHandler(sqlite3* db, QSet<QString> knownTables, QSet<QString> secretCodes, std::atomic<qint64>& rows)
+      : db_(db), known_(std::move(knownTables)), secretCodes_(std::move(secretCodes)), rows_(rows) {}
+  ~RestoreHandler() override { sqlite3_finalize(insert_); }
 
   bool sawTables = false;
   QString error;
+  // The secret settings' values met in the document, by code (their rows are written empty).
+  QMap<QString, QString> secrets;
   bool hasTable(const QString& name) const { return known_.contains(name); }
 
-  bool null() override { return scalar(QVariant()); }
-  bool boolean(bool value) override { return scalar(QVariant(qint64(value ? 1 : 0))); }
-  bool number_integer(number_integer_t value) override { return scalar(QVariant(qint64(value))); }
+  bool null() override { return scalar(DocValue{}); }
+  bool boolean(bool value) override { return scalar(DocValue{DocValue::Int, value ? 1 : 0, 0, {}}); }
+  bool number_integer(number_integer_t value) override { return scalar(DocValue{DocValue::Int, qint64(value), 0, {}}); }
   bool number_unsigned(number_unsigned_t value) override {
-    if (value > number_unsigned_t(std::numeric_limits<qint64>::max())) return scalar(QVariant(double(value)));
-    return scalar(QVariant(qint64(value)));
+    if (value > number_unsigned_t(std::numeric_limits<qint64>::max()))
+      return scalar(DocValue{DocValue::BeyondInt64, qint64(value), 0, {}});
+    return scalar(DocValue{DocValue::Int, qint64(value), 0, {}});
   }
-  bool number_float(number_float_t value, const string_t&) override { return scalar(QVariant(double(value))); }
-  bool string(string_t& value) override { return scalar(QVariant(QString::fromStdString(value))); }
-  bool binary(binary_t&) override { return fail(QStringLiteral("binary value")); }
+  bool number_float(number_float_t value, const string_t&) override {
+    return scalar(DocValue{DocValue::Real, 0, double(value), {}});
+  }
+  bool string(string_t& value) override { return scalar(DocValue{DocValue::Text, 0, 0, std::move(value)}); }
+  bool binary(binary_t&) override { return fail(QStringLiteral("giá trị nhị phân")); }
 
   bool start_object(std::size_t) override {
     if (!open('o')) return false;
@@ -356,12 +567,11 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
     const size_t depth = stack_.size();
     if (depth == 1 && stack_[0] == 'o') topKey_ = QString::fromStdString(value);
     if (inTables_ && depth == kTablesDepth) table_ = QString::fromStdString(value);
-    if (inTables_ && depth == kValuesDepth) columns_.push_back(value);
+    if (inTables_ && depth == kValuesDepth) columns_.push_back(std::move(value));
     return true;
   }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
-    if (error.isEmpty()) error = QStringLiteral("not JSON at byte %1: %2").arg(position).arg(QString::fromUtf8(e.what()));
-    return false;
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    return fail(QStringLiteral("không phải JSON hợp lệ (byte %1)").arg(position));
   }
 
  private:
@@ -374,150 +584,323 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
     if (error.isEmpty()) error = why;
     return false;
   }
+  bool failInRow(const QString& column, const QString& why) {
+    return fail(QStringLiteral("Bảng %1, dòng %2, cột %3: %4").arg(table_).arg(rowNumber_).arg(column, why));
+  }
+  bool sqliteFailed() { return fail(QStringLiteral("Bảng %1, dòng %2: %3").arg(table_).arg(rowNumber_).arg(QString::fromUtf8(sqlite3_errmsg(db_)))); }
 
   // A value starts at the current depth: a container (kind 'o' or 'a') or a scalar (0).
   bool open(char kind) {
     const size_t depth = stack_.size();
     if (depth == 1 && stack_[0] == 'o' && topKey_ == QLatin1String("tables")) {
-      if (kind != 'o') return fail(QStringLiteral("\"tables\" is not an object"));
+      if (kind != 'o') return fail(QStringLiteral("\"tables\" không phải một đối tượng"));
       sawTables = true;
       inTables_ = true;
       return true;
     }
     if (!inTables_) return true;  // "version", "date" and whatever else: not ours
     if (depth == kTablesDepth) {
-      if (kind != 'a') return fail(QStringLiteral("table %1 is not a list").arg(table_));
+      if (kind != 'a') return fail(QStringLiteral("Bảng %1 không phải một danh sách").arg(table_));
       return beginTable();
     }
     if (depth == kRowsDepth) {
-      if (kind != 'o') return fail(QStringLiteral("a row of %1 is not an object").arg(table_));
+      ++rowNumber_;
+      if (kind != 'o') return fail(QStringLiteral("Bảng %1, dòng %2 không phải một đối tượng").arg(table_).arg(rowNumber_));
       columns_.clear();
       values_.clear();
       return true;
     }
-    if (depth == kValuesDepth) return fail(QStringLiteral("a value of %1 is not a plain value").arg(table_));
+    if (depth == kValuesDepth)
+      return failInRow(QString::fromStdString(columns_.back()), QStringLiteral("không phải một giá trị đơn"));
     return true;
   }
 
-  bool scalar(const QVariant& value) {
+  bool scalar(DocValue value) {
     const size_t depth = stack_.size();
     if (depth == 1 && stack_[0] == 'o' && topKey_ == QLatin1String("tables"))
-      return fail(QStringLiteral("\"tables\" is not an object"));
+      return fail(QStringLiteral("\"tables\" không phải một đối tượng"));
     if (!inTables_) return true;
-    if (depth == kTablesDepth) return fail(QStringLiteral("table %1 is not a list").arg(table_));
-    if (depth == kRowsDepth) return fail(QStringLiteral("a row of %1 is not an object").arg(table_));
-    if (depth == kValuesDepth) values_.append(value);
+    if (depth == kTablesDepth) return fail(QStringLiteral("Bảng %1 không phải một danh sách").arg(table_));
+    if (depth == kRowsDepth) {
+      ++rowNumber_;
+      return fail(QStringLiteral("Bảng %1, dòng %2 không phải một đối tượng").arg(table_).arg(rowNumber_));
+    }
+    if (depth != kValuesDepth) return true;
+    const std::string& column = columns_.back();
+    const auto rule = rules_.find(column);
+    if (rule == rules_.end()) return failInRow(QString::fromStdString(column), QStringLiteral("bảng không có cột này"));
+    if (const std::optional<QString> why = misfit(rule->second, value)) return failInRow(QString::fromStdString(column), *why);
+    values_.push_back(std::move(value));
     return true;
+  }
+
+  bool exec(const QString& sql) {
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    return fail(QStringLiteral("Bảng %1: %2").arg(table_, QString::fromUtf8(sqlite3_errmsg(db_))));
   }
 
   bool beginTable() {
     // Only the schema's own tables: never SQLite's internal ones nor the search index,
     // which its triggers keep in step with the products.
-    if (!known_.contains(table_)) return fail(QStringLiteral("no table %1").arg(table_));
+    if (!known_.contains(table_)) return fail(QStringLiteral("Không có bảng %1").arg(table_));
     qDebug().noquote() << QStringLiteral("🟠 Restore table: ") + table_;
-    try {
-      Sql::exec(QStringLiteral("DELETE FROM ") + quoted(table_));
-    } catch (const DatabaseError& e) {
-      return fail(e.text());
+    sqlite3_finalize(insert_);
+    insert_ = nullptr;
+    rowNumber_ = 0;
+    // The columns' rules, read once per table.
+    rules_.clear();
+    sqlite3_stmt* info = nullptr;
+    const QByteArray sql = (QStringLiteral("PRAGMA table_info(") + quoted(table_) + QLatin1Char(')')).toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &info, nullptr) != SQLITE_OK) return sqliteFailed();
+    while (sqlite3_step(info) == SQLITE_ROW) {
+      const auto text = [info](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, i))); };
+      ColumnRule rule;
+      rule.kind = affinity(text(2));
+      rule.notNull = sqlite3_column_int(info, 3) != 0 && sqlite3_column_type(info, 4) == SQLITE_NULL;
+      rule.rowid = sqlite3_column_int(info, 5) != 0 && text(2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+      rules_.emplace(text(1).toStdString(), rule);
     }
-    insert_.reset();
-    return true;
+    sqlite3_finalize(info);
+    isSettings_ = table_ == QLatin1String("settings");
+    return exec(QStringLiteral("DELETE FROM ") + quoted(table_));
+  }
+
+  // A secret setting's row keeps an empty value; the value goes to the secure store.
+  void takeSecret() {
+    int code = -1, value = -1;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      if (columns_[i] == "code") code = int(i);
+      if (columns_[i] == "value") value = int(i);
+    }
+    if (code < 0 || value < 0 || values_[size_t(code)].kind != DocValue::Text) return;
+    const QString name = QString::fromStdString(values_[size_t(code)].text);
+    if (!secretCodes_.contains(name)) return;
+    DocValue& secret = values_[size_t(value)];
+    QString text;
+    if (secret.kind == DocValue::Text) text = QString::fromStdString(secret.text);
+    else if (secret.kind == DocValue::Int) text = QString::number(secret.whole);
+    else if (secret.kind == DocValue::Real) text = QString::number(secret.real, 'g', 17);
+    // A document written here carries it empty: what the store holds stays.
+    if (!text.isEmpty()) secrets.insert(name, text);
+    secret = DocValue{DocValue::Text, 0, 0, {}};
   }
 
   bool insertRow() {
-    try {
-      // Rows of one table almost always share their columns: one prepared statement
-      // serves them all, made anew only when the columns change.
-      if (!insert_ || columns_ != insertColumns_) {
-        insert_.reset();
-        insertColumns_ = columns_;
-        QString sql;
-        if (columns_.empty()) {
-          sql = QStringLiteral("INSERT OR REPLACE INTO %1 DEFAULT VALUES").arg(quoted(table_));
-        } else {
-          QStringList names;
-          for (const std::string& c : columns_) names << quoted(QString::fromStdString(c));
-          sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                    .arg(quoted(table_), names.join(QStringLiteral(", ")), Sql::placeholders(qsizetype(columns_.size())));
-        }
-        insert_ = std::make_unique<SqlStatement>(sql);
+    if (isSettings_) takeSecret();
+    // Rows of one table almost always share their columns: one prepared statement
+    // serves them all, made anew only when the columns change.
+    if (!insert_ || columns_ != insertColumns_) {
+      sqlite3_finalize(insert_);
+      insert_ = nullptr;
+      insertColumns_ = columns_;
+      QString sql;
+      if (columns_.empty()) {
+        sql = QStringLiteral("INSERT OR REPLACE INTO %1 DEFAULT VALUES").arg(quoted(table_));
+      } else {
+        QStringList names;
+        for (const std::string& c : columns_) names << quoted(QString::fromStdString(c));
+        sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted(table_), names.join(QStringLiteral(", ")), Sql::placeholders(qsizetype(columns_.size())));
       }
-      insert_->run(values_);
-    } catch (const DatabaseError& e) {
-      insert_.reset();
-      return fail(e.text());
+      const QByteArray utf8 = sql.toUtf8();
+      if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &insert_, nullptr) != SQLITE_OK) return sqliteFailed();
     }
+    for (size_t i = 0; i < values_.size(); ++i) {
+      const DocValue& v = values_[i];
+      const int at = int(i) + 1;
+      switch (v.kind) {
+        case DocValue::Null: sqlite3_bind_null(insert_, at); break;
+        case DocValue::Int: sqlite3_bind_int64(insert_, at, v.whole); break;
+        case DocValue::Real: sqlite3_bind_double(insert_, at, v.real); break;
+        default: sqlite3_bind_text(insert_, at, v.text.data(), int(v.text.size()), SQLITE_STATIC); break;
+      }
+    }
+    const int step = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    sqlite3_clear_bindings(insert_);
+    if (step != SQLITE_DONE) return sqliteFailed();
+    ++rows_;
     return true;
   }
 
+  sqlite3* db_;
   QSet<QString> known_;
+  QSet<QString> secretCodes_;
+  std::atomic<qint64>& rows_;
   std::vector<char> stack_;
   QString topKey_;
   bool inTables_ = false;
   QString table_;
+  qint64 rowNumber_ = 0;
+  bool isSettings_ = false;
+  std::unordered_map<std::string, ColumnRule> rules_;
   std::vector<std::string> columns_;
-  QVariantList values_;
+  std::vector<DocValue> values_;
   std::vector<std::string> insertColumns_;
-  std::unique_ptr<SqlStatement> insert_;
+  sqlite3_stmt* insert_ = nullptr;
 };
 
-QSet<QString> schemaTables() {
+sqlite3* sqliteHandle(QSqlDatabase& db) {
+  const QVariant handle = db.driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+QSet<QString> schemaTables(sqlite3* db) {
   QSet<QString> names;
   const QString search = QLatin1String(DatabaseHelper::kProductSearchTable);
-  SqlQuery query = Sql::exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-  while (query.next()) {
-    const QString name = query.value(0).toString();
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &raw, nullptr) != SQLITE_OK)
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+  while (sqlite3_step(raw) == SQLITE_ROW) {
+    const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
     if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || name.startsWith(search)) continue;
     names.insert(name);
   }
+  sqlite3_finalize(raw);
   return names;
+}
+
+void execOrThrow(sqlite3* db, const QString& sql) {
+  if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// Runs `work` on the UI thread and waits for it (from a worker); runs it at once there.
+template <typename Work>
+auto onUiThread(Work work) {
+  using Result = decltype(work());
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) return work();
+  Result result{};
+  QMetaObject::invokeMethod(app, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
+// The secure store belongs to the UI thread. Writes the restored secrets in one sealing
+// and gives what the store held before, or nothing when it could not keep them.
+std::optional<QMap<QString, std::optional<QString>>> keepSecrets(const QMap<QString, QString>& secrets) {
+  return onUiThread([&]() -> std::optional<QMap<QString, std::optional<QString>>> {
+    QMap<QString, std::optional<QString>> previous, changes;
+    for (auto it = secrets.begin(); it != secrets.end(); ++it) {
+      previous.insert(secretSettingKey(it.key()), SecureStore::instance().read(secretSettingKey(it.key())));
+      changes.insert(secretSettingKey(it.key()), it.value());
+    }
+    if (!SecureStore::instance().apply(changes)) return std::nullopt;
+    return previous;
+  });
 }
 
 }  // namespace
 
-NotifyBack BackupViewmodel::handleRestore(const QString& path) {
-  const NotifyBack failed = NotifyBack::fail(QStringLiteral("restore_error"));
-  // Read through a stream buffer of its own: the parser takes one byte at a time, and
-  // the C library's locked getc costs more than the parsing.
-  std::vector<char> buffer(1 << 20);
-  std::ifstream file;
-  file.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
-  file.open(QFile::encodeName(path).constData(), std::ios::binary);
-  if (!file.is_open()) {
-    qWarning().noquote() << "🟠 restore: file not readable";
-    return failed;
-  }
+NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString& path, const QSet<QString>& secretCodes,
+                                        RestoreProgress& progress) {
+  const auto failed = [](const QString& why) {
+    qWarning().noquote() << "🟠 restore failed: " + why;
+    return NotifyBack::fail(QStringLiteral("restore_error"), why);
+  };
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return failed(QStringLiteral("Không đọc được file"));
+  progress.bytesTotal = file.size();
+  sqlite3* db = sqliteHandle(connection);
+  if (!db) return failed(QStringLiteral("no SQLite handle"));
+  DocumentBuffer buffer(file, progress.bytesRead);
+  std::istream stream(&buffer);
+  QMap<QString, std::optional<QString>> previousSecrets;
+  bool secretsKept = false;
   try {
-    DatabaseHelper::instance().database();
-    SqlTransaction transaction;
-    // The lookup indexes only speed reads up. Kept while a large shop's rows go in one by
-    // one, their pages are rewritten again and again; built once afterwards, from sorted
-    // keys, they cost a fraction. Both steps belong to the restore's transaction.
-    static const QRegularExpression indexName(QStringLiteral("^CREATE INDEX IF NOT EXISTS (\\w+) "));
-    for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
-      const QRegularExpressionMatch m = indexName.match(create);
-      // The sales' lines stay found by their sale: deleting the sales deletes their lines
-      // through it.
-      if (!m.hasMatch() || m.captured(1) == QLatin1String("lookup_pos_cart_items_cart")) continue;
-      Sql::exec(QStringLiteral("DROP INDEX IF EXISTS ") + m.captured(1));
+    // The write lock from the start: a write of the shared connection is waited for.
+    execOrThrow(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+      // The lookup indexes only speed reads up. Kept while a large shop's rows go in one
+      // by one, their pages are rewritten again and again; built once afterwards, from
+      // sorted keys, they cost a fraction. Both steps belong to the restore's transaction.
+      static const QRegularExpression indexName(QStringLiteral("^CREATE INDEX IF NOT EXISTS (\\w+) "));
+      for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
+        const QRegularExpressionMatch m = indexName.match(create);
+        // The sales' lines stay found by their sale: deleting the sales deletes their
+        // lines through it.
+        if (!m.hasMatch() || m.captured(1) == QLatin1String("lookup_pos_cart_items_cart")) continue;
+        execOrThrow(db, QStringLiteral("DROP INDEX IF EXISTS ") + m.captured(1));
+      }
+      RestoreHandler handler(db, schemaTables(db), secretCodes, progress.rows);
+      const bool parsed = Json::sax_parse(stream, &handler);
+      if (!parsed || !handler.sawTables) {
+        execOrThrow(db, QStringLiteral("ROLLBACK"));
+        if (buffer.valueTooLong())
+          return failed(QStringLiteral("Một giá trị dài hơn %1 MB").arg(kMaxValueBytes / (1024 * 1024)));
+        if (buffer.readFailed()) return failed(QStringLiteral("Không đọc được file"));
+        if (!parsed) return failed(handler.error);
+        return NotifyBack::fail(QStringLiteral("File không đúng định dạng"));
+      }
+      static const QRegularExpression indexedTable(QStringLiteral(" ON (\\w+)\\("));
+      for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
+        // An unusual file without an indexed table opens without that index; so it stays.
+        if (!handler.hasTable(indexedTable.match(create).captured(1))) continue;
+        execOrThrow(db, create);
+      }
+      // The secrets are kept before the commit, so a store that cannot keep them fails
+      // the restore with nothing changed; a failing commit puts the old ones back.
+      if (!handler.secrets.isEmpty()) {
+        const auto previous = keepSecrets(handler.secrets);
+        if (!previous) throw DatabaseError(QStringLiteral("Kho bảo mật không lưu được mật khẩu trong bản sao lưu"));
+        previousSecrets = *previous;
+        secretsKept = true;
+      }
+      execOrThrow(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
     }
-    RestoreHandler handler(schemaTables());
-    const bool parsed = Json::sax_parse(file, &handler);
-    if (!parsed) {
-      qWarning().noquote() << "🟠 restore failed: " + handler.error;
-      return failed;  // the transaction rolls back
-    }
-    if (!handler.sawTables) return NotifyBack::fail(QStringLiteral("File không đúng định dạng"));
-    static const QRegularExpression indexedTable(QStringLiteral(" ON (\\w+)\\("));
-    for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
-      // An unusual file without an indexed table opens without that index; so it stays.
-      if (!handler.hasTable(indexedTable.match(create).captured(1))) continue;
-      Sql::exec(create);
-    }
-    transaction.commit();
   } catch (const std::exception& e) {
-    qWarning().noquote() << "🟠 restore failed: " + QString::fromUtf8(e.what());
-    return failed;
+    if (secretsKept) onUiThread([&] { return SecureStore::instance().apply(previousSecrets); });
+    return failed(QString::fromUtf8(e.what()));
   }
   return NotifyBack::ok(QStringLiteral("restore_success"));
+}
+
+NotifyFuture BackupViewmodel::handleRestore(const QString& path, std::shared_ptr<RestoreProgress> progress) {
+  if (!progress) progress = std::make_shared<RestoreProgress>();
+  const QSet<QString> secretCodes = secretSettingCodes();
+  return DatabaseReader::runWriter([path, secretCodes, progress](QSqlDatabase& db) -> QVariant {
+           return QVariant::fromValue(restoreWith(db, path, secretCodes, *progress));
+         })
+      .then([](const NotifyBack& run) {
+        // The connection could not be opened: the restore never began.
+        if (!run.status) return NotifyBack::fail(QStringLiteral("restore_error"), run.message);
+        return run.data.value<NotifyBack>();
+      });
+}
+
+namespace {
+std::atomic<bool> restoreRunning{false};
+}  // namespace
+
+bool BackupViewmodel::isRestoring() { return restoreRunning; }
+
+NotifyFuture BackupViewmodel::restore(const QString& path) {
+  if (restoreRunning.exchange(true)) return readyNotify(NotifyBack::fail(QStringLiteral("restore_in_progress")));
+  auto busy = std::make_shared<BusyGuard>(this);
+  auto progress = std::make_shared<RestoreProgress>();
+  auto* poll = new QTimer(this);
+  const auto look = [this, progress] {
+    restoreBytesRead = progress->bytesRead;
+    restoreBytesTotal = progress->bytesTotal;
+    restoredRows = progress->rows;
+    safeNotify();
+  };
+  connect(poll, &QTimer::timeout, this, look);
+  poll->start(100);
+  return handleRestore(path, progress)
+      .then([](const NotifyBack& result) {
+        // On the worker, so the next restore may start even when this view model is gone.
+        restoreRunning = false;
+        return result;
+      })
+      .then(this, [busy, poll, look](const NotifyBack& result) {
+        poll->deleteLater();
+        look();
+        if (result.status) loadSettingsCache();
+        return result;
+      });
 }

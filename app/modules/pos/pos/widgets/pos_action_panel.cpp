@@ -1,18 +1,23 @@
 #include "modules/pos/pos/widgets/pos_action_panel.h"
 
+#include <QCloseEvent>
+#include <QDialog>
 #include <QFrame>
+#include <QProgressBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+#include <memory>
 
-#include "config/app_setting_helper.h"
-#include "config/settings_cache.h"
+#include "config/format_helpers.h"
 #include "config/translations.h"
-#include "modules/pos/pos/viewmodels/api_go_pos_view_model.h"
 #include "modules/pos/pos/viewmodels/api_load_view_model.h"
+#include "modules/pos/pos/viewmodels/backup_to_email_view_model.h"
 #include "modules/pos/pos/viewmodels/backup_viewmodel.h"
 #include "modules/pos/pos/widgets/pos_sync_block.h"
 #include "modules/settings/widgets/restart_widget.h"
@@ -94,6 +99,54 @@ class SheetEntry : public QFrame {
 
 const QString kJsonFilter = QStringLiteral("JSON (*.json)");
 
+// The restore's progress over the window: the bytes of the document read and the rows
+// written. Nothing closes it but the end of the restore.
+class RestoreProgressDialog : public QDialog {
+ public:
+  explicit RestoreProgressDialog(QWidget* window) : QDialog(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("restoreProgressDialog"));
+    setWindowTitle(translate(QStringLiteral("restore")));
+    setWindowModality(Qt::WindowModal);
+    auto* column = new QVBoxLayout(this);
+    text_ = new QLabel(this);
+    text_->setObjectName(QStringLiteral("restoreProgressLabel"));
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("restoreProgressBar"));
+    bar_->setMinimumWidth(320);
+    column->addWidget(text_);
+    column->addWidget(bar_);
+  }
+
+  void report(qint64 bytesRead, qint64 bytesTotal, qint64 rows) {
+    // Kilobytes keep a document of gigabytes within the bar's whole numbers.
+    bar_->setRange(0, int(std::max<qint64>(bytesTotal / 1024, 1)));
+    bar_->setValue(int(std::min(bytesRead, bytesTotal) / 1024));
+    text_->setText(QStringLiteral("%1 — %2 / %3 MB, %4 dòng")
+                       .arg(translate(QStringLiteral("restore")))
+                       .arg(QString::number(double(bytesRead) / (1024 * 1024), 'f', 1))
+                       .arg(QString::number(double(bytesTotal) / (1024 * 1024), 'f', 1))
+                       .arg(formatNumber(rows)));
+    if (!isVisible()) QDialog::show();
+  }
+  void finish() {
+    finished_ = true;
+    hide();
+    deleteLater();
+  }
+
+ protected:
+  void reject() override {}  // Escape: the restore goes on
+  void closeEvent(QCloseEvent* event) override {
+    if (finished_) event->accept();
+    else event->ignore();
+  }
+
+ private:
+  QLabel* text_;
+  QProgressBar* bar_;
+  bool finished_ = false;
+};
+
 }  // namespace
 
 PosActionPanel::PosActionPanel(bool posOnline, QString companyName, QWidget* parent)
@@ -169,6 +222,17 @@ void PosActionPanel::_showBackupOptions(QWidget* context, const QString& company
   divider->setFrameShape(QFrame::HLine);
   divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
   column->addWidget(divider);
+  // The entries are inert while a backup document is built or copied (from this sheet or
+  // elsewhere, such as the automatic e-mail), and the bar below shows how far it has come.
+  auto* entries = new QWidget(content);
+  auto* entryColumn = new QVBoxLayout(entries);
+  entryColumn->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(entries);
+  auto* bar = new QProgressBar(content);
+  bar->setObjectName(QStringLiteral("backupProgressBar"));
+  bar->setFormat(QStringLiteral("%v / %m dòng"));
+  bar->hide();
+  auto copying = std::make_shared<bool>(false);
 
   BottomSheet* sheet = BottomSheet::show(context, content);
   QPointer<BottomSheet> sheetGuard(sheet);
@@ -178,57 +242,43 @@ void PosActionPanel::_showBackupOptions(QWidget* context, const QString& company
   };
   const QColor green(0x43, 0xA0, 0x47), blue(0x1E, 0x88, 0xE5), orange(0xFB, 0x8C, 0x00);
 
-  column->addWidget(new SheetEntry(AppIcon::Download, green, QStringLiteral("dowload"), QStringLiteral("save_to_storage"),
-                                   [hub, closeSheet, companyName] {
+  entryColumn->addWidget(new SheetEntry(AppIcon::Download, green, QStringLiteral("dowload"), QStringLiteral("save_to_storage"),
+                                   [hub, closeSheet, companyName, copying] {
                                      BackupViewmodel::prepareInternalFile().then(
-                                         hub, [hub, closeSheet, companyName](const std::optional<QString>& file) {
+                                         hub, [hub, closeSheet, companyName, copying](const std::optional<QString>& file) {
                                            if (!hub) return;
+                                           // No document, nothing to save: no dialog either.
+                                           if (!file) {
+                                             UIHelpers::showSnackBar(hub, NotifyBack::fail(QStringLiteral("backup_error")));
+                                             closeSheet();
+                                             return;
+                                           }
                                            const QString target = FileDialogs::saveFile(
                                                hub, QStringLiteral("Lưu bản sao lưu"),
-                                               AppSettingHelper::createSearchSlug(companyName) + QStringLiteral(".json"),
-                                               kJsonFilter);
-                                           const NotifyBack result =
-                                               BackupViewmodel::saveToDownloads(file.value_or(QString()), target);
-                                           if (!hub) return;
-                                           UIHelpers::showSnackBar(hub, result);
-                                           closeSheet();
+                                               BackupViewmodel::defaultFileName(companyName), kJsonFilter);
+                                           *copying = true;
+                                           BackupViewmodel::saveToDownloadsAsync(*file, target)
+                                               .then(hub, [hub, closeSheet, copying](const NotifyBack& result) {
+                                                 *copying = false;
+                                                 UIHelpers::showSnackBar(hub, result);
+                                                 closeSheet();
+                                               });
                                          });
                                    },
                                    content));
-  column->addWidget(new SheetEntry(
-      AppIcon::Download, green, QStringLiteral("sent_to_email"), QStringLiteral("sent_to_configured_email"),
-      [hub] {
-        // Mails the backup now to the configured address; the automatic interval's
-        // moment stays as it is.
-        const QString recipient = getSettingSync(QStringLiteral("backup_to_email"));
-        bool whole = false;
-        const int days = getSettingSync(QStringLiteral("backup_frequency")).trimmed().toInt(&whole);
-        const bool ownAccount = getBoolSetting(QStringLiteral("email_config_done"));
-        const QString ownAddress = getSettingSync(QStringLiteral("email_config_sent"));
-        if (recipient.trimmed().isEmpty()) {
-          if (hub) UIHelpers::showSnackBar(hub, NotifyBack::fail(QStringLiteral("backup_error")));
-          return;
-        }
-        BackupViewmodel::prepareInternalFile()
-            .then(hub,
-                  [hub, recipient, days, whole, ownAccount, ownAddress](const std::optional<QString>& file) -> NotifyFuture {
-                    if (!file || !hub) return readyNotify(NotifyBack::fail(QStringLiteral("backup_error")));
-                    auto* sender = new ApiGoPosViewModel(hub);
-                    return sender
-                        ->sentEmailBackup(recipient, whole ? days : 0, *file, ownAccount, ownAddress,
-                                          getSecretSetting(QStringLiteral("email_password_app")))
-                        .then(sender, [sender](const NotifyBack& r) {
-                          sender->deleteLater();
-                          return r;
-                        });
-                  })
-            .unwrap()
-            .then(hub, [hub](const NotifyBack& r) {
-              if (hub) UIHelpers::showSnackBar(hub, r);
-            });
-      },
-      content));
-  column->addWidget(new SheetEntry(AppIcon::Send, blue, QStringLiteral("share_data"), QStringLiteral("share_data_to_other"),
+  entryColumn->addWidget(new SheetEntry(AppIcon::Download, green, QStringLiteral("sent_to_email"),
+                                   QStringLiteral("sent_to_configured_email"),
+                                   [hub] {
+                                     // Mails the backup now to the configured address; the
+                                     // automatic interval's moment stays as it is.
+                                     auto* mail = new BackupToEmailViewModel(hub);
+                                     mail->sendNowFromSettings().then(mail, [hub, mail](const NotifyBack& r) {
+                                       mail->deleteLater();
+                                       if (hub) UIHelpers::showSnackBar(hub, r);
+                                     });
+                                   },
+                                   content));
+  entryColumn->addWidget(new SheetEntry(AppIcon::Send, blue, QStringLiteral("share_data"), QStringLiteral("share_data_to_other"),
                                    [hub, closeSheet] {
                                      closeSheet();
                                      BackupViewmodel::prepareInternalFile().then(
@@ -240,7 +290,7 @@ void PosActionPanel::_showBackupOptions(QWidget* context, const QString& company
                                          });
                                    },
                                    content));
-  column->addWidget(new SheetEntry(
+  entryColumn->addWidget(new SheetEntry(
       AppIcon::Restart, orange, QStringLiteral("restore"), QStringLiteral("select_json_restore"),
       [hub, closeSheet, content] {
         UIHelpers::showConfirmDialog(content, translate(QStringLiteral("content_reset_from_backup")),
@@ -255,17 +305,49 @@ void PosActionPanel::_showBackupOptions(QWidget* context, const QString& company
             });
       },
       content));
+  column->addWidget(bar);
   column->addSpacing(12);
+  auto* watch = new QTimer(content);
+  const auto refresh = [entries, bar, copying] {
+    const bool building = BackupViewmodel::isBuilding();
+    const bool busy = building || *copying;
+    entries->setEnabled(!busy);
+    bar->setVisible(busy);
+    if (!building) {
+      bar->setRange(0, 0);  // the copy: busy without a measure
+      return;
+    }
+    const auto [written, total] = BackupViewmodel::buildProgress();
+    bar->setRange(0, int(std::clamp<qint64>(total, 1, std::numeric_limits<int>::max())));
+    bar->setValue(int(std::clamp<qint64>(written, 0, std::numeric_limits<int>::max())));
+  };
+  QObject::connect(watch, &QTimer::timeout, content, refresh);
+  watch->start(100);
+  refresh();
 }
 
 void PosActionPanel::pickAndRestore(QWidget* context) {
+  if (BackupViewmodel::isRestoring()) {
+    UIHelpers::showSnackBar(context, NotifyBack::fail(QStringLiteral("restore_in_progress")));
+    return;
+  }
   const QString path = FileDialogs::openFile(context, translate(QStringLiteral("restore")), kJsonFilter);
   if (path.isEmpty()) return;
-  const NotifyBack result = BackupViewmodel::handleRestore(path);
   QPointer<QWidget> hub(context);
-  if (!hub) return;
-  UIHelpers::showSnackBar(hub, result);
-  QTimer::singleShot(2000, hub, [hub] {
-    if (hub) RestartWidget::restartApp();
+  // The restore runs on a worker; meanwhile the window answers, shows how far it has come
+  // and takes no input (the dialog is window-modal and cannot be closed).
+  auto* progress = new RestoreProgressDialog(context->window());
+  auto* vm = new BackupViewmodel(progress);
+  connect(vm, &ViewModel::changed, progress, [vm, progress] {
+    progress->report(vm->restoreBytesRead, vm->restoreBytesTotal, vm->restoredRows);
+  });
+  progress->report(0, 0, 0);
+  vm->restore(path).then(progress, [hub, progress](const NotifyBack& result) {
+    progress->finish();
+    if (!hub) return;
+    UIHelpers::showSnackBar(hub, result);
+    QTimer::singleShot(2000, hub, [hub] {
+      if (hub) RestartWidget::restartApp();
+    });
   });
 }

@@ -53,7 +53,9 @@ class BackupToEmailViewModelTest : public QObject {
     QTest::newRow("interval 0") << "shop@example.com" << 0 << "-" << false;
     QTest::newRow("interval negative") << "shop@example.com" << -2 << "-" << false;
     QTest::newRow("no interval") << "shop@example.com" << -100 << "-" << false;
-    QTest::newRow("unreadable moment") << "shop@example.com" << 1 << "yesterday" << false;
+    // A damaged moment counts as never sent, instead of stopping the backups for good.
+    QTest::newRow("unreadable moment") << "shop@example.com" << 1 << "yesterday" << true;
+    QTest::newRow("moment out of range") << "shop@example.com" << 1 << "2026-13-45T99:00:00.000" << true;
   }
   void dueOrNot() {
     QFETCH(QString, recipient);
@@ -81,6 +83,47 @@ class BackupToEmailViewModelTest : public QObject {
     QVERIFY(size > 0);
     QCOMPARE(result.message, QStringLiteral("POS Backup success To Email. Fize: %1 bytes").arg(size));
     QCOMPARE(mailer.arguments, (QStringList{recipient, QString::number(interval), "default", ""}));
+  }
+
+  // The backup sheet's "sent_to_email": the interval setting is read as a whole number or
+  // nothing, and the check's configuration rule decides; when it is met the mail goes now
+  // whatever the last automatic backup, and that moment stays.
+  void sendNowReadsTheSettings_data() {
+    QTest::addColumn<QString>("recipient");
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<int>("sentDays");  // 0: nothing sent
+    QTest::newRow("whole number") << "shop@example.com" << " 3 " << 3;
+    QTest::newRow("not a number") << "shop@example.com" << "ba ngày" << 0;
+    QTest::newRow("fraction") << "shop@example.com" << "2.5" << 0;
+    QTest::newRow("empty") << "shop@example.com" << "" << 0;
+    QTest::newRow("zero") << "shop@example.com" << "0" << 0;
+    QTest::newRow("negative") << "shop@example.com" << "-1" << 0;
+    QTest::newRow("no recipient") << " " << "3" << 0;
+  }
+  void sendNowReadsTheSettings() {
+    QFETCH(QString, recipient);
+    QFETCH(QString, frequency);
+    QFETCH(int, sentDays);
+    TestEnv env;
+    env.setSetting(QStringLiteral("backup_to_email"), recipient);
+    env.setSetting(QStringLiteral("backup_frequency"), frequency);
+    env.setSetting(QStringLiteral("email_config_done"), QStringLiteral("1"));
+    env.setSetting(QStringLiteral("email_config_sent"), QStringLiteral("me@example.com"));
+    const QString last = QStringLiteral("2026-04-10T11:00:00.000");  // an hour ago: not due
+    Preferences::instance().setValue(QLatin1String(BackupToEmailViewModel::kLastBackupKey), last);
+    BackupToEmailViewModel vm;
+    FakeMailer mailer;
+    vm.mailer = mailer.make();
+    const NotifyBack result = awaitFuture(vm.sendNowFromSettings());
+    QCOMPARE(mailer.calls, sentDays ? 1 : 0);
+    QCOMPARE(result.status, sentDays != 0);
+    if (sentDays) {
+      QCOMPARE(result.message, QStringLiteral("backup_to_email_success"));
+      QCOMPARE(mailer.arguments, (QStringList{recipient, QString::number(sentDays), "own", "me@example.com"}));
+    } else {
+      QCOMPARE(result.message, QStringLiteral("backup_error"));
+    }
+    QCOMPARE(stored(), last);
   }
 
   void failedSendKeepsThePreference() {

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -6,6 +7,8 @@
 #include "config/clock.h"
 #include "config/database_helper.h"
 #include "config/json.h"
+#include "config/secure_store.h"
+#include "config/settings_cache.h"
 #include "config/sql.h"
 #include "modules/pos/pos/viewmodels/backup_viewmodel.h"
 #include "modules/pos/products/models/product_model.h"
@@ -113,6 +116,31 @@ class BackupViewmodelTest : public QObject {
     }
   }
 
+  // One build of the temporary document at a time: a second caller is given the file of
+  // the build under way. A build counts the rows of its snapshot and each row written.
+  void buildRunsOnceAndCountsItsRows() {
+    TestEnv env;
+    seed();
+    QFuture<std::optional<QString>> first = BackupViewmodel::prepareInternalFile();
+    QVERIFY(BackupViewmodel::isBuilding());
+    QFuture<std::optional<QString>> second = BackupViewmodel::prepareInternalFile();
+    QCOMPARE(awaitFuture(first).value_or(QString()), BackupViewmodel::temporaryFilePath());
+    QCOMPARE(awaitFuture(second).value_or(QString()), BackupViewmodel::temporaryFilePath());
+    QVERIFY(!BackupViewmodel::isBuilding());
+
+    qint64 rows = 0;
+    for (const QString& table : BackupViewmodel::tables())
+      rows += Sql::scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+    QVERIFY(rows >= 7);
+    QSqlDatabase db = DatabaseHelper::instance().database();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    BackupViewmodel::BuildProgress progress;
+    BackupViewmodel::prepareBackupJson(db, out, {}, QDateTime::currentDateTime(), &progress);
+    QCOMPARE(progress.rowsTotal.load(), rows);
+    QCOMPARE(progress.rowsWritten.load(), rows);
+  }
+
   void roundTripRestoresEveryRowAndTheSearch() {
     TestEnv env;
     seed();
@@ -127,7 +155,7 @@ class BackupViewmodelTest : public QObject {
     Sql::insert(QStringLiteral("pos_guests"), {{"name", "Anh Minh"}});
     QVERIFY(snapshot() != before);
 
-    const NotifyBack result = BackupViewmodel::handleRestore(kept);
+    const NotifyBack result = awaitFuture(BackupViewmodel::handleRestore(kept));
     QVERIFY2(result.status, qPrintable(result.message));
     QCOMPARE(result.message, QStringLiteral("restore_success"));
     // The secret's row comes back empty: its value lives in the secure store.
@@ -143,7 +171,7 @@ class BackupViewmodelTest : public QObject {
     seed();
     const QString path = writeFile(
         env, R"({"version":1,"tables":{"pos_carts":[{"id":40,"name":"HD-40","user_id":1,"total":5.5}]}})");
-    const NotifyBack result = BackupViewmodel::handleRestore(path);
+    const NotifyBack result = awaitFuture(BackupViewmodel::handleRestore(path));
     QVERIFY(result.status);
     QCOMPARE(Sql::scalar(QStringLiteral("SELECT group_concat(id) FROM pos_carts")).toString(), QStringLiteral("40"));
     // The sale's lines and bills went with the old sales; other tables kept their rows.
@@ -157,7 +185,7 @@ class BackupViewmodelTest : public QObject {
     TestEnv env;
     seed();
     const QString before = snapshot();
-    const NotifyBack result = BackupViewmodel::handleRestore(writeFile(env, R"({"tables":{}})"));
+    const NotifyBack result = awaitFuture(BackupViewmodel::handleRestore(writeFile(env, R"({"tables":{}})")));
     QCOMPARE(result.message, QStringLiteral("restore_success"));
     QCOMPARE(snapshot(), before);
   }
@@ -165,46 +193,150 @@ class BackupViewmodelTest : public QObject {
   void badDocumentsChangeNothing_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("why");  // part of the reason shown under the message
     const QString error = QStringLiteral("restore_error");
     // A good table first, so a late failure must undo a table already replaced.
     const QByteArray carts = R"("pos_carts":[{"id":9,"user_id":1}])";
-    QTest::newRow("unknown table") << QByteArray("{\"tables\":{" + carts + ",\"no_such\":[]}}") << error;
-    QTest::newRow("unknown column") << QByteArray("{\"tables\":{" + carts + ",\"pos_guests\":[{\"nope\":1}]}}") << error;
-    QTest::newRow("row no object") << QByteArray("{\"tables\":{" + carts + ",\"pos_guests\":[1]}}") << error;
-    QTest::newRow("table no list") << QByteArray("{\"tables\":{" + carts + ",\"pos_guests\":{}}}") << error;
-    QTest::newRow("nested value") << QByteArray("{\"tables\":{" + carts + ",\"pos_guests\":[{\"name\":[1]}]}}") << error;
-    QTest::newRow("broken insert") << QByteArray("{\"tables\":{" + carts + ",\"pos_guests\":[{\"name\":null}]}}") << error;
-    QTest::newRow("cut off") << QByteArray("{\"tables\":{" + carts) << error;
-    QTest::newRow("no json") << QByteArray("hello") << error;
-    QTest::newRow("empty file") << QByteArray("") << error;
-    QTest::newRow("tables no object") << QByteArray(R"({"tables":[]})") << error;
-    QTest::newRow("sqlite table") << QByteArray(R"({"tables":{"sqlite_sequence":[]}})") << error;
-    QTest::newRow("search index") << QByteArray(R"({"tables":{"pos_products_search":[]}})") << error;
-    QTest::newRow("search shadow") << QByteArray(R"({"tables":{"pos_products_search_data":[]}})") << error;
+    const auto doc = [&](const QByteArray& rest) { return QByteArray("{\"tables\":{" + carts + "," + rest + "}}"); };
+    QTest::newRow("unknown table") << doc("\"no_such\":[]") << error << "Không có bảng no_such";
+    QTest::newRow("unknown column") << doc(R"("pos_guests":[{"nope":1}])") << error << "cột nope";
+    QTest::newRow("row no object") << doc(R"("pos_guests":[1])") << error << "dòng 1";
+    QTest::newRow("table no list") << doc(R"("pos_guests":{})") << error << "pos_guests";
+    QTest::newRow("nested value") << doc(R"("pos_guests":[{"name":[1]}])") << error << "cột name";
+    QTest::newRow("cut off") << QByteArray("{\"tables\":{" + carts) << error << "JSON";
+    QTest::newRow("no json") << QByteArray("hello") << error << "JSON";
+    QTest::newRow("empty file") << QByteArray("") << error << "JSON";
+    QTest::newRow("tables no object") << QByteArray(R"({"tables":[]})") << error << "tables";
+    QTest::newRow("sqlite table") << QByteArray(R"({"tables":{"sqlite_sequence":[]}})") << error << "sqlite_sequence";
+    QTest::newRow("search index") << QByteArray(R"({"tables":{"pos_products_search":[]}})") << error << "Không có bảng";
+    QTest::newRow("search shadow") << QByteArray(R"({"tables":{"pos_products_search_data":[]}})") << error << "Không có bảng";
     QTest::newRow("hostile name") << QByteArray("{\"tables\":{\"pos_carts\\\"; DROP TABLE pos_products; --\":[]}}")
-                                  << error;
+                                  << error << "Không có bảng";
     QTest::newRow("hostile column")
-        << QByteArray("{\"tables\":{\"pos_guests\":[{\"name\\\") VALUES (1); DROP TABLE pos_products; --\":\"x\"}]}}") << error;
+        << QByteArray("{\"tables\":{\"pos_guests\":[{\"name\\\") VALUES (1); DROP TABLE pos_products; --\":\"x\"}]}}")
+        << error << "không có cột";
+    // Values that do not fit their column's declared type.
+    const QByteArray stock = R"("pos_inventory_movements":[{"product_id":1,"variant_id":1,"quantity":1},)";
+    QTest::newRow("text as quantity") << doc(stock + R"({"product_id":1,"variant_id":1,"quantity":"nhiều"}])")
+                                      << error << "Bảng pos_inventory_movements, dòng 2, cột quantity: cần một số nguyên";
+    QTest::newRow("2^64-1 as quantity") << doc(stock + R"({"quantity":18446744073709551615}])") << error << "64 bit";
+    QTest::newRow("2^63 as quantity") << doc(stock + R"({"quantity":9223372036854775808}])") << error << "64 bit";
+    QTest::newRow("1e300 as quantity") << doc(stock + R"({"quantity":1e300}])") << error << "64 bit";
+    QTest::newRow("-1e300 as quantity") << doc(stock + R"({"quantity":-1e300}])") << error << "64 bit";
+    // The parser itself refuses a number beyond the range of a real.
+    QTest::newRow("infinite price") << doc(R"("pos_products":[{"name":"A","price":1e400}])") << error << "JSON";
+    QTest::newRow("text as price") << doc(R"("pos_products":[{"name":"A","price":"rẻ"}])") << error << "cần một số";
+    QTest::newRow("beyond 64 bits as text") << doc(R"("pos_guests":[{"name":18446744073709551615}])") << error << "64 bit";
+    QTest::newRow("null name") << doc(R"("pos_products":[{"name":null}])") << error << "không được để trống";
+    QTest::newRow("fraction as row id") << doc(R"("pos_guests":[{"id":1.5,"name":"A"}])") << error << "cột id";
+    QTest::newRow("text as row id") << doc(R"("pos_guests":[{"id":"một","name":"A"}])") << error << "cột id";
+    QTest::newRow("text over 10 MB") << doc("\"pos_guests\":[{\"name\":\"" + QByteArray(10 * 1024 * 1024 + 1, 'a') + "\"}]")
+                                     << error << "10 MB";
+    QTest::newRow("number over 10 MB") << doc("\"pos_guests\":[{\"name\":1" + QByteArray(10 * 1024 * 1024, '0') + "}]")
+                                       << error << "10 MB";
     QTest::newRow("no tables") << QByteArray(R"({"version":1,"date":"x","other":{"tables":{}}})")
-                               << QStringLiteral("File không đúng định dạng");
-    QTest::newRow("top level list") << QByteArray(R"([{"tables":{}}])") << QStringLiteral("File không đúng định dạng");
+                               << QStringLiteral("File không đúng định dạng") << "";
+    QTest::newRow("top level list") << QByteArray(R"([{"tables":{}}])") << QStringLiteral("File không đúng định dạng") << "";
   }
   void badDocumentsChangeNothing() {
     QFETCH(QByteArray, text);
     QFETCH(QString, message);
+    QFETCH(QString, why);
     TestEnv env;
     seed();
     const QString before = snapshot();
-    const NotifyBack result = BackupViewmodel::handleRestore(writeFile(env, text));
+    const NotifyBack result = awaitFuture(BackupViewmodel::handleRestore(writeFile(env, text)));
     QVERIFY(!result.status);
     QCOMPARE(result.message, message);
+    QVERIFY2(result.catchError.contains(why), qPrintable(result.catchError));
     QCOMPARE(snapshot(), before);
-    QCOMPARE(DatabaseHelper::instance().transactionDepth, 0);
+    // Nothing of a secret went anywhere.
+    QVERIFY(!SecureStore::instance().containsKey(secretSettingKey(QStringLiteral("email_password_app"))));
+  }
+
+  // What the program itself writes, and what a hand-edited document may sensibly hold,
+  // goes in as SQLite would keep it.
+  void valuesThatFitAreKept() {
+    TestEnv env;
+    const QString path = writeFile(env, R"({"tables":{
+      "pos_carts":[{"id":1,"user_id":1}],
+      "pos_bills":[{"id":1,"type":"out","vat_amount":1500.5,"final_total":3.0,"total":7}],
+      "pos_guests":[{"id":2.0,"name":"A","phone":901234567,"customer_rating":true}],
+      "pos_products":[{"id":1,"name":"B","price":18446744073709551615,"alert_quantity":-9223372036854775808}]}})");
+    const NotifyBack result = awaitFuture(BackupViewmodel::handleRestore(path));
+    QVERIFY2(result.status, qPrintable(result.catchError));
+    const QVariantMap bill = *Sql::selectOne(QStringLiteral(
+        "SELECT vat_amount, typeof(final_total) AS ft, final_total, typeof(total) AS t FROM pos_bills"));
+    QCOMPARE(bill.value("vat_amount").toDouble(), 1500.5);
+    QCOMPARE(bill.value("ft").toString(), QStringLiteral("integer"));
+    QCOMPARE(bill.value("final_total").toLongLong(), 3);
+    QCOMPARE(bill.value("t").toString(), QStringLiteral("real"));
+    const QVariantMap guest = *Sql::selectOne(QStringLiteral(
+        "SELECT id, typeof(phone) AS pt, phone, customer_rating FROM pos_guests"));
+    QCOMPARE(guest.value("id").toLongLong(), 2);
+    QCOMPARE(guest.value("pt").toString(), QStringLiteral("text"));
+    QCOMPARE(guest.value("phone").toString(), QStringLiteral("901234567"));
+    QCOMPARE(guest.value("customer_rating").toLongLong(), 1);
+    const QVariantMap product = *Sql::selectOne(QStringLiteral("SELECT price, alert_quantity FROM pos_products"));
+    QCOMPARE(product.value("price").toDouble(), 18446744073709551615.0);
+    QCOMPARE(product.value("alert_quantity").toLongLong(), std::numeric_limits<qint64>::min());
+  }
+
+  // A secret setting's row is stored empty and its value moves to the secure store; an
+  // empty one (as the program writes them) keeps what the store holds.
+  void secretSettingsMoveToTheStore() {
+    TestEnv env;
+    seed();
+    QVERIFY(SecureStore::instance().write(secretSettingKey(QStringLiteral("shop_api_screct")), QStringLiteral("kept")));
+    const QString path = writeFile(env, R"({"tables":{"settings":[
+      {"name":"email_password_app","code":"email_password_app","value":"mật khẩu mới"},
+      {"name":"shop_api_screct","code":"shop_api_screct","value":""},
+      {"name":"bill_api_secrect","code":"bill_api_secrect","value":12345},
+      {"name":"company_name","code":"company_name","value":"Cửa hàng B"}]}})");
+    const NotifyBack result = awaitFuture(BackupViewmodel::handleRestore(path));
+    QVERIFY2(result.status, qPrintable(result.catchError));
+    QCOMPARE(getSecretSetting(QStringLiteral("email_password_app")), QStringLiteral("mật khẩu mới"));
+    QCOMPARE(getSecretSetting(QStringLiteral("shop_api_screct")), QStringLiteral("kept"));
+    QCOMPARE(getSecretSetting(QStringLiteral("bill_api_secrect")), QStringLiteral("12345"));
+    QCOMPARE(Sql::scalar(QStringLiteral("SELECT group_concat(code || '=' || value, ';') FROM "
+                                        "(SELECT code, value FROM settings ORDER BY id)")).toString(),
+             QStringLiteral("email_password_app=;shop_api_screct=;bill_api_secrect=;company_name=Cửa hàng B"));
+  }
+
+  // The restore runs on its worker while the caller's thread goes on; a second one is
+  // refused until it ends, and the shared connection then reads the restored rows.
+  void restoreRunsOnAWorkerOneAtATime() {
+    TestEnv env;
+    seed();
+    QByteArray text = "{\"tables\":{\"pos_guests\":[";
+    for (int i = 1; i <= 20000; ++i) text += (i > 1 ? "," : "") + QStringLiteral("{\"id\":%1,\"name\":\"Khách %1\"}").arg(i).toUtf8();
+    text += "]}}";
+    const QString path = writeFile(env, text);
+    BackupViewmodel first, second;
+    int notified = 0;
+    connect(&first, &ViewModel::changed, [&] { ++notified; });
+    NotifyFuture running = first.restore(path);
+    QVERIFY(first.isLoading());
+    QVERIFY(BackupViewmodel::isRestoring());
+    const NotifyBack refused = awaitFuture(second.restore(path));
+    QCOMPARE(refused.message, QStringLiteral("restore_in_progress"));
+    QVERIFY(!second.isLoading());
+    const NotifyBack done = awaitFuture(running);
+    QVERIFY2(done.status, qPrintable(done.catchError));
+    QVERIFY(!first.isLoading() && !BackupViewmodel::isRestoring());
+    QVERIFY(notified > 0);
+    QCOMPARE(first.restoredRows, 20000);
+    QCOMPARE(first.restoreBytesRead, qint64(text.size()));
+    QCOMPARE(first.restoreBytesTotal, qint64(text.size()));
+    QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM pos_guests")).toInt(), 20000);
+    QCOMPARE(Sql::scalar(QStringLiteral("SELECT name FROM pos_guests WHERE id = 20000")).toString(), QStringLiteral("Khách 20000"));
+    // The next restore may start.
+    QCOMPARE(awaitFuture(second.restore(path)).message, QStringLiteral("restore_success"));
   }
 
   void missingFileIsAnError() {
     TestEnv env;
-    QCOMPARE(BackupViewmodel::handleRestore(env.path(QStringLiteral("none.json"))).message, QStringLiteral("restore_error"));
+    QCOMPARE(awaitFuture(BackupViewmodel::handleRestore(env.path(QStringLiteral("none.json")))).message, QStringLiteral("restore_error"));
   }
 
   void saveCopiesTheDocumentOrReportsSaveError() {
@@ -221,6 +353,21 @@ class BackupViewmodelTest : public QObject {
     QCOMPARE(BackupViewmodel::saveToDownloads(path, QString()).message, QStringLiteral("save_error"));
     QCOMPARE(BackupViewmodel::saveToDownloads(path, env.path(QStringLiteral("no/such/dir/x.json"))).message,
              QStringLiteral("save_error"));
+  }
+
+  void defaultFileNameIsNeverHidden_data() {
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("company") << "Cửa Hàng Số 1" << "cua hang so 1.json";
+    QTest::newRow("none") << "" << "korbi_backup.json";
+    QTest::newRow("blanks") << "   " << "korbi_backup.json";
+    QTest::newRow("dots") << "..." << "korbi_backup.json";
+    QTest::newRow("path") << "../Shop/A" << "shop a.json";
+  }
+  void defaultFileNameIsNeverHidden() {
+    QFETCH(QString, company);
+    QFETCH(QString, name);
+    QCOMPARE(BackupViewmodel::defaultFileName(company), name);
   }
 
   void shareHandsTheFileToTheMailComposer() {

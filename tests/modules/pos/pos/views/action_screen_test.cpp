@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
@@ -148,6 +150,79 @@ class ActionScreenTest : public QObject {
     tap(sheet->findChild<QWidget*>("entry_dowload"));
     QTRY_COMPARE(snackText(&hub.nav), translate("dowload_success"));
     QVERIFY(QFile::exists(target));
+  }
+
+  // A document that cannot be built is a failed backup: no save dialog is opened.
+  void unbuiltDocumentOpensNoDialog() {
+    TestEnv env;
+    env.setSetting("company_name", "");
+    Hub hub;
+    hub.ready();
+    // The temporary document's place is taken by a folder: the document cannot be written.
+    QVERIFY(QDir().mkpath(env.path("tmp/korbi_backup.json")));
+    bool asked = false;
+    FileDialogs::setAnswer([&](FileDialogs::Kind, const QString&) {
+      asked = true;
+      return QString();
+    });
+    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
+    BottomSheet* sheet = nullptr;
+    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    tap(sheet->findChild<QWidget*>("entry_dowload"));
+    QTRY_COMPARE(snackText(&hub.nav), translate("backup_error"));
+    QVERIFY(!asked);
+    QTRY_VERIFY(!BottomSheet::openIn(&hub.nav));
+
+    // Built again, the dialog offers a visible name for a shop without a name.
+    QVERIFY(QDir().rmdir(env.path("tmp/korbi_backup.json")));
+    QString suggested;
+    FileDialogs::setAnswer([&](FileDialogs::Kind, const QString& name) {
+      suggested = name;
+      return QString();
+    });
+    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
+    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    tap(sheet->findChild<QWidget*>("entry_dowload"));
+    QTRY_COMPARE(suggested, QStringLiteral("korbi_backup.json"));
+  }
+
+  // The restore's main road: confirmed, a file picked, the progress over the window while
+  // the worker restores (the window takes no input), then the result.
+  void restoreShowsItsProgressAndItsResult() {
+    TestEnv env;
+    Sql::insert("pos_guests", {{"name", "Cũ"}});
+    QByteArray text = "{\"tables\":{\"pos_guests\":[";
+    for (int i = 1; i <= 30000; ++i) text += (i > 1 ? "," : "") + QStringLiteral("{\"id\":%1,\"name\":\"Khách %1\"}").arg(i).toUtf8();
+    text += "]}}";
+    const QString path = env.path("restore.json");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    Hub hub;
+    hub.ready();
+    FileDialogs::setAnswer([&](FileDialogs::Kind kind, const QString&) {
+      return kind == FileDialogs::Kind::Open ? path : QString();
+    });
+    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
+    BottomSheet* sheet = nullptr;
+    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    tap(sheet->findChild<QWidget*>("entry_restore"));
+    QDialog* confirm = openDialog();
+    QVERIFY(confirm);
+    // The till's connection holds the write lock: the restore waits for it, the window not.
+    Sql::exec("BEGIN IMMEDIATE");
+    QTest::mouseClick(confirm->findChild<QPushButton*>("confirmYes"), Qt::LeftButton);
+    QDialog* progress = nullptr;
+    QTRY_VERIFY((progress = hub.nav.window()->findChild<QDialog*>("restoreProgressDialog")) != nullptr);
+    QTRY_COMPARE(QApplication::activeModalWidget(), progress);
+    QTest::keyClick(progress, Qt::Key_Escape);  // cannot be closed while it runs
+    QTest::qWait(200);
+    QVERIFY(progress->isVisible());
+    Sql::exec("COMMIT");
+    QTRY_COMPARE(snackText(&hub.nav), translate("restore_success"));
+    QTRY_VERIFY(!hub.nav.window()->findChild<QDialog*>("restoreProgressDialog"));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_guests").toInt(), 30000);
   }
 
   void restoreAnsweredCancelChangesNothing() {
