@@ -61,9 +61,10 @@ void result(const QString& key, const QString& value) {
   std::printf("RESULT %s\t%s\n", qPrintable(key), qPrintable(value));
   std::fflush(stdout);
 }
+// Shown by the parent on its standard error, beside the progress.
 void note(const QString& text) {
-  std::fprintf(stderr, "%s\n", qPrintable(text));
-  std::fflush(stderr);
+  std::printf("NOTE %s\n", qPrintable(text));
+  std::fflush(stdout);
 }
 QString ms(double value) { return QStringLiteral("%1 ms").arg(qRound(value)); }
 

@@ -24,8 +24,11 @@
 #include "answer_rows.h"
 #include "fixture_cache.h"
 #include "screen_world.h"
+#include "startup_probe.h"
 
 namespace {
+
+constexpr double kRowMemoryCapMb = 6144;
 
 struct Options {
   QList<int> sizes{20000, 100000};
@@ -65,7 +68,8 @@ void measure(const QString& program, const AnswerRows::Row& row, int products, c
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // The application's own debug output stays out of the report.
+  child.setStandardErrorFile(QProcess::nullDevice());
   child.start(program, {QStringLiteral("--row"), row.id, QStringLiteral("--size"), QString::number(products),
                         QStringLiteral("--cache"), options.cache});
   QElapsedTimer sinceBegin;
@@ -75,6 +79,7 @@ void measure(const QString& program, const AnswerRows::Row& row, int products, c
   // The start-up row watches its own limit; a little room for it to say so.
   const qint64 cutMs = row.id == QLatin1String("startup") ? limitMs + 15000 : limitMs;
   bool cut = false;
+  QString cutWhy;
   while (true) {
     const bool more = child.waitForReadyRead(50);
     buffer += child.readAllStandardOutput();
@@ -89,17 +94,24 @@ void measure(const QString& program, const AnswerRows::Row& row, int products, c
         const QString key = line.mid(7).section(QLatin1Char('\t'), 0, 0);
         values.insert(key, line.section(QLatin1Char('\t'), 1));
         if (key == running) running.clear();
+      } else if (line.startsWith(QLatin1String("NOTE "))) {
+        std::fprintf(stderr, "  %s\n", qPrintable(line.mid(5)));
       }
     }
     if (!more && child.state() == QProcess::NotRunning) break;
-    if (!running.isEmpty() && sinceBegin.elapsed() > cutMs) {
+    const bool tooLong = !running.isEmpty() && sinceBegin.elapsed() > cutMs;
+    // The machine is shared: a row that grows past the cap is stopped as one that lasts.
+    const bool tooBig = StartupProbe::statusMb(child.processId(), "VmRSS:") > kRowMemoryCapMb;
+    if (tooLong || tooBig) {
       cut = true;
+      cutWhy = tooBig ? QStringLiteral("> %1 MB (stopped)").arg(qRound(kRowMemoryCapMb))
+                      : QStringLiteral("> %1 s").arg(options.limitS);
       child.kill();
       child.waitForFinished(10000);
       break;
     }
   }
-  if (cut) values.insert(running, QStringLiteral("> %1 s").arg(options.limitS));
+  if (cut && !running.isEmpty()) values.insert(running, cutWhy);
   const bool crashed = !cut && (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0);
   for (const QString& key : row.keys)
     if (!values.contains(key)) values.insert(key, cut ? QStringLiteral("not run") : crashed ? QStringLiteral("crashed") : QStringLiteral("?"));

@@ -20,6 +20,8 @@ constexpr int kSampleMs = 10;
 constexpr int kQuietMs = 500;
 constexpr qint64 kQuietTicks = 1;  // one 10 ms tick: timers and the cursor, no work
 constexpr int kLimitMs = 120000;
+// The machine is shared: a program that grows past this is stopped and reported so.
+constexpr double kMemoryCapMb = 2048;
 
 const QString kSettledKey = QStringLiteral("start-up: settled after");
 const QString kPeakKey = QStringLiteral("start-up: peak memory");
@@ -36,14 +38,6 @@ std::optional<qint64> cpuTicks(qint64 pid) {
   return fields[11].toLongLong() + fields[12].toLongLong();
 }
 
-double peakMb(qint64 pid) {
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-  return 0;
-}
-
 void print(const char* kind, const QString& key, const QString& value = {}) {
   if (value.isNull()) std::printf("%s %s\n", kind, qPrintable(key));
   else std::printf("%s %s\t%s\n", kind, qPrintable(key), qPrintable(value));
@@ -55,6 +49,14 @@ void print(const char* kind, const QString& key, const QString& value = {}) {
 namespace StartupProbe {
 
 QStringList keys() { return {kSettledKey, kPeakKey}; }
+
+double statusMb(qint64 pid, const QByteArray& field) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+  return 0;
+}
 
 int run(int products, const QString& cache) {
   QTemporaryDir home;
@@ -97,10 +99,15 @@ int run(int products, const QString& cache) {
   std::deque<Sample> window;
   std::optional<qint64> settledAt;
   double peak = 0;
+  bool overCap = false;
   while (clock.elapsed() < kLimitMs) {
     const std::optional<qint64> ticks = cpuTicks(pid);
     if (!ticks) break;  // ended
-    peak = std::max(peak, peakMb(pid));
+    peak = std::max(peak, statusMb(pid, "VmHWM:"));
+    if (peak > kMemoryCapMb) {
+      overCap = true;
+      break;
+    }
     const qint64 now = clock.elapsed();
     window.push_back({now, *ticks});
     while (window.size() > 1 && now - window[1].ms >= kQuietMs) window.pop_front();
@@ -110,16 +117,19 @@ int run(int products, const QString& cache) {
     }
     QThread::msleep(kSampleMs);
   }
-  const bool ended = program.state() == QProcess::NotRunning;
+  const bool ended = program.waitForFinished(0) || program.state() == QProcess::NotRunning;
   program.terminate();
   if (!program.waitForFinished(5000)) {
     program.kill();
     program.waitForFinished(5000);
   }
+  const qint64 stoppedAt = clock.elapsed();
   if (settledAt) print("RESULT", kSettledKey, QStringLiteral("%1 ms").arg(*settledAt));
-  else if (ended) print("RESULT", kSettledKey, QStringLiteral("ended (see %1)").arg(program.exitCode()));
+  else if (overCap) print("RESULT", kSettledKey, QStringLiteral("not settled at %1 s (stopped)").arg(stoppedAt / 1000));
+  else if (ended) print("RESULT", kSettledKey, QStringLiteral("ended by itself (exit %1)").arg(program.exitCode()));
   else print("RESULT", kSettledKey, QStringLiteral("> %1 s").arg(kLimitMs / 1000));
-  print("RESULT", kPeakKey, QStringLiteral("%1 MB").arg(qRound(peak)));
+  if (overCap) print("RESULT", kPeakKey, QStringLiteral("> %1 MB (stopped)").arg(qRound(kMemoryCapMb)));
+  else print("RESULT", kPeakKey, QStringLiteral("%1 MB").arg(qRound(peak)));
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 // Start-up of the real program (build/bin/POS-Korbi, offscreen) on the fixture's
@@ -12,5 +13,9 @@ namespace StartupProbe {
 
 QStringList keys();
 int run(int products, const QString& cache);
+
+// A size of /proc/<pid>/status in MB ("VmHWM:" the peak resident size, "VmRSS:" the
+// resident size now); 0 when the process is gone.
+double statusMb(qint64 pid, const QByteArray& field);
 
 }  // namespace StartupProbe
