@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -32,8 +33,8 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
-// Longer than any row may take: the parent cuts a row at its own limit.
-constexpr int kDeadlineMs = 600000;
+// The waits before a measurement (opening the till for the typing rows).
+constexpr int kSetupDeadlineMs = 600000;
 constexpr int kScrolls = 5;
 constexpr int kKeyIntervalMs = 120;
 
@@ -53,9 +54,17 @@ QString typedKey(const QString& text, int products) {
              : QStringLiteral("till: type \"%1\"").arg(text);
 }
 
+// The limit of one measurement. Work that is still running then, while the window
+// answered, is reported with the longest gap so far; a window that does not answer is
+// cut by the parent.
+int limitMs = 120000;
+QElapsedTimer measureClock;
+int remainingMs() { return std::max(0, limitMs - int(measureClock.elapsed())); }
+
 void begin(const QString& key) {
   std::printf("BEGIN %s\n", qPrintable(key));
   std::fflush(stdout);
+  measureClock.start();
 }
 void result(const QString& key, const QString& value) {
   std::printf("RESULT %s\t%s\n", qPrintable(key), qPrintable(value));
@@ -67,6 +76,11 @@ void note(const QString& text) {
   std::fflush(stdout);
 }
 QString ms(double value) { return QStringLiteral("%1 ms").arg(qRound(value)); }
+// The longest gap of a measurement that ended (`done`) or ran out of time.
+QString gap(const Heartbeat& heartbeat, bool done) {
+  const QString longest = ms(heartbeat.longestGapMs());
+  return done ? longest : QStringLiteral("> %1 s (longest gap so far %2)").arg(limitMs / 1000).arg(longest);
+}
 
 // Work still running: a view model loading, a progress bar or a busy snack bar on the way.
 bool busy(const QWidget* root) {
@@ -95,18 +109,17 @@ QAbstractScrollArea* listArea(QWidget* screen) {
 QWidget* topScreen(Navigator& nav) { return nav.topPage() ? nav.topPage()->screen() : nullptr; }
 
 // Opens the route and waits until its first page is in.
-double openRoute(Navigator& nav, Heartbeat& heartbeat, const QString& route) {
+QString openRoute(Navigator& nav, Heartbeat& heartbeat, const QString& route) {
   heartbeat.reset();
   nav.pushNamed(route);
-  runEventsUntil([&] { return !busy(&nav); }, 500, kDeadlineMs);
-  return heartbeat.longestGapMs();
+  return gap(heartbeat, runEventsUntil([&] { return !busy(&nav); }, 500, remainingMs()));
 }
 
 int runList(Navigator& nav, Heartbeat& heartbeat, const QString& route) {
   const QString openKey = route + QStringLiteral(": open");
   const QString scrollKey = route + QStringLiteral(": scroll to page 5");
   begin(openKey);
-  result(openKey, ms(openRoute(nav, heartbeat, route)));
+  result(openKey, openRoute(nav, heartbeat, route));
   QWidget* screen = topScreen(nav);
   QAbstractScrollArea* area = screen ? listArea(screen) : nullptr;
   if (!area) {
@@ -117,12 +130,13 @@ int runList(Navigator& nav, Heartbeat& heartbeat, const QString& route) {
   heartbeat.reset();
   QScrollBar* bar = area->verticalScrollBar();
   QList<int> ends;
-  for (int i = 0; i < kScrolls; ++i) {
+  bool done = true;
+  for (int i = 0; i < kScrolls && done; ++i) {
     bar->setValue(bar->maximum());
-    runEventsUntil([&] { return !busy(&nav); }, 300, kDeadlineMs);
+    done = runEventsUntil([&] { return !busy(&nav); }, 300, remainingMs());
     ends << bar->maximum();
   }
-  result(scrollKey, ms(heartbeat.longestGapMs()));
+  result(scrollKey, gap(heartbeat, done));
   QStringList heights;
   for (int end : ends) heights << QString::number(end);
   note(QStringLiteral("%1: scroll range after each scroll: %2").arg(route, heights.join(QStringLiteral(", "))));
@@ -144,7 +158,7 @@ void postKey(QWidget* target, QChar ch) {
 int runTyping(Navigator& nav, Heartbeat& heartbeat, const QString& text, int products) {
   const QString key = typedKey(text, products);
   nav.pushNamed(QStringLiteral("/pos"));
-  runEventsUntil([&] { return !busy(&nav); }, 1000, kDeadlineMs);
+  runEventsUntil([&] { return !busy(&nav); }, 1000, kSetupDeadlineMs);
   auto* sell = qobject_cast<SellScreen*>(topScreen(nav));
   QLineEdit* field = sell && sell->codeInput() ? sell->codeInput()->findChild<QLineEdit*>() : nullptr;
   if (!field) {
@@ -158,9 +172,9 @@ int runTyping(Navigator& nav, Heartbeat& heartbeat, const QString& text, int pro
     QTimer::singleShot(i * kKeyIntervalMs, field, [field, ch = text.at(i)] { postKey(field, ch); });
   }
   runEventsFor(int(text.size() - 1) * kKeyIntervalMs + 1);
-  runEventsUntil([&] { return !busy(&nav); },
-                 CodeInputField::kPauseMs + CodeInputField::kHandOverMs + 300, kDeadlineMs);
-  result(key, ms(heartbeat.longestGapMs()));
+  const bool done = runEventsUntil([&] { return !busy(&nav); },
+                                   CodeInputField::kPauseMs + CodeInputField::kHandOverMs + 300, remainingMs());
+  result(key, gap(heartbeat, done));
   note(QStringLiteral("%1: field shows \"%2\"").arg(key, field->text()));
   return 0;
 }
@@ -175,7 +189,7 @@ QString snackText(Navigator& nav) {
 int runXml(Navigator& nav, Heartbeat& heartbeat, const QString& cache) {
   const QString key = QStringLiteral("import a 2 MB e-invoice XML");
   nav.pushNamed(QStringLiteral("/pos-bill"));
-  runEventsUntil([&] { return !busy(&nav); }, 500, kDeadlineMs);
+  runEventsUntil([&] { return !busy(&nav); }, 500, kSetupDeadlineMs);
   auto* bills = qobject_cast<bills::IndexScreen*>(topScreen(nav));
   if (!bills) {
     result(key, QStringLiteral("no bills screen"));
@@ -188,15 +202,16 @@ int runXml(Navigator& nav, Heartbeat& heartbeat, const QString& cache) {
   heartbeat.reset();
   bills->handleMenuAction(bills::IndexScreen::BillAction::importXml);
   const bool previewed = runEventsUntil([&] { return qobject_cast<bills::XmlPreviewPage*>(topScreen(nav)); }, 0,
-                                        kDeadlineMs);
+                                        remainingMs());
   if (!previewed) {
-    result(key, QStringLiteral("no preview (%1)").arg(snackText(nav)));
+    // Still reading, or refused with a message.
+    result(key, remainingMs() == 0 ? gap(heartbeat, false) : QStringLiteral("no preview (%1)").arg(snackText(nav)));
     return 0;
   }
   const double preview = heartbeat.longestGapMs();
   qobject_cast<bills::XmlPreviewPage*>(topScreen(nav))->saveButton()->click();
-  runEventsUntil([&] { return snackShown(nav) && !busy(&nav); }, 0, kDeadlineMs);
-  result(key, ms(heartbeat.longestGapMs()));
+  const bool saved = runEventsUntil([&] { return snackShown(nav) && !busy(&nav); }, 0, remainingMs());
+  result(key, gap(heartbeat, saved));
   note(QStringLiteral("%1: preview %2, answer \"%3\"").arg(key, ms(preview), snackText(nav)));
   return 0;
 }
@@ -205,18 +220,17 @@ int runXml(Navigator& nav, Heartbeat& heartbeat, const QString& cache) {
 int runRestore(Navigator& nav, Heartbeat& heartbeat, const QString& cache, int products) {
   const QString key = QStringLiteral("restore a 100,000-sale backup");
   nav.pushNamed(QStringLiteral("/pos-action"));
-  runEventsUntil([&] { return !busy(&nav); }, 500, kDeadlineMs);
+  runEventsUntil([&] { return !busy(&nav); }, 500, kSetupDeadlineMs);
   QWidget* hub = topScreen(nav);
   const QString document = FixtureCache::backupDocument(cache, products);
   FileDialogs::setAnswer([document](FileDialogs::Kind, const QString&) { return document; });
   begin(key);
   heartbeat.reset();
   PosActionPanel::pickAndRestore(hub);
-  runEventsUntil([&] { return snackShown(nav) && !busy(&nav); }, 0, kDeadlineMs);
-  const double gap = heartbeat.longestGapMs();
+  const bool done = runEventsUntil([&] { return snackShown(nav) && !busy(&nav); }, 0, remainingMs());
   const QString answer = snackText(nav);
-  result(key, answer == translate(QStringLiteral("restore_success")) ? ms(gap)
-                                                                      : ms(gap) + QStringLiteral(" (failed: ") + answer + ')');
+  const bool restored = answer == translate(QStringLiteral("restore_success"));
+  result(key, !done || restored ? gap(heartbeat, done) : gap(heartbeat, done) + QStringLiteral(" (failed: ") + answer + ')');
   return 0;
 }
 
@@ -237,8 +251,9 @@ QList<Row> all() {
   return rows;
 }
 
-int run(const QString& id, int products, const QString& cache) {
-  if (id == QLatin1String("startup")) return StartupProbe::run(products, cache);
+int run(const QString& id, int products, const QString& cache, int limitSeconds) {
+  limitMs = limitSeconds * 1000;
+  if (id == QLatin1String("startup")) return StartupProbe::run(products, cache, limitMs);
   QTemporaryDir databaseDir;
   if (!FixtureCache::copyDatabase(cache, products, databaseDir.path())) {
     note(QStringLiteral("cannot copy the fixture's database"));

@@ -16,7 +16,9 @@ struct Row {
 
 QList<Row> all();
 
-// Runs one row in this process; 0 when it ran (its results are on stdout).
-int run(const QString& id, int products, const QString& cache);
+// Runs one row in this process; 0 when it ran (its results are on stdout). A measurement
+// still running after `limitSeconds` while the window answers ends with its longest gap
+// so far.
+int run(const QString& id, int products, const QString& cache, int limitSeconds);
 
 }  // namespace AnswerRows

@@ -71,13 +71,15 @@ void measure(const QString& program, const AnswerRows::Row& row, int products, c
   // The application's own debug output stays out of the report.
   child.setStandardErrorFile(QProcess::nullDevice());
   child.start(program, {QStringLiteral("--row"), row.id, QStringLiteral("--size"), QString::number(products),
-                        QStringLiteral("--cache"), options.cache});
+                        QStringLiteral("--cache"), options.cache, QStringLiteral("--limit"),
+                        QString::number(options.limitS)});
   QElapsedTimer sinceBegin;
   QString running;
   QByteArray buffer;
   const qint64 limitMs = qint64(options.limitS) * 1000;
-  // The start-up row watches its own limit; a little room for it to say so.
-  const qint64 cutMs = row.id == QLatin1String("startup") ? limitMs + 15000 : limitMs;
+  // A row watches its own limit while the window answers; a little room for it to say
+  // so. Beyond that the window did not answer: the row is cut here.
+  const qint64 cutMs = limitMs + 15000;
   bool cut = false;
   QString cutWhy;
   while (true) {
@@ -199,7 +201,7 @@ int main(int argc, char** argv) {
     if (!error.isEmpty()) std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
     return error.isEmpty() ? 0 : 1;
   }
-  if (!row.isEmpty()) return AnswerRows::run(row, size, options.cache);
+  if (!row.isEmpty()) return AnswerRows::run(row, size, options.cache, options.limitS);
   if (options.sizes.isEmpty() || options.limitS <= 0) return usage();
   return runAll(QCoreApplication::applicationFilePath(), options);
 }

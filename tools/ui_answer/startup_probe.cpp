@@ -19,7 +19,6 @@ namespace {
 constexpr int kSampleMs = 10;
 constexpr int kQuietMs = 500;
 constexpr qint64 kQuietTicks = 1;  // one 10 ms tick: timers and the cursor, no work
-constexpr int kLimitMs = 120000;
 // The machine is shared: a program that grows past this is stopped and reported so.
 constexpr double kMemoryCapMb = 2048;
 
@@ -58,7 +57,7 @@ double statusMb(qint64 pid, const QByteArray& field) {
   return 0;
 }
 
-int run(int products, const QString& cache) {
+int run(int products, const QString& cache, int limitMs) {
   QTemporaryDir home;
   const QString data = home.filePath(QStringLiteral("share"));
   const QString config = home.filePath(QStringLiteral("config"));
@@ -100,7 +99,7 @@ int run(int products, const QString& cache) {
   std::optional<qint64> settledAt;
   double peak = 0;
   bool overCap = false;
-  while (clock.elapsed() < kLimitMs) {
+  while (clock.elapsed() < limitMs) {
     const std::optional<qint64> ticks = cpuTicks(pid);
     if (!ticks) break;  // ended
     peak = std::max(peak, statusMb(pid, "VmHWM:"));
@@ -127,7 +126,7 @@ int run(int products, const QString& cache) {
   if (settledAt) print("RESULT", kSettledKey, QStringLiteral("%1 ms").arg(*settledAt));
   else if (overCap) print("RESULT", kSettledKey, QStringLiteral("not settled at %1 s (stopped)").arg(stoppedAt / 1000));
   else if (ended) print("RESULT", kSettledKey, QStringLiteral("ended by itself (exit %1)").arg(program.exitCode()));
-  else print("RESULT", kSettledKey, QStringLiteral("> %1 s").arg(kLimitMs / 1000));
+  else print("RESULT", kSettledKey, QStringLiteral("> %1 s").arg(limitMs / 1000));
   if (overCap) print("RESULT", kPeakKey, QStringLiteral("> %1 MB (stopped)").arg(qRound(kMemoryCapMb)));
   else print("RESULT", kPeakKey, QStringLiteral("%1 MB").arg(qRound(peak)));
   return 0;

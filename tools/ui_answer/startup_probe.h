@@ -12,7 +12,7 @@
 namespace StartupProbe {
 
 QStringList keys();
-int run(int products, const QString& cache);
+int run(int products, const QString& cache, int limitMs);
 
 // A size of /proc/<pid>/status in MB ("VmHWM:" the peak resident size, "VmRSS:" the
 // resident size now); 0 when the process is gone.
