@@ -16,6 +16,10 @@ void ensureBackOffice(const BackOfficeSizes& sizes) {
   static bool ready = false;
   if (ready) return;
   ready = true;
+  fillBackOffice(sizes);
+}
+
+void fillBackOffice(const BackOfficeSizes& sizes) {
   const bool haveExpenses = Sql::scalar(QStringLiteral("SELECT count(*) FROM pos_expenses")).toInt() >= sizes.expenses;
   const bool haveInvoices = Sql::scalar(QStringLiteral("SELECT count(*) FROM pos_bills")).toInt() >= sizes.invoices;
   if (haveExpenses && haveInvoices) return;

@@ -11,5 +11,7 @@ struct BackOfficeSizes {
 
 // Adds them once (a database kept in POS_BENCH_DIR that has them already is used as it is).
 void ensureBackOffice(const BackOfficeSizes& sizes = BackOfficeSizes());
+// Writes what is missing of them into the database that is open now.
+void fillBackOffice(const BackOfficeSizes& sizes);
 
 }  // namespace BenchFixture

@@ -12,7 +12,6 @@
 
 namespace {
 const char* kColours[] = {"Đen", "Trắng", "Xanh dương", "Đỏ", "Vàng", "Hồng"};
-constexpr int kProducts = 100000;  // the catalogue's default size
 constexpr int kVariantsPerProduct = 3;
 
 // A small deterministic generator: the same fixture on every machine.
@@ -41,7 +40,7 @@ qint64 regularCustomer() { return 17; }
 
 void ensureSales(const SalesSizes& sizes) {
   // The catalogue first: a benchmark of another catalogue size may have run meanwhile.
-  ensureDatabase();
+  ensureDatabase(Sizes::ofProducts(sizes.products));
   static bool ready = false;
   if (ready) return;
   ready = true;
@@ -77,7 +76,7 @@ void ensureSales(const SalesSizes& sizes) {
     const QString stamp = start.addSecs(span * (s - 1) / sizes.sales).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const int roll = random.below(100);
     const char* status = roll < 90 ? "paid" : roll < 95 ? "draft" : roll < 98 ? "pending" : "returned";
-    const int lines = 1 + random.below(4);
+    const int lines = sizes.linesPerSale > 0 ? sizes.linesPerSale : 1 + random.below(4);
     struct Line {
       int product, variant, units;
       double priceIn, price;
@@ -87,7 +86,7 @@ void ensureSales(const SalesSizes& sizes) {
     double total = 0, cost = 0;
     int quantity = 0;
     for (int l = 0; l < lines; ++l) {
-      const int p = 1 + random.below(kProducts);
+      const int p = 1 + random.below(sizes.products);
       const int v = 1 + random.below(kVariantsPerProduct);
       const int units = 1 + (random.below(10) == 0 ? random.below(3) : 0);
       picked.append({p, (p - 1) * kVariantsPerProduct + v, units, 100000.0 * (1 + p % 50), 120000.0 * (1 + p % 50),

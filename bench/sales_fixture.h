@@ -12,10 +12,12 @@ namespace BenchFixture {
 struct SalesSizes {
   int sales = 400000;
   int customers = 2000;
+  int products = 100000;  // the catalogue the lines are taken from (`ensureDatabase`'s size)
+  int linesPerSale = 0;   // 0: one to four at random
 };
 
-// Adds the sales (once; a database kept in POS_BENCH_DIR that has them already is used
-// as it is).
+// Adds the sales to the catalogue of `sizes.products` (once; a database kept in
+// POS_BENCH_DIR that has them already is used as it is).
 void ensureSales(const SalesSizes& sizes = SalesSizes());
 // A customer that has sales in the fixture.
 qint64 regularCustomer();

@@ -39,11 +39,12 @@ quint16 closedPort() {
 }
 }  // namespace
 
-ScreenWorld::ScreenWorld(const QString& dataDir) {
+ScreenWorld::ScreenWorld(const QString& dataDir, const QString& databaseDir) {
   AppPaths::setDataDir(dataDir);
+  AppPaths::setTempDir(dir_.filePath(QStringLiteral("tmp")));
   Preferences::setFilePath(dir_.filePath(QStringLiteral("prefs/preferences.ini")));
   SecureStore::setDirectory(dir_.filePath(QStringLiteral("secure")));
-  DatabaseHelper::instance().setDirectory(dir_.filePath(QStringLiteral("databases")));
+  DatabaseHelper::instance().setDirectory(databaseDir.isEmpty() ? dir_.filePath(QStringLiteral("databases")) : databaseDir);
   const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
   Json install = Json::object();
   for (const char* key : {"pos_api_base_url", "account_server_url", "community_server_url", "file_server_url",
@@ -56,14 +57,19 @@ ScreenWorld::ScreenWorld(const QString& dataDir) {
   InstallSettings::setFilePath(file.fileName());
   resetSettingsCache();
   Translations::instance().setLanguage(QStringLiteral("vi"));
+  writeSettings();
+  loadSettingsCache();
+  if (!databaseDir.isEmpty()) return;
+  fillShop();
+  fillCommunity();
+  fillBackOffice();
+}
+
+void ScreenWorld::writeSettings() {
   for (const auto& [code, value] : {std::pair{"is_online", "1"}, {"enable_variant_order", "1"}, {"currency", "₫"},
                                     {"format_number_decimal", "0"}, {"enable_tax", "1"}, {"tax_rate", "8"},
                                     {"enable_shipping_status", "1"}})
     Preferences::instance().setValue(QStringLiteral("setting_") + QString::fromUtf8(code), QString::fromUtf8(value));
-  loadSettingsCache();
-  fillShop();
-  fillCommunity();
-  fillBackOffice();
 }
 
 // The community cache: a small category tree, posts of category 1, a post's sub-post

@@ -116,8 +116,9 @@ void IndexScreen::open() {
   periodKey = QStringLiteral("this_month");
   month = today.month();
   year = today.year();
-  sales_->setFilterStatus(QStringLiteral("revenue"), QStringLiteral("paid"));
-  sales_->setTimeFilter(QString(), month, year, QStringLiteral("all"));
+  // One read of this month's sums: the tab is built hidden at start, and a read of the
+  // status alone would sum every sale ever made first.
+  sales_->setFilterStatusAndTime(QStringLiteral("revenue"), QStringLiteral("paid"), month, year, QStringLiteral("all"));
   // The invoice figures start on the month the sheet marks, too.
   invoicesTo(month, year, QString());
 }

@@ -100,6 +100,14 @@ void CartViewModel::setFilterStatus(const QString& newLabel, const QString& newS
   loadDatas();
 }
 
+void CartViewModel::setFilterStatusAndTime(const QString& newLabel, const QString& newStatus,
+                                           std::optional<int> newMonth, std::optional<int> newYear,
+                                           const QString& newType) {
+  statusLabel = newLabel;
+  status = newStatus;
+  setTimeFilter(QString(), newMonth, newYear, newType);
+}
+
 void CartViewModel::setTimeFilter(const QString& newDate, std::optional<int> newMonth, std::optional<int> newYear) {
   setTimeFilter(newDate, newMonth, newYear, QString());
 }

@@ -52,6 +52,10 @@ class CartViewModel : public ViewModel, public TimeFilterTarget {
   void loadMore();
 
   void setFilterStatus(const QString& statusLabel, const QString& status);
+  // The status and a period together, read in one load (the dashboard's start: the status
+  // alone would first sum every sale of every date).
+  void setFilterStatusAndTime(const QString& statusLabel, const QString& status, std::optional<int> month,
+                              std::optional<int> year, const QString& type);
   // A day, a month of a year or a year; all empty removes the period. Clears a range.
   void setTimeFilter(const QString& date, std::optional<int> month, std::optional<int> year) override;
   void setTimeFilter(const QString& date, std::optional<int> month, std::optional<int> year, const QString& type);

@@ -83,6 +83,24 @@ class AccountingIndexScreenTest : public QObject {
     QVERIFY(!nav.findChild<QWidget*>("periodSheet")->findChild<QRadioButton*>("allRadio"));
   }
 
+  // The dashboard is built hidden at start: it reads the sums once, and of this month
+  // only, never first of every sale.
+  void opensWithOneReadOfThisMonth() {
+    TestEnv env;
+    addSale("paid", 100, 60, QDateTime::currentDateTime());
+    QList<std::optional<int>> monthsRead;  // the month filter of each load, as it starts
+    Navigator nav(AccountingRoutes::routes());
+    nav.pushNamed("/pos-accounting");
+    auto* screen = qobject_cast<IndexScreen*>(nav.topPage()->screen());
+    connect(screen->sales(), &ViewModel::changed, this, [&] {
+      if (screen->sales()->isLoading()) monthsRead << screen->sales()->month;
+    });
+    QTRY_COMPARE(screen->periodKey, QStringLiteral("this_month"));
+    QTest::qWait(20);
+    QCOMPARE(monthsRead, QList<std::optional<int>>{QDate::currentDate().month()});
+    QCOMPARE(screen->sales()->total, 100.0);
+  }
+
   void negativeProfitIsRed() {
     TestEnv env;
     addSale("paid", 100, 120, QDateTime::currentDateTime());
