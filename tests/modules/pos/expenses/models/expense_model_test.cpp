@@ -141,16 +141,16 @@ class ExpenseModelTest : public QObject {
     for (auto it = api.begin(); it != api.end(); ++it) keys << QString::fromStdString(it.key());
     QCOMPARE(keys, (QStringList{"id", "name", "quantity", "amount", "total", "payment_method", "status", "note", "synced",
                                 "type", "created_at", "updated_at"}));
-    QCOMPARE(api["id"], Json(0));  // no server id yet
-    QCOMPARE(api["name"], Json("Tiền Điện"));
-    QCOMPARE(api["quantity"], Json(2));
-    QCOMPARE(api["total"], Json(150000.0));
+    QVERIFY(api["id"] == Json(0));  // no server id yet
+    QVERIFY(api["name"] == Json("Tiền Điện"));
+    QVERIFY(api["quantity"] == Json(2));
+    QVERIFY(api["total"] == Json(150000.0));
     QVERIFY(api["note"].is_null());
-    QCOMPARE(api["synced"], Json(0));
-    QCOMPARE(api["created_at"], Json("2025-01-02 03:04:05"));
+    QVERIFY(api["synced"] == Json(0));
+    QVERIFY(api["created_at"] == Json("2025-01-02 03:04:05"));
     QCOMPARE(api["updated_at"].get<std::string>().size(), size_t(19));  // now, as the row would get
     e.idBackEnd = 42;
-    QCOMPARE(e.toApiMap()["id"], Json(42));
+    QVERIFY(e.toApiMap()["id"] == Json(42));
   }
 
   void deleteCountsOnlyExistingRows() {
