@@ -25,6 +25,27 @@ bool tableExists(QSqlDatabase& db, const QString& table) {
   q.addBindValue(table);
   return q.exec() && q.next();
 }
+
+// Columns that newer files are created with (see the schema) and that an older file gets,
+// with NULL in every row, at its next opening.
+struct AddedColumn {
+  const char* table;
+  const char* column;
+  const char* type;
+};
+constexpr AddedColumn kAddedColumns[] = {
+    // The random reference that ties a carrier's row to its credentials in the secure
+    // store, so that an entry can never be read for another carrier after a restore.
+    {"pos_deliveries", "credential_ref", "TEXT"},
+};
+
+bool columnExists(QSqlDatabase& db, const QString& table, const QString& column) {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));
+  q.addBindValue(table);
+  q.addBindValue(column);
+  return q.exec() && q.next();
+}
 }  // namespace
 
 DatabaseHelper& DatabaseHelper::instance() {
@@ -137,6 +158,13 @@ void DatabaseHelper::initDb() {
       qDebug().noquote() << "🟠 index left out, no table " + table;
     }
     q.finish();
+    for (const AddedColumn& added : kAddedColumns) {
+      const QString table = QLatin1String(added.table);
+      const QString column = QLatin1String(added.column);
+      if (!tableExists(db, table) || columnExists(db, table, column)) continue;
+      if (!q.exec(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3").arg(table, column, QLatin1String(added.type))))
+        throw DatabaseError(q.lastError().text());
+    }
     ensureProductSearchIndex(db);
     if (!db.commit()) throw DatabaseError(db.lastError().text());
   } catch (const DatabaseError& e) {

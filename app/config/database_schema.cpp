@@ -158,7 +158,8 @@ const QStringList& DatabaseHelper::schemaStatements() {
       table("pos_deliveries",
             "id_backend INTEGER, name TEXT, search_slug TEXT, description TEXT, api_url TEXT, api_key TEXT, "
             "api_secret TEXT, api_password TEXT, is_default INTEGER DEFAULT 0, synced INTEGER DEFAULT 0, "
-            "created_at TEXT DEFAULT CURRENT_TIMESTAMP, updated_at TEXT DEFAULT CURRENT_TIMESTAMP"),
+            "created_at TEXT DEFAULT CURRENT_TIMESTAMP, updated_at TEXT DEFAULT CURRENT_TIMESTAMP, "
+            "credential_ref TEXT"),
       table("pos_shippings",
             "id_backend INTEGER, carrier TEXT, cart_id INTEGER NOT NULL, cart_id_backend INTEGER, type TEXT, "
             "quantity REAL, total REAL, payment_method TEXT, payment_content TEXT, status TEXT DEFAULT 'pending', "

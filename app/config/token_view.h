@@ -4,10 +4,10 @@
 // {"access_token", "refresh_token", "expires_at"} with "expires_at" in whole seconds
 // since the epoch. Screens and clients ask the view whether a token is still usable.
 
-#include <QDateTime>
 #include <QVariant>
 #include <QVariantMap>
 
+#include "config/clock.h"
 #include "config/json.h"
 
 namespace TokenView {
@@ -23,7 +23,8 @@ QVariant expiresAt(const Json& record);
 
 // {"access_token", "refresh_token", "expires_at", "expiresIn", "isExpired"}: expiresIn is
 // expires_at minus now in seconds (null without expires_at); isExpired is true when
-// expiresIn is null or below 1.
-QVariantMap of(const Json& record, qint64 nowSecs = QDateTime::currentSecsSinceEpoch());
+// expiresIn is null or below 1. "Now" is the replaceable `Clock` unless given.
+QVariantMap of(const Json& record, qint64 nowSecs);
+inline QVariantMap of(const Json& record) { return of(record, Clock::nowSecs()); }
 
 }  // namespace TokenView

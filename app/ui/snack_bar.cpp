@@ -33,18 +33,17 @@ SnackBar::SnackBar(QWidget* window, Kind kind, const QString& text, int duration
   QTimer::singleShot(durationMs, this, &QObject::deleteLater);
 }
 
-namespace {
-struct Pending {
-  QColor background;
+struct SnackBar::Pending {
+  Kind kind;
   QString text;
   int durationMs;
+  QColor background;
 };
-// Floating bars waiting for the bar on screen to go, per window.
-QHash<QWidget*, QList<Pending>>& queues() {
+
+QHash<QWidget*, QList<SnackBar::Pending>>& SnackBar::queues() {
   static QHash<QWidget*, QList<Pending>> q;
   return q;
 }
-}  // namespace
 
 SnackBar::SnackBar(QWidget* window, const QColor& background, const QString& text, int durationMs)
     : QFrame(window), status_(false), floating_(true), background_(background), durationMs_(durationMs) {
@@ -64,53 +63,63 @@ SnackBar::SnackBar(QWidget* window, const QColor& background, const QString& tex
 }
 
 SnackBar* SnackBar::showFloating(QWidget* window, const QColor& background, const QString& text, int durationMs) {
-  if (!window) return nullptr;
-  if (!visibleIn(window).isEmpty() || !queues().value(window).isEmpty()) {
-    if (!queues().contains(window))
-      connect(window, &QObject::destroyed, [window] { queues().remove(window); });
-    queues()[window].append({background, text, durationMs});
-    return nullptr;
-  }
-  auto* bar = new SnackBar(window, background, text, durationMs);
-  bar->showNow();
-  return bar;
+  return enqueue(window, {Kind::Floating, text, durationMs, background});
 }
 
-void SnackBar::showNextQueued(QWidget* window) {
+SnackBar* SnackBar::show(QWidget* window, bool status, const QString& text) {
+  return enqueue(window, {status ? Kind::Success : Kind::Failure, text, kDisplayMs, {}});
+}
+
+SnackBar* SnackBar::showPlain(QWidget* window, const QString& text, int durationMs) {
+  return enqueue(window, {Kind::Plain, text, durationMs, {}});
+}
+
+SnackBar* SnackBar::enqueue(QWidget* window, const Pending& bar) {
+  if (!window) return nullptr;
+  auto& all = queues();
+  if (!all.contains(window)) connect(window, &QObject::destroyed, [window] { queues().remove(window); });
+  all[window].append(bar);
+  SnackBar* shown = pump(window);
+  // Ours was the last in the queue: it was shown only if nothing waits any more.
+  return all.value(window).isEmpty() ? shown : nullptr;
+}
+
+SnackBar* SnackBar::pump(QWidget* window) {
+  SnackBar* shown = nullptr;
   auto it = queues().find(window);
-  if (it == queues().end() || it->isEmpty() || !visibleIn(window).isEmpty()) return;
-  const Pending next = it->takeFirst();
-  auto* bar = new SnackBar(window, next.background, next.text, next.durationMs);
-  bar->showNow();
+  while (it != queues().end() && !it->isEmpty()) {
+    const QList<SnackBar*> onScreen = visibleIn(window);
+    if (!onScreen.isEmpty()) {
+      // A floating bar waits for the bar on screen to go (its end pumps again).
+      if (it->first().kind == Kind::Floating) break;
+      const qint64 left = kMinReadMs - onScreen.last()->shownFor_.elapsed();
+      if (left > 0) {
+        QTimer::singleShot(int(left), window, [window] { pump(window); });
+        break;
+      }
+      for (SnackBar* old : onScreen) {
+        old->hide();
+        old->deleteLater();
+      }
+    }
+    const Pending next = it->takeFirst();
+    shown = next.kind == Kind::Floating ? new SnackBar(window, next.background, next.text, next.durationMs)
+                                        : new SnackBar(window, next.kind, next.text, next.durationMs);
+    shown->showNow();
+  }
+  return shown;
 }
 
 void SnackBar::showNow() {
   place();
   QWidget::show();
   raise();
-  // When this bar goes, the next queued floating bar of the window takes its place.
+  shownFor_.start();
+  // When this bar goes, the next queued bar of the window takes its place.
   QPointer<QWidget> window = parentWidget();
   connect(this, &QObject::destroyed, [window] {
-    if (window) QTimer::singleShot(0, window, [window] { showNextQueued(window); });
+    if (window) QTimer::singleShot(0, window, [window] { pump(window); });
   });
-}
-
-SnackBar* SnackBar::show(QWidget* window, bool status, const QString& text) {
-  return replaceWith(window, status ? Kind::Success : Kind::Failure, text, kDisplayMs);
-}
-
-SnackBar* SnackBar::showPlain(QWidget* window, const QString& text, int durationMs) {
-  return replaceWith(window, Kind::Plain, text, durationMs);
-}
-
-SnackBar* SnackBar::replaceWith(QWidget* window, Kind kind, const QString& text, int durationMs) {
-  for (SnackBar* old : visibleIn(window)) {
-    old->hide();
-    old->deleteLater();
-  }
-  auto* bar = new SnackBar(window, kind, text, durationMs);
-  bar->showNow();
-  return bar;
 }
 
 QList<SnackBar*> SnackBar::visibleIn(QWidget* window) {

@@ -1,27 +1,36 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFrame>
+#include <QHash>
+#include <QList>
 
 class QLabel;
 
 // A message strip at the bottom of a window: an icon and a wrapping text, green with a
 // check mark for success, deep orange with an error mark otherwise. Shown through
-// `UIHelpers::showSnackBar`; a new one removes the ones before it at once.
-// `showFloating` shows a bar of a given colour and display time with its text centred,
-// floating 20 px from the sides and 10 px above the bottom; it waits until the bar shown
-// before it has gone.
+// `UIHelpers::showSnackBar`. `showFloating` shows a bar of a given colour and display
+// time with its text centred, floating 20 px from the sides and 10 px above the bottom.
+//
+// One bar is on screen at a time and every message stays readable: the bars of a window
+// wait in one queue. A result or a notice replaces the bar on screen once that bar has
+// been shown for `kMinReadMs` (at once when it already has), so a warning shown just
+// before another message is still read; a floating bar waits until the bar before it has
+// gone. A bar that waits is shown later, and the call gives null for it.
 class SnackBar : public QFrame {
   Q_OBJECT
  public:
   static constexpr int kDisplayMs = 4000;
+  // How long a bar stays at least before a newer message takes its place.
+  static constexpr int kMinReadMs = 2000;
 
-  // Removes every snack bar of `window` and shows one with this text.
+  // A success or failure bar with this text.
   static SnackBar* show(QWidget* window, bool status, const QString& text);
-  // Removes every snack bar of `window` and shows a plain one (dark, no icon) for
-  // `durationMs` milliseconds: a notice that is neither a success nor a failure.
+  // A plain bar (dark, no icon) for `durationMs` milliseconds: a notice that is neither a
+  // success nor a failure.
   static SnackBar* showPlain(QWidget* window, const QString& text, int durationMs);
   static QList<SnackBar*> visibleIn(QWidget* window);
-  // Shows the floating bar now, or queues it behind the bar on screen (then null).
+  // A floating bar, shown once the bar before it has gone.
   static SnackBar* showFloating(QWidget* window, const QColor& background, const QString& text, int durationMs);
 
   QString text() const;
@@ -35,18 +44,24 @@ class SnackBar : public QFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  enum class Kind { Success, Failure, Plain };
+  enum class Kind { Success, Failure, Plain, Floating };
+  struct Pending;
   SnackBar(QWidget* window, Kind kind, const QString& text, int durationMs);
   SnackBar(QWidget* window, const QColor& background, const QString& text, int durationMs);
-  static SnackBar* replaceWith(QWidget* window, Kind kind, const QString& text, int durationMs);
+  // Queues the bar and shows what may be shown now; the bar when it was shown at once.
+  static SnackBar* enqueue(QWidget* window, const Pending& bar);
+  // Shows the queued bars whose turn has come; the last one it showed (or null).
+  static SnackBar* pump(QWidget* window);
+  // The bars waiting for their turn, per window, in the order they were asked for.
+  static QHash<QWidget*, QList<Pending>>& queues();
   void place();
   void showNow();
-  static void showNextQueued(QWidget* window);
 
   bool status_;
   bool plain_ = false;
   bool floating_ = false;
   QColor background_;
   int durationMs_ = kDisplayMs;
+  QElapsedTimer shownFor_;
   QLabel* text_;
 };

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "config/clock.h"
 #include "config/token_view.h"
 #include "support/test_registry.h"
 
@@ -28,7 +29,10 @@ class TokenViewTest : public QObject {
     QFETCH(QVariant, expiresAt);
     QFETCH(QVariant, expiresIn);
     QFETCH(bool, expired);
-    const QVariantMap view = TokenView::of(JsonUtil::parse(record), 1000);
+    // Without an explicit moment the view asks the replaceable clock, never the system's.
+    Clock::setSource([] { return qint64(1000999); });
+    const QVariantMap view = TokenView::of(JsonUtil::parse(record));
+    Clock::setSource({});
     QCOMPARE(view["expires_at"].isNull(), expiresAt.isNull());
     if (!expiresAt.isNull()) QCOMPARE(view["expires_at"].toLongLong(), expiresAt.toLongLong());
     QCOMPARE(view["expiresIn"].isNull(), expiresIn.isNull());

@@ -39,18 +39,29 @@ class UIHelpersTest : public QObject {
     QCOMPARE(UIHelpers::snackBarText(message, catchError), expected);
   }
 
-  void newSnackBarReplacesTheOldOneAtOnce() {
+  // A warning followed at once by other messages is still read: each bar stays its
+  // minimum time, the next ones follow in order, and one bar is on screen at a time.
+  void warningStaysReadableWhenTheNextMessageArrives() {
     TestEnv env;
     QWidget window;
     window.resize(600, 400);
     window.show();
-    UIHelpers::showSnackBar(&window, true, "save_success");
+    const auto shown = [&window] {
+      QStringList texts;
+      for (SnackBar* bar : SnackBar::visibleIn(&window)) texts << bar->text();
+      return texts;
+    };
+    const QString warning = QStringLiteral("Chỉ tìm được kết quả trong 1 tháng thôi");
+    QVERIFY(SnackBar::show(&window, false, warning));
+    UIHelpers::showPlainSnackBar(&window, QStringLiteral("Đang đăng nhập"), 3000);
     UIHelpers::showSnackBar(&window, false, "save_error", "locked");
-    const auto bars = SnackBar::visibleIn(&window);
-    QCOMPARE(bars.size(), 1);
-    QVERIFY(!bars.first()->isSuccess());
-    QCOMPARE(bars.first()->text().count('\n'), 1);
-    QVERIFY(bars.first()->geometry().bottom() < window.height());
+    QCOMPARE(shown(), QStringList{warning});
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringList{QStringLiteral("Đang đăng nhập")}, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown().size() == 1 && !SnackBar::visibleIn(&window).first()->isPlain(), true, 4000);
+    SnackBar* last = SnackBar::visibleIn(&window).first();
+    QVERIFY(!last->isSuccess());
+    QCOMPARE(last->text().count('\n'), 1);
+    QVERIFY(last->geometry().bottom() < window.height());
   }
 
   void confirmDialogAnswers_data() {

@@ -119,23 +119,33 @@ const QList<SettingEntry>& table() {
 
 }  // namespace
 
+namespace {
+// The one default that depends on the installation, read anew on every look-up so that
+// the whole catalogue and a single entry always agree.
+SettingEntry withInstallationDefault(SettingEntry e) {
+  if (e.code == QLatin1String("shop_api_domain"))
+    e.value = InstallSettings::valueOr(InstallSettings::kPosApiBaseUrl, QLatin1String(""));
+  return e;
+}
+}  // namespace
+
 QList<SettingEntry> defaultConfigs() {
-  QList<SettingEntry> entries = table();
-  for (SettingEntry& e : entries)
-    if (e.code == QLatin1String("shop_api_domain"))
-      e.value = InstallSettings::valueOr(InstallSettings::kPosApiBaseUrl, QLatin1String(""));
+  QList<SettingEntry> entries;
+  entries.reserve(table().size());
+  for (const SettingEntry& e : table()) entries.append(withInstallationDefault(e));
   return entries;
 }
 
-const SettingEntry* findDefaultConfig(const QString& code) {
+std::optional<SettingEntry> findDefaultConfig(const QString& code) {
   for (const SettingEntry& e : table())
-    if (e.code == code) return &e;
-  return nullptr;
+    if (e.code == code) return withInstallationDefault(e);
+  return std::nullopt;
 }
 
 bool isSecretSetting(const QString& code) {
-  const SettingEntry* e = findDefaultConfig(code);
-  return e && e->secret;
+  for (const SettingEntry& e : table())
+    if (e.code == code) return e.secret;
+  return false;
 }
 
 const QMap<QString, QList<OptionLabel>>& settingOptionLabels() {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <optional>
 
 // The catalogue of the application settings that the user edits, group by group, in the
 // settings screens. Every subsystem reads these codes through the settings cache; a
@@ -32,8 +33,8 @@ struct SettingEntry {
 // The fifty entries in their fixed order. The default of `shop_api_domain` is the
 // installation's POS server address, read on each call ("" when it is not set).
 QList<SettingEntry> defaultConfigs();
-// The catalogue entry of a code, or null.
-const SettingEntry* findDefaultConfig(const QString& code);
+// The catalogue entry of a code (with the same defaults as `defaultConfigs`), or none.
+std::optional<SettingEntry> findDefaultConfig(const QString& code);
 bool isSecretSetting(const QString& code);
 
 // The label key of each allowed value of the option entries, in the order the edit

@@ -29,9 +29,7 @@ NotifyFuture LoginController::ApiGoLogin(const QString& username, const QString&
       // Both records are made before either is written.
       const Json token = tokenRecord(answer);
       const Json profile = profileRecord(answer, password);
-      SecureStore& store = SecureStore::instance();
-      store.write(QString::fromLatin1(kTokenPay), JsonUtil::dump(token));
-      store.write(QString::fromLatin1(kProfile), JsonUtil::dump(profile));
+      if (!storeAccount(token, profile)) return NotifyBack::fail(QStringLiteral("login_not_kept"));
       return NotifyBack::ok(QStringLiteral("login_success"), JsonUtil::toVariant(token));
     } catch (const std::exception& e) {
       return NotifyBack::fail(QStringLiteral("no_internet"), {}, QString::fromUtf8(e.what()));
@@ -52,14 +50,23 @@ QFuture<QVariantMap> LoginController::logout() {
   return Network::send("POST", request).then([failed](const Network::Reply& reply) {
     if (!reply.answered) return QVariantMap{{QStringLiteral("error"), failed + reply.error}};
     if (reply.status != 200) return QVariantMap{{QStringLiteral("error"), grantErrorText(reply.body)}};
-    clearToken();
+    // Tokens that stay stored keep the user logged in: that is no logout.
+    if (!clearToken())
+      return QVariantMap{{QStringLiteral("error"), failed + QStringLiteral("không xoá được đăng nhập đã lưu trên máy này")}};
     return QVariantMap{{QStringLiteral("success"), true}, {QStringLiteral("message"), QStringLiteral("Logout thành công")}};
   });
 }
 
-void LoginController::clearToken() {
-  SecureStore& store = SecureStore::instance();
-  for (const char* key : {kTokenPay, kTokenForum, kTokenChat, kTokenPos, kProfile}) store.remove(QString::fromLatin1(key));
+bool LoginController::storeAccount(const Json& token, const Json& profile) {
+  return SecureStore::instance().apply({{QString::fromLatin1(kTokenPay), JsonUtil::dump(token)},
+                                        {QString::fromLatin1(kProfile), JsonUtil::dump(profile)}});
+}
+
+bool LoginController::clearToken() {
+  QMap<QString, std::optional<QString>> removals;
+  for (const char* key : {kTokenPay, kTokenForum, kTokenChat, kTokenPos, kProfile})
+    removals.insert(QString::fromLatin1(key), std::nullopt);
+  return SecureStore::instance().apply(removals);
 }
 
 std::optional<Json> LoginController::getToken() { return readRecord(QString::fromLatin1(kTokenPay)); }

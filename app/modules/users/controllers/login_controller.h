@@ -22,15 +22,21 @@ class LoginController {
   // whole (an access token, a numeric or absent "expires_in", a "user" object) before
   // "token_pay" and "profile" are written, so the two always belong to one account.
   // Results: "login_success" (data: the token record as a map), "api_backend_no_have_token",
-  // the server's error text, or "no_internet" (data: the error).
+  // the server's error text, "login_not_kept" when the secure store refused the records,
+  // or "no_internet" (data: the error).
   static NotifyFuture ApiGoLogin(const QString& username, const QString& password);
 
   // {"success": true, "message": "Logout thành công"} when the server accepted the logout
-  // (every stored identity is then deleted), else {"error": text} with nothing deleted.
+  // and every stored identity is deleted, else {"error": text}.
   static QFuture<QVariantMap> logout();
 
-  // Deletes "token_pay", "token_forum", "token_chat", "token_pos" and "profile".
-  static void clearToken();
+  // Writes the account token record and its profile in one sealing of the secure store:
+  // both or neither, so they always belong to one account. False when it refused.
+  static bool storeAccount(const Json& token, const Json& profile);
+
+  // Deletes "token_pay", "token_forum", "token_chat", "token_pos" and "profile" together;
+  // false (and nothing deleted) when the secure store could not be written.
+  static bool clearToken();
 
   // The stored account token record, or nothing. Throws TokenRecordError when the
   // stored text is not a JSON object.

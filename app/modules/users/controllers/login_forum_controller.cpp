@@ -59,7 +59,9 @@ NotifyFuture LoginForumController::ApiGoLogin() {
     if (reply.status != 200) return messageOr("server_error");
     if (!answer.contains("access_token") || answer["access_token"].is_null()) return messageOr("serve_back_no_token");
     try {
-      SecureStore::instance().write(QString::fromLatin1(LoginController::kTokenForum), JsonUtil::dump(tokenRecord(answer)));
+      if (!SecureStore::instance().write(QString::fromLatin1(LoginController::kTokenForum),
+                                         JsonUtil::dump(tokenRecord(answer))))
+        return NotifyBack::fail(QStringLiteral("login_not_kept"));
     } catch (const std::exception&) {
       return failed();
     }

@@ -51,7 +51,8 @@ NotifyFuture LoginPosController::ApiGoLogin() {
     if (!answer.contains("access_token"))
       return NotifyBack::fail(QStringLiteral("api_backend_error"), {}, JsonUtil::toVariant(answer));
     try {
-      SecureStore::instance().write(QString::fromLatin1(kTokenKey), JsonUtil::dump(tokenRecord(answer)));
+      if (!SecureStore::instance().write(QString::fromLatin1(kTokenKey), JsonUtil::dump(tokenRecord(answer))))
+        return NotifyBack::fail(QStringLiteral("login_not_kept"));
     } catch (const std::exception&) {
       return NotifyBack::fail(QStringLiteral("config_api_error"));
     }

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "config/preferences.h"
-#include "config/secure_store.h"
 #include "modules/users/controllers/login_controller.h"
 #include "modules/users/services/account_requests.h"
 
@@ -47,9 +46,8 @@ NotifyFuture RegisterViewModel::submit(const QVariantMap& fields) {
           // lack the access token: the record then holds null.
           const Json token = tokenRecord(answer);
           const Json profile = profileRecord(answer, password, Json(0));
-          SecureStore& store = SecureStore::instance();
-          store.write(QString::fromLatin1(LoginController::kTokenPay), JsonUtil::dump(token));
-          store.write(QString::fromLatin1(LoginController::kProfile), JsonUtil::dump(profile));
+          // The account exists on the server now; only keeping its login here failed.
+          if (!LoginController::storeAccount(token, profile)) return NotifyBack::fail(QStringLiteral("register_login_not_kept"));
           return NotifyBack::ok(QStringLiteral("register_success"));
         } catch (const std::exception&) {
           return failed();

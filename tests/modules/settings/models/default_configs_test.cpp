@@ -94,6 +94,8 @@ class DefaultConfigsTest : public QObject {
     QCOMPARE(domain().value, QString(""));
     env.setInstallSettings({{"pos_api_base_url", "https://pos.example.test"}});
     QCOMPARE(domain().value, QStringLiteral("https://pos.example.test"));
+    // A look-up of the one entry gives what the catalogue gives.
+    QCOMPARE(findDefaultConfig("shop_api_domain")->value, QStringLiteral("https://pos.example.test"));
   }
 
   void optionLabels() {

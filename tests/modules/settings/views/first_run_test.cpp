@@ -136,7 +136,8 @@ class FirstRunTest : public QObject {
     QCOMPARE(prefs.text("language"), QStringLiteral("vi"));
 
     sheetAction("wipeAllButton");
-    QCOMPARE(snackText(&wrapper), QStringLiteral("Đã xóa toàn bộ dữ liệu"));
+    // Shown once the bar before it has been read.
+    QTRY_COMPARE_WITH_TIMEOUT(snackText(&wrapper), QStringLiteral("Đã xóa toàn bộ dữ liệu"), 5000);
     QVERIFY(prefs.keys().isEmpty());
 
     sheetAction("restartButton");

@@ -50,13 +50,14 @@ QString whereOf(const CartFilter& filter, bool forStats, QVariantList& args) {
 // shipping changes.
 QString isoNow() { return QDateTime::currentDateTime().toString(Qt::ISODateWithMs); }
 
-bool updateWithTime(qint64 id, const char* column, const QString& value) {
+bool updateWithTime(qint64 id, const char* column, const QString& value, QString* error) {
   try {
     return Sql::update(kTable,
                        {{QLatin1String(column), value}, {QStringLiteral("updated_at"), isoNow()}, {QStringLiteral("synced"), 0}},
                        QStringLiteral("id = ?"), {id}) > 0;
   } catch (const std::exception& e) {
     qWarning().noquote() << QStringLiteral("❌ CartModel update of %1 failed:").arg(QLatin1String(column)) << e.what();
+    if (error) *error = QString::fromUtf8(e.what());
     return false;
   }
 }
@@ -235,11 +236,13 @@ void CartModel::updateStatus(qint64 id) {
               QStringLiteral("id = ?"), {id});
 }
 
-bool CartModel::updateShipingStatus(qint64 id, const QString& shippingStatus) {
-  return updateWithTime(id, "shipping_status", shippingStatus);
+bool CartModel::updateShipingStatus(qint64 id, const QString& shippingStatus, QString* error) {
+  return updateWithTime(id, "shipping_status", shippingStatus, error);
 }
 
-bool CartModel::updateCartNote(qint64 id, const QString& note) { return updateWithTime(id, "note", note); }
+bool CartModel::updateCartNote(qint64 id, const QString& note, QString* error) {
+  return updateWithTime(id, "note", note, error);
+}
 
 void CartModel::udpateQuantyti(qint64 id, qint64 quantity) {
   Sql::update(kTable, {{QStringLiteral("quantity"), quantity}, {QStringLiteral("updated_at"), formatNow()}},

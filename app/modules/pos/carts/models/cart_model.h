@@ -94,9 +94,9 @@ class CartModel {
   // Marks a returned sale.
   static void updateStatus(qint64 id);
   // These two store synced 0 and the ISO local time (with "T") as updated_at; false when
-  // no row changed or on any error.
-  static bool updateShipingStatus(qint64 id, const QString& shippingStatus);
-  static bool updateCartNote(qint64 id, const QString& note);
+  // no row changed or on any error (its text in `error` when given).
+  static bool updateShipingStatus(qint64 id, const QString& shippingStatus, QString* error = nullptr);
+  static bool updateCartNote(qint64 id, const QString& note, QString* error = nullptr);
   static void udpateQuantyti(qint64 id, qint64 quantity);
   // Deletes the lines and the sale in one transaction (the sale's invoice records follow
   // by their foreign key). Stock is not given back.

@@ -144,22 +144,28 @@ void CartViewModel::setTimeFilterDates(const QDate& from, const QDate& to) {
   loadDatas();
 }
 
-NotifyBack CartViewModel::updateOne(qint64 cartId, const std::function<void()>& write) {
+NotifyBack CartViewModel::updateOne(qint64 cartId, const std::function<bool(QString*)>& write) {
+  const QString failed = QStringLiteral("Có lỗi xảy ra: ");
   try {
     if (!CartModel::find(cartId)) return NotifyBack::fail(QStringLiteral("cart_empty"));
-    write();
+    // The model answers false instead of throwing: a refused write must not read as saved.
+    QString error;
+    if (!write(&error)) {
+      if (error.isEmpty()) return NotifyBack::fail(QStringLiteral("cart_empty"));  // gone meanwhile
+      return NotifyBack::fail(failed + error);
+    }
     return NotifyBack::ok(QStringLiteral("shipping_status_update_success"));
   } catch (const std::exception& e) {
-    return NotifyBack::fail(QStringLiteral("Có lỗi xảy ra: ") + QString::fromUtf8(e.what()));
+    return NotifyBack::fail(failed + QString::fromUtf8(e.what()));
   }
 }
 
 NotifyBack CartViewModel::updateShipingStatus(qint64 cartId, const QString& shippingStatus) {
-  return updateOne(cartId, [&] { CartModel::updateShipingStatus(cartId, shippingStatus); });
+  return updateOne(cartId, [&](QString* error) { return CartModel::updateShipingStatus(cartId, shippingStatus, error); });
 }
 
 NotifyBack CartViewModel::updateCartNote(qint64 cartId, const QString& note) {
-  return updateOne(cartId, [&] { CartModel::updateCartNote(cartId, note); });
+  return updateOne(cartId, [&](QString* error) { return CartModel::updateCartNote(cartId, note, error); });
 }
 
 NotifyFuture CartViewModel::deleteMultiple(bool online, const QList<qint64>& ids, const QList<qint64>& serverIds) {

@@ -74,7 +74,8 @@ class CartViewModel : public ViewModel, public TimeFilterTarget {
 
  private:
   static void attachItems(QList<CartModel>& carts);
-  NotifyBack updateOne(qint64 cartId, const std::function<void()>& write);
+  // Runs `write` (false when the database refused it, the reason in its argument).
+  NotifyBack updateOne(qint64 cartId, const std::function<bool(QString*)>& write);
 
   std::optional<qint64> loadGuestId_;  // the customer of the load loadMore continues
 };

@@ -1,5 +1,7 @@
 #include "modules/pos/delivery/models/delivery_model.h"
 
+#include <QRandomGenerator>
+
 #include "config/secure_store.h"
 #include "config/sql.h"
 
@@ -14,33 +16,62 @@ bool readDefault(const QVariant& value) {
   return !value.isNull() && value.canConvert<qlonglong>() && value.toLongLong() == 1;
 }
 
-// The stored credential, else the plain value an older row still holds.
-OptText storedOr(const QString& storeKey, const OptText& column) {
-  if (std::optional<QString> stored = SecureStore::instance().read(storeKey)) return stored;
-  return column;
-}
-
 // Empty credentials are removed from the store rather than kept as empty texts.
 std::optional<QString> storeValue(const OptText& value) {
   if (!value || value->isEmpty()) return std::nullopt;
   return value;
 }
 
-QMap<QString, std::optional<QString>> storedSecrets(qint64 id) {
-  SecureStore& store = SecureStore::instance();
-  return {{DeliveryModel::apiKeyStoreKey(id), store.read(DeliveryModel::apiKeyStoreKey(id))},
-          {DeliveryModel::apiSecretStoreKey(id), store.read(DeliveryModel::apiSecretStoreKey(id))}};
+bool hasRef(const OptText& ref) { return ref && !ref->isEmpty(); }
+
+// 128 random bits: unique across every database this store will ever see.
+QString newCredentialRef() {
+  QByteArray bytes(16, Qt::Uninitialized);
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / int(sizeof(quint32)));
+  return QString::fromLatin1(bytes.toHex());
 }
 
+// The stored credentials of a row that holds a reference; a row without one has only the
+// plain values of its columns (an older file), and no store entry is ever read for it.
 void withCredentials(DeliveryModel& carrier) {
-  if (!carrier.id) return;
-  carrier.apiKey = storedOr(DeliveryModel::apiKeyStoreKey(*carrier.id), carrier.apiKey);
-  carrier.apiSecret = storedOr(DeliveryModel::apiSecretStoreKey(*carrier.id), carrier.apiSecret);
+  if (!hasRef(carrier.credentialRef)) return;
+  SecureStore& store = SecureStore::instance();
+  if (auto key = store.read(DeliveryModel::apiKeyStoreKey(*carrier.credentialRef))) carrier.apiKey = key;
+  if (auto secret = store.read(DeliveryModel::apiSecretStoreKey(*carrier.credentialRef))) carrier.apiSecret = secret;
+}
+
+// The store entries of the given rows (by reference, and an older version's by local id),
+// all set to be removed.
+QMap<QString, std::optional<QString>> removalsOf(const QList<qint64>& ids, const QStringList& refs) {
+  QMap<QString, std::optional<QString>> removals;
+  for (qint64 id : ids) {
+    removals.insert(DeliveryModel::legacyApiKeyStoreKey(id), std::nullopt);
+    removals.insert(DeliveryModel::legacyApiSecretStoreKey(id), std::nullopt);
+  }
+  for (const QString& ref : refs) {
+    removals.insert(DeliveryModel::apiKeyStoreKey(ref), std::nullopt);
+    removals.insert(DeliveryModel::apiSecretStoreKey(ref), std::nullopt);
+  }
+  return removals;
+}
+
+// What the store holds now under the keys of `changes`, to put back when the row's write
+// fails after the store's.
+QMap<QString, std::optional<QString>> currentValues(const QMap<QString, std::optional<QString>>& changes) {
+  QMap<QString, std::optional<QString>> before;
+  for (auto it = changes.cbegin(); it != changes.cend(); ++it) before.insert(it.key(), SecureStore::instance().read(it.key()));
+  return before;
 }
 }  // namespace
 
-QString DeliveryModel::apiKeyStoreKey(qint64 id) { return QStringLiteral("delivery_%1_api_key").arg(id); }
-QString DeliveryModel::apiSecretStoreKey(qint64 id) { return QStringLiteral("delivery_%1_api_secret").arg(id); }
+QString DeliveryModel::apiKeyStoreKey(const QString& credentialRef) {
+  return QStringLiteral("delivery_ref_%1_api_key").arg(credentialRef);
+}
+QString DeliveryModel::apiSecretStoreKey(const QString& credentialRef) {
+  return QStringLiteral("delivery_ref_%1_api_secret").arg(credentialRef);
+}
+QString DeliveryModel::legacyApiKeyStoreKey(qint64 id) { return QStringLiteral("delivery_%1_api_key").arg(id); }
+QString DeliveryModel::legacyApiSecretStoreKey(qint64 id) { return QStringLiteral("delivery_%1_api_secret").arg(id); }
 
 DeliveryModel DeliveryModel::fromMap(const QVariantMap& row) {
   DeliveryModel d;
@@ -52,6 +83,7 @@ DeliveryModel DeliveryModel::fromMap(const QVariantMap& row) {
   d.apiKey = optText(row.value(QStringLiteral("api_key")));
   d.apiSecret = optText(row.value(QStringLiteral("api_secret")));
   d.isDefault = readDefault(row.value(QStringLiteral("is_default")));
+  d.credentialRef = optText(row.value(QStringLiteral("credential_ref")));
   return d;
 }
 
@@ -67,6 +99,18 @@ QVariantMap DeliveryModel::toMap() const {
       {QStringLiteral("is_default"), isDefault ? 1 : 0},
       {QStringLiteral("synced"), 0},
   };
+}
+
+Json DeliveryModel::toApiMap() const {
+  Json j = Json::object();
+  j["id"] = json(idBackend);
+  j["name"] = json(name);
+  j["description"] = json(description);
+  j["api_url"] = json(apiUrl);
+  j["api_key"] = json(apiKey);
+  j["api_secret"] = json(apiSecret);
+  j["is_default"] = isDefault;
+  return j;
 }
 
 QList<DeliveryModel> DeliveryModel::getPage() {
@@ -88,10 +132,19 @@ DeliveryModel& DeliveryModel::save(DeliveryModel& carrier) {
   QVariantMap values = carrier.toMap();
   std::optional<qint64> id = hasId(carrier.id) ? carrier.id : std::nullopt;
   if (!id) values.remove(QStringLiteral("id"));
+  // The row's own reference, never one the caller brings: a record from a form or from
+  // another database must not point this row at another carrier's entries.
+  OptText ref;
+  if (id) ref = optText(Sql::scalar(QStringLiteral("SELECT credential_ref FROM pos_deliveries WHERE id = ?"), {*id}));
+  if (!hasRef(ref)) ref = newCredentialRef();
+  values.insert(QStringLiteral("credential_ref"), *ref);
   Sql::saveById(kTable, values, id);
-  const QMap<QString, std::optional<QString>> before = storedSecrets(*id);
-  if (!SecureStore::instance().apply({{apiKeyStoreKey(*id), storeValue(carrier.apiKey)},
-                                      {apiSecretStoreKey(*id), storeValue(carrier.apiSecret)}}))
+
+  QMap<QString, std::optional<QString>> changes = removalsOf({*id}, {});
+  changes.insert(apiKeyStoreKey(*ref), storeValue(carrier.apiKey));
+  changes.insert(apiSecretStoreKey(*ref), storeValue(carrier.apiSecret));
+  const QMap<QString, std::optional<QString>> before = currentValues(changes);
+  if (!SecureStore::instance().apply(changes))
     throw DatabaseError(QStringLiteral("The carrier's credentials could not be stored"));
   try {
     transaction.commit();
@@ -101,19 +154,23 @@ DeliveryModel& DeliveryModel::save(DeliveryModel& carrier) {
     throw;
   }
   carrier.id = id;
+  carrier.credentialRef = ref;
   return carrier;
 }
 
 int DeliveryModel::deleteMultipleByIds(const QList<qint64>& ids) {
   if (ids.isEmpty()) return 0;
   SqlTransaction transaction;
+  QVariantList args;
+  for (qint64 id : ids) args << id;
+  QStringList refs;
+  for (const QVariantMap& row : Sql::select(QStringLiteral("SELECT credential_ref FROM pos_deliveries WHERE id IN (%1) "
+                                                           "AND credential_ref IS NOT NULL")
+                                                .arg(Sql::placeholders(ids.size())),
+                                            args))
+    refs << row.value(QStringLiteral("credential_ref")).toString();
   const int deleted = Sql::removeByIds(kTable, ids);
-  QMap<QString, std::optional<QString>> removals;
-  for (qint64 id : ids) {
-    removals.insert(apiKeyStoreKey(id), std::nullopt);
-    removals.insert(apiSecretStoreKey(id), std::nullopt);
-  }
-  if (!SecureStore::instance().apply(removals))
+  if (!SecureStore::instance().apply(removalsOf(ids, refs)))
     throw DatabaseError(QStringLiteral("The carriers' credentials could not be removed"));
   transaction.commit();
   return deleted;

@@ -73,6 +73,23 @@ QVariantMap ExpenseModel::toMap() const {
   };
 }
 
+Json ExpenseModel::toApiMap() const {
+  Json j = Json::object();
+  j["id"] = static_cast<long long>(idBackEnd.value_or(0));
+  j["name"] = json(name);
+  j["quantity"] = static_cast<long long>(quantity);
+  j["amount"] = amount;
+  j["total"] = total;
+  j["payment_method"] = json(paymentMethod);
+  j["status"] = json(status);
+  j["note"] = json(note);
+  j["synced"] = 0;
+  j["type"] = json(type);
+  j["created_at"] = json(createdAt.value_or(formatNow()));
+  j["updated_at"] = json(updatedAt.value_or(formatNow()));
+  return j;
+}
+
 QList<ExpenseModel> ExpenseModel::getPage(const ExpenseFilter& filter, int page) {
   try {
     QVariantList args;

@@ -42,6 +42,10 @@ class ExpenseModel {
   static ExpenseModel fromMap(const QVariantMap& row);
   // The row: search slug of the name, synced 0, the record's times or now.
   QVariantMap toMap() const;
+  // The server's form, in its order: "id" (server id, 0 without one), "name", "quantity",
+  // "amount", "total", "payment_method", "status", "note", "synced" 0, "type" and the two
+  // times as in `toMap`. Nothing sends it yet.
+  Json toApiMap() const;
 
   // Page (from 1) of 20 expenses, newest id first. Never throws: any failure, of the
   // database or of a row, gives an empty list.

@@ -63,7 +63,7 @@ std::optional<ProductVariantModel> ProductVariantModel::find(qint64 id) {
 
 QList<ProductVariantModel> ProductVariantModel::findByProductId(qint64 productId) {
   return Sql::selectRecords<ProductVariantModel>(
-      QStringLiteral("SELECT * FROM pos_product_variants WHERE product_id = ?"), {productId});
+      QStringLiteral("SELECT * FROM pos_product_variants WHERE product_id = ? ORDER BY id"), {productId});
 }
 
 ProductVariantModel& ProductVariantModel::save(ProductVariantModel& variant) {

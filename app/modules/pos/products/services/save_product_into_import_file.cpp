@@ -110,12 +110,15 @@ void importLine(const QVariantMap& line, double vat, const QString& type) {
 
   const int quantity = quantityOf(line.value(QStringLiteral("quantity")));
   const double price = realOf(line.value(QStringLiteral("price")), "Invalid purchase line: price");
+  // A finite price near the top of the range can still overflow once the VAT or the
+  // doubling is applied: every computed amount is checked before anything is stored.
   const double purchasePrice = RecordValue::finiteReal(price * (vat / 100 + 1), "Invalid purchase line: price with VAT");
+  const double salePrice = RecordValue::finiteReal(purchasePrice * 2, "Invalid purchase line: sale price");
 
   ProductVariantModel variant;
   variant.name = QStringLiteral("No 1");
   variant.priceIn = purchasePrice;
-  variant.price = purchasePrice * 2;
+  variant.price = salePrice;
   variant.productId = productId;
   ProductVariantModel::save(variant);
   if (!RecordValue::hasId(variant.id)) {

@@ -78,6 +78,18 @@ class EinvoiceAccountTest : public QObject {
                                     << qint64(0);
     QTest::newRow("fraction") << 200 << QByteArray(R"({"access_token":"A1","created_at":1000.5})") << "serve_error"
                               << qint64(0);
+    // A zero fraction is a whole number.
+    QTest::newRow("zero fractions") << 200 << QByteArray(R"({"access_token":"A1","created_at":1000.0,"expires_in":600.0})")
+                                    << "save_success" << qint64(1600);
+    QTest::newRow("exponent form") << 200 << QByteArray(R"({"access_token":"A1","created_at":1e3,"expires_in":6e2})")
+                                   << "save_success" << qint64(1600);
+    QTest::newRow("past 64 bits") << 200 << QByteArray(R"({"access_token":"A1","expires_in":18446744073709551615})")
+                                  << "serve_error" << qint64(0);
+    QTest::newRow("real past 64 bits") << 200 << QByteArray(R"({"access_token":"A1","created_at":9.3e18})")
+                                       << "serve_error" << qint64(0);
+    QTest::newRow("sum past 64 bits")
+        << 200 << QByteArray(R"({"access_token":"A1","created_at":9223372036854775000,"expires_in":1000})") << "serve_error"
+        << qint64(0);
   }
   void loginAnswers() {
     QFETCH(int, status);

@@ -92,7 +92,7 @@ class BillPortalScreensTest : public QObject {
     bad.close();
     screen->pdfPicker = [&] { return std::optional<QString>(bad.fileName()); };
     screen->handleMenuAction(bills::IndexScreen::BillAction::importPdf);
-    QVERIFY(snackTexts(&nav).join("|").contains("Không đọc được tệp hóa đơn PDF"));
+    QTRY_VERIFY_WITH_TIMEOUT(snackTexts(&nav).join("|").contains("Không đọc được tệp hóa đơn PDF"), 5000);
   }
 
   void loginGatingAndPeriodWarning() {
@@ -124,10 +124,10 @@ class BillPortalScreensTest : public QObject {
     QCOMPARE(to->month(), 5);
     Q_EMIT from->activated(0);
     Q_EMIT to->activated(2);
-    // The helper's own messages would replace the warning's snack bar at once.
+    // The warning waits behind the helper's earlier message and is then shown.
     QObject::disconnect(vm, &ImportAutoViewModel::message, screen, nullptr);
     screen->submit();
-    QCOMPARE(snackTexts(&nav), QStringList{"Chỉ tìm được kết quả trong 1 tháng thôi"});
+    QTRY_COMPARE_WITH_TIMEOUT(snackTexts(&nav), QStringList{"Chỉ tìm được kết quả trong 1 tháng thôi"}, 5000);
     const auto sent = [&env] {
       QFile f(env.path("sent.txt"));
       return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -137,6 +137,20 @@ class CartViewModelTest : public QObject {
     const CartModel stored = *CartModel::find(id);
     QCOMPARE(*stored.shippingStatus, QStringLiteral("shipping"));
     QCOMPARE(*stored.note, QStringLiteral("Giao chiều"));
+
+    // A write the database refuses is a failure with its reason; the stored values stay.
+    Sql::exec("CREATE TRIGGER refuse_cart_edit BEFORE UPDATE ON pos_carts BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+    for (const NotifyBack& refused : {vm.updateShipingStatus(id, QStringLiteral("delivered")),
+                                      vm.updateCartNote(id, QStringLiteral("Giao sáng"))}) {
+      QVERIFY(!refused.status);
+      QVERIFY2(refused.message.startsWith(QStringLiteral("Có lỗi xảy ra: ")) && refused.message.contains("disk says no"),
+               qPrintable(refused.message));
+    }
+    const CartModel kept = *CartModel::find(id);
+    QCOMPARE(*kept.shippingStatus, QStringLiteral("shipping"));
+    QCOMPARE(*kept.note, QStringLiteral("Giao chiều"));
+    Sql::exec("DROP TRIGGER refuse_cart_edit");
+
     Sql::exec("DROP TABLE pos_cart_items");
     Sql::exec("DROP TABLE pos_carts");
     QVERIFY(vm.updateCartNote(id, QStringLiteral("x")).message.startsWith(QStringLiteral("Có lỗi xảy ra: ")));

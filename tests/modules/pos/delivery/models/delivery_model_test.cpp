@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "config/database_helper.h"
@@ -53,10 +55,13 @@ class DeliveryModelTest : public QObject {
     QCOMPARE(back.apiUrl, QStringLiteral("https://ship.example/api"));
 
     // Deleting the carrier deletes its secrets.
+    const QString ref = *back.credentialRef;
+    QCOMPARE(ref.size(), 32);
+    QVERIFY(SecureStore::instance().containsKey(DeliveryModel::apiKeyStoreKey(ref)));
     DeliveryViewModel list;
     QVERIFY(list.deleteMultiple({1}).status);
-    QVERIFY(!SecureStore::instance().containsKey(DeliveryModel::apiKeyStoreKey(1)));
-    QVERIFY(!SecureStore::instance().containsKey(DeliveryModel::apiSecretStoreKey(1)));
+    QVERIFY(!SecureStore::instance().containsKey(DeliveryModel::apiKeyStoreKey(ref)));
+    QVERIFY(!SecureStore::instance().containsKey(DeliveryModel::apiSecretStoreKey(ref)));
   }
 
   void plainValueOfAnOlderFileIsReadAndMoved() {
@@ -70,8 +75,75 @@ class DeliveryModelTest : public QObject {
     const auto row = *Sql::selectOne("SELECT * FROM pos_deliveries WHERE id = 1");
     QVERIFY(row["api_key"].isNull());
     QVERIFY(row["api_secret"].isNull());
-    QCOMPARE(SecureStore::instance().readText(DeliveryModel::apiSecretStoreKey(1)), QStringLiteral("old-secret"));
+    QCOMPARE(SecureStore::instance().readText(DeliveryModel::apiSecretStoreKey(*old.credentialRef)),
+             QStringLiteral("old-secret"));
     QCOMPARE(DeliveryModel::find(1)->apiKey, QStringLiteral("old-key"));
+  }
+
+  // After the database is replaced, local ids come back for other carriers: no entry of
+  // the secure store is ever read for a row it was not stored for.
+  void replacedDatabaseNeverReadsAnotherCarriersCredentials() {
+    TestEnv env;
+    DeliveryModel first = carrier(QStringLiteral("Giao Nhanh"));
+    DeliveryModel::save(first);
+    const QString firstRef = *first.credentialRef;
+    // An entry an older version kept under the bare local id.
+    SecureStore::instance().write(DeliveryModel::legacyApiKeyStoreKey(1), QStringLiteral("LEGACY-KEY"));
+
+    // A restore brings another carrier under local id 1: without a reference, and one
+    // whose reference was made elsewhere.
+    Sql::exec("DELETE FROM pos_deliveries");
+    Sql::exec("INSERT INTO pos_deliveries (id, name) VALUES (1, 'Khác')");
+    Sql::exec("INSERT INTO pos_deliveries (id, name, credential_ref) VALUES (2, 'Xa', 'ffeeddccbbaa99887766554433221100')");
+    const DeliveryModel other = *DeliveryModel::find(1);
+    QVERIFY(!other.apiKey);
+    QVERIFY(!other.apiSecret);
+    QVERIFY(!DeliveryModel::find(2)->apiKey);
+
+    // Its first save gives it a reference of its own and drops the untrusted entry; the
+    // caller's record cannot lend it the first carrier's reference.
+    DeliveryModel edited = other;
+    edited.credentialRef = firstRef;
+    edited.apiKey = QStringLiteral("KEY-other");
+    DeliveryModel::save(edited);
+    QVERIFY(*edited.credentialRef != firstRef);
+    QCOMPARE(DeliveryModel::find(1)->apiKey, QStringLiteral("KEY-other"));
+    QVERIFY(!DeliveryModel::find(1)->apiSecret);
+    QVERIFY(!SecureStore::instance().containsKey(DeliveryModel::legacyApiKeyStoreKey(1)));
+    QCOMPARE(SecureStore::instance().readText(DeliveryModel::apiKeyStoreKey(firstRef)), QStringLiteral("KEY-7f3a91"));
+  }
+
+  void olderFileGetsTheReferenceColumn() {
+    TestEnv env;
+    Sql::exec("INSERT INTO pos_deliveries (name) VALUES ('A')");
+    DatabaseHelper::instance().close();
+    {
+      // A file made before the column existed.
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older_file"));
+      db.setDatabaseName(DatabaseHelper::instance().databasePath());
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      QVERIFY(q.exec("ALTER TABLE pos_deliveries DROP COLUMN credential_ref"));
+      q.finish();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older_file"));
+    DeliveryModel a = *DeliveryModel::find(1);
+    QVERIFY(!a.credentialRef);
+    a.apiKey = QStringLiteral("K");
+    DeliveryModel::save(a);
+    QCOMPARE(DeliveryModel::find(1)->apiKey, QStringLiteral("K"));
+  }
+
+  void serverFormKeepsItsKeyOrder() {
+    DeliveryModel d = carrier(QStringLiteral("Giao Nhanh"));
+    d.id = 3;
+    d.idBackend = 70;
+    d.isDefault = true;
+    const Json api = d.toApiMap();
+    QCOMPARE(QString::fromStdString(api.dump()),
+             QStringLiteral(R"({"id":70,"name":"Giao Nhanh","description":null,"api_url":"https://ship.example/api",)"
+                            R"("api_key":"KEY-7f3a91","api_secret":"SECRET-c0ffee42","is_default":true})"));
   }
 
   void failingSecretWriteLeavesNoRow() {

@@ -128,6 +128,31 @@ class ExpenseModelTest : public QObject {
     QCOMPARE(row["updated_at"].toString(), QStringLiteral("2025-01-02 03:04:05"));
   }
 
+  void serverFormKeepsItsKeyOrder() {
+    ExpenseModel e;
+    e.name = QStringLiteral("Tiền Điện");
+    e.quantity = 2;
+    e.amount = 75000;
+    e.total = 150000;
+    e.status = QStringLiteral("paid");
+    e.createdAt = QStringLiteral("2025-01-02 03:04:05");
+    const Json api = e.toApiMap();
+    QStringList keys;
+    for (auto it = api.begin(); it != api.end(); ++it) keys << QString::fromStdString(it.key());
+    QCOMPARE(keys, (QStringList{"id", "name", "quantity", "amount", "total", "payment_method", "status", "note", "synced",
+                                "type", "created_at", "updated_at"}));
+    QVERIFY(api["id"] == Json(0));  // no server id yet
+    QVERIFY(api["name"] == Json("Tiền Điện"));
+    QVERIFY(api["quantity"] == Json(2));
+    QVERIFY(api["total"] == Json(150000.0));
+    QVERIFY(api["note"].is_null());
+    QVERIFY(api["synced"] == Json(0));
+    QVERIFY(api["created_at"] == Json("2025-01-02 03:04:05"));
+    QCOMPARE(api["updated_at"].get<std::string>().size(), size_t(19));  // now, as the row would get
+    e.idBackEnd = 42;
+    QVERIFY(e.toApiMap()["id"] == Json(42));
+  }
+
   void deleteCountsOnlyExistingRows() {
     TestEnv env;
     addFixture();

@@ -58,9 +58,12 @@ class InvoiceTemplateScreensTest : public QObject {
     editor->defaultSwitch()->setChecked(true);
     editor->saveButton()->click();
     QCOMPARE(nav.depth(), 2);
-    const auto bars = SnackBar::visibleIn(&nav);
-    QVERIFY(!bars.isEmpty());
-    QVERIFY(bars.last()->text().contains("(Only select 1 template default.)"));
+    // The message follows the bar before it once that one has been read.
+    const auto shownText = [&nav] {
+      const auto bars = SnackBar::visibleIn(&nav);
+      return bars.isEmpty() ? QString() : bars.last()->text();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownText().contains("(Only select 1 template default.)"), 5000);
   }
 };
 

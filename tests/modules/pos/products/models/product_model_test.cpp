@@ -3,6 +3,7 @@
 #include "config/sql.h"
 #include "modules/pos/products/models/keyword_search_clause.h"
 #include "modules/pos/products/models/product_model.h"
+#include "modules/pos/products/models/product_variant_model.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -92,6 +93,19 @@ class ProductModelTest : public QObject {
     QVERIFY(!ProductModel::existsBySku(QString()));
     QVERIFY(ProductModel::existsByName(QStringLiteral("A")));
     QVERIFY(!ProductModel::existsByName(QString()));
+  }
+
+  void variantsOfAProductComeInIdOrder() {
+    TestEnv env;
+    const qint64 product = addProduct(QStringLiteral("A"), QStringLiteral("S"));
+    for (const char* name : {"Đen", "Trắng", "Xanh"})
+      Sql::insert("pos_product_variants", {{"product_id", product}, {"name", name}, {"price_in", 1}, {"price", 2}});
+    // SQLite's own test switch: a read that leans on the storage order comes back reversed.
+    Sql::exec("PRAGMA reverse_unordered_selects = ON");
+    QStringList names;
+    for (const ProductVariantModel& v : ProductVariantModel::findByProductId(product)) names << *v.name;
+    Sql::exec("PRAGMA reverse_unordered_selects = OFF");
+    QCOMPARE(names, (QStringList{"Đen", "Trắng", "Xanh"}));
   }
 
   void nullColumnsReadAsDefaults() {

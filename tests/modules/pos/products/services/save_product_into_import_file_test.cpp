@@ -99,6 +99,8 @@ class SaveProductIntoImportFileTest : public QObject {
         << line("B1", 1, std::numeric_limits<double>::infinity()) << "price is not a finite number";
     QTest::newRow("quantity 1e999") << line("B1", "1e999", 100) << "quantity is not a finite number";
     QTest::newRow("price with VAT overflows") << line("B1", 1, 1.7e308) << "price with VAT is not a finite number";
+    // Finite after the VAT, infinite once doubled for the sale price.
+    QTest::newRow("price 1e308 with VAT 10") << line("B1", 1, "1e308") << "sale price is not a finite number";
     QTest::newRow("quantity inf") << line("B1", "-inf", 100) << "quantity is not a finite number";
     QTest::newRow("quantity past int") << line("B1", "18446744073709551615", 100) << "out of range";
     QVariantMap hugeId = line("B1", 1, 100);
