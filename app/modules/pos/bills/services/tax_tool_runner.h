@@ -50,7 +50,7 @@ class TaxToolRunner : public QObject {
 
   // "__EXIT__", then up to kExitGraceMs for the helper to end, then the kill signal.
   void closeGracefully();
-  // The kill signal (the view model is being disposed).
+  // The kill signal (the grace has ended).
   void kill();
 
   // The download folder the helper announced ("" until then).

@@ -10,7 +10,7 @@
 ImportAutoViewModel::ImportAutoViewModel(QObject* parent) : ViewModel(parent) {}
 
 ImportAutoViewModel::~ImportAutoViewModel() {
-  if (hasProcess()) runner_->kill();
+  if (hasProcess()) runner_->closeGracefully();
 }
 
 bool ImportAutoViewModel::hasProcess() const { return runner_ && runner_->isRecorded(); }
@@ -100,6 +100,8 @@ void ImportAutoViewModel::toggleAutoLogin(bool value) {
 }
 
 void ImportAutoViewModel::dispose() {
-  if (hasProcess()) runner_->kill();
+  // The route goes with its screen: the helper gets the close button's grace to read
+  // "__EXIT__" (the run outlives this view model and kills it when the grace ends).
+  if (hasProcess()) runner_->closeGracefully();
   ViewModel::dispose();
 }

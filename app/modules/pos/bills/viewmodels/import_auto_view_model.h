@@ -42,7 +42,7 @@ class ImportAutoViewModel : public ViewModel {
   void toggleRememberMe(bool value = false);
   void toggleAutoLogin(bool value = false);
 
-  // Stops a helper that is still recorded; the run's import goes on.
+  // Ends a helper that is still recorded as closePython does; the run's import goes on.
   void dispose() override;
 
   // The recorded process, if any (none after a finishing marker or the end).

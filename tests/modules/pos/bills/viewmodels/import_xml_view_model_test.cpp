@@ -207,18 +207,17 @@ class ImportXmlViewModelTest : public QObject {
     file.write(invoiceXml());
     file.close();
     ImportXmlViewModel vm;
-    NotifyFuture reading = vm.selectFile([&] { return std::optional<QString>(path); });
-    QVERIFY(vm.isLoading());
-    QCOMPARE(awaitFuture(vm.selectFile([&] { return std::optional<QString>(path); })).message,
-             ImportXmlViewModel::busyMessage());
-    const NotifyBack read = awaitFuture(reading);
+    const auto pick = [&] { return std::optional<QString>(path); };
+    // Each time the view model turns busy, both operations are tried again.
+    QStringList refused;
+    QObject::connect(&vm, &ViewModel::changed, [&] {
+      if (vm.isLoading()) refused << vm.selectFile(pick).result().message << vm.saveBill("0101", {}).result().message;
+    });
+    const NotifyBack read = awaitFuture(vm.selectFile(pick));
     QVERIFY(read.status && !vm.isLoading());
-    NotifyFuture saving = vm.saveBill("0101", read.data.value<XmlInvoice>().map);
-    QVERIFY(vm.isLoading());
-    QCOMPARE(awaitFuture(vm.saveBill("0101", read.data.value<XmlInvoice>().map)).message,
-             ImportXmlViewModel::busyMessage());
-    QVERIFY(awaitFuture(saving).status);
+    QVERIFY(awaitFuture(vm.saveBill("0101", read.data.value<XmlInvoice>().map)).status);
     QVERIFY(!vm.isLoading());
+    QCOMPARE(refused, QStringList(4, ImportXmlViewModel::busyMessage()));
     // Stored through the worker's own connection, seen on the shared one.
     QCOMPARE(count("pos_bills"), 1);
     QCOMPARE(count("pos_products"), 2);

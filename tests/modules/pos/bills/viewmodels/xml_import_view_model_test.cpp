@@ -124,7 +124,7 @@ class XmlImportViewModelTest : public QObject {
              QStringLiteral("1x100.0,2x200.0,1x100.0"));
     QCOMPARE(Sql::scalar("SELECT quantity FROM pos_carts").toInt(), 4);
     QCOMPARE(Sql::scalar("SELECT sum(quantity) FROM pos_cart_items").toInt(), 4);
-    QVERIFY(!vm.printDownloadedJson(root).status);  // present already
+    QCOMPARE(vm.printDownloadedJson(root).catchError, QStringLiteral("Đã lưu 0, đã có 1, bị từ chối 0, lỗi 0"));
     QCOMPARE(count("pos_cart_items"), 3);
   }
 
