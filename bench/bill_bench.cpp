@@ -66,9 +66,8 @@ static void BM_XmlView5000(benchmark::State& state) {
   file.open(QIODevice::WriteOnly);
   file.write(BenchFixture::invoiceXml(5000, QStringLiteral("C26TAA")));
   file.close();
-  ImportXmlViewModel vm;
   for (auto _ : state) {
-    const NotifyBack result = vm.viewXml(path);
+    const NotifyBack result = ImportXmlViewModel::viewXml(path);
     if (!result.status) state.SkipWithError(result.catchError.toUtf8().constData());
     benchmark::DoNotOptimize(result);
   }
@@ -84,7 +83,6 @@ static void BM_XmlSaveBill1000(benchmark::State& state) {
   QTemporaryDir own;
   DatabaseHelper::instance().setDirectory(own.path());
   BenchFixture::fillBills(100000);
-  ImportXmlViewModel vm;
   int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -93,7 +91,7 @@ static void BM_XmlSaveBill1000(benchmark::State& state) {
             .data.value<XmlInvoice>()
             .map;
     state.ResumeTiming();
-    const NotifyBack result = vm.saveBill(QStringLiteral("0312345678"), invoice);
+    const NotifyBack result = ImportXmlViewModel::storeBill(QStringLiteral("0312345678"), invoice);
     if (!result.status) state.SkipWithError(result.message.toUtf8().constData());
   }
   DatabaseHelper::instance().setDirectory(catalogue);

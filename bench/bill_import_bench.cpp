@@ -3,13 +3,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+
+#include "bill_fixture.h"
+#include "config/async.h"
 
 #include "config/database_helper.h"
 #include "config/json.h"
 #include "config/sql.h"
 #include "modules/pos/bills/viewmodels/api_go_bill_view_model.h"
 #include "modules/pos/bills/viewmodels/import_pdf_view_model.h"
+#include "modules/pos/bills/viewmodels/import_xml_view_model.h"
 #include "modules/pos/bills/viewmodels/xml_import_view_model.h"
 
 // The three ways invoices come in besides the XML file: a tax-helper download folder, the
@@ -87,6 +94,92 @@ QByteArray pdfOfPages(int pages) {
 }
 
 }  // namespace
+
+// A 2 MB e-invoice file (about 9,000 goods lines) of the series `code`, at `path`.
+void write2MbInvoice(const QString& path, const QString& code) {
+  int items = 8000;
+  QByteArray xml = BenchFixture::invoiceXml(items, code);
+  while (xml.size() < 2 * 1024 * 1024) xml = BenchFixture::invoiceXml(items += 250, code);
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(xml);
+}
+
+// The longest time the UI thread did not answer while `work` ran its event loop: a 1 ms
+// timer on the UI thread and the largest gap between two of its ticks.
+template <typename Work>
+double longestUiGapMs(Work work) {
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = 0;
+  qint64 longest = 0;
+  QTimer heartbeat;
+  heartbeat.setInterval(1);
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  heartbeat.start();
+  last = clock.nsecsElapsed();
+  work();
+  longest = std::max(longest, clock.nsecsElapsed() - last);
+  return double(longest) / 1e6;
+}
+
+// A database file of its own in a private folder for one benchmark, the previous one
+// given back at the end.
+struct OwnDatabase {
+  QTemporaryDir dir;
+  QString previous = QFileInfo(DatabaseHelper::instance().databasePath()).absolutePath();
+  OwnDatabase() { DatabaseHelper::instance().setDirectory(dir.path()); }
+  ~OwnDatabase() { DatabaseHelper::instance().setDirectory(previous); }
+  // A 2 MB invoice file for the run `run`, a new series each.
+  QString invoice(int run) const {
+    const QString path = dir.filePath(QStringLiteral("invoice%1.xml").arg(run));
+    write2MbInvoice(path, QStringLiteral("BIG%1").arg(run));
+    return path;
+  }
+};
+
+// Importing a 2 MB XML file as the invoice list does it: read and parsed on a worker,
+// then stored on a worker connection. Each run a new invoice series. The counter
+// "ui_gap_ms" is the longest the UI thread did not answer meanwhile (the worst run).
+static void BM_XmlImport2MB(benchmark::State& state) {
+  const OwnDatabase own;
+  ImportXmlViewModel vm;
+  int run = 0;
+  double worstGap = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString path = own.invoice(++run);
+    state.ResumeTiming();
+    NotifyBack result;
+    worstGap = std::max(worstGap, longestUiGapMs([&] {
+      result = awaitFuture(vm.selectFile([&] { return std::optional<QString>(path); }));
+      if (result.status) result = awaitFuture(vm.saveBill(QStringLiteral("0312345678"), result.data.value<XmlInvoice>().map));
+    }));
+    if (!result.status) state.SkipWithError((result.message + " " + result.catchError).toUtf8().constData());
+  }
+  state.counters["ui_gap_ms"] = worstGap;
+}
+BENCHMARK(BM_XmlImport2MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same import done on the UI thread, as it was before the workers: the whole time
+// is time the window does not answer.
+static void BM_XmlImport2MBOnUiThread(benchmark::State& state) {
+  const OwnDatabase own;
+  int run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString path = own.invoice(++run);
+    state.ResumeTiming();
+    NotifyBack result = ImportXmlViewModel::viewXml(path);
+    if (result.status) result = ImportXmlViewModel::storeBill(QStringLiteral("0312345678"), result.data.value<XmlInvoice>().map);
+    if (!result.status) state.SkipWithError((result.message + " " + result.catchError).toUtf8().constData());
+  }
+}
+BENCHMARK(BM_XmlImport2MBOnUiThread)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 200 invoices of 10 lines from one download folder, each a new set of invoices.
 static void BM_PortalImport200x10(benchmark::State& state) {

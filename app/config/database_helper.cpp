@@ -6,12 +6,14 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <atomic>
 
 #include "config/app_paths.h"
 
 namespace {
-constexpr auto kConnection = "pos_main";
 constexpr auto kProbeConnection = "pos_probe";
+// The connection of a worker thread that holds a WorkerConnection (none elsewhere).
+thread_local DatabaseHelper* t_workerHelper = nullptr;
 
 // The table of a "CREATE INDEX ... ON table(columns)" statement.
 QString indexedTable(const QString& sql) {
@@ -49,8 +51,24 @@ bool columnExists(QSqlDatabase& db, const QString& table, const QString& column)
 }  // namespace
 
 DatabaseHelper& DatabaseHelper::instance() {
+  if (t_workerHelper) return *t_workerHelper;
   static DatabaseHelper helper;
   return helper;
+}
+
+DatabaseHelper::WorkerConnection::WorkerConnection(const QString& directory)
+    : helper_(new DatabaseHelper), previous_(t_workerHelper) {
+  static std::atomic<int> serial{0};
+  helper_->connection_ = QStringLiteral("pos_worker_%1").arg(++serial);
+  helper_->directory_ = directory;
+  helper_->driverChecked_ = true;  // the shared connection proved the driver already
+  t_workerHelper = helper_;
+}
+
+DatabaseHelper::WorkerConnection::~WorkerConnection() {
+  helper_->close();
+  t_workerHelper = previous_;
+  delete helper_;
 }
 
 void DatabaseHelper::ensureDriver() {
@@ -74,7 +92,7 @@ void DatabaseHelper::ensureDriver() {
 QSqlDatabase DatabaseHelper::database() {
   ensureDriver();
   if (!open_) initDb();
-  return QSqlDatabase::database(kConnection, false);
+  return QSqlDatabase::database(connection_, false);
 }
 
 void DatabaseHelper::close() {
@@ -82,10 +100,10 @@ void DatabaseHelper::close() {
   statements_.clear();
   handle_ = nullptr;
   {
-    QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
     db.close();
   }
-  QSqlDatabase::removeDatabase(kConnection);
+  QSqlDatabase::removeDatabase(connection_);
   open_ = false;
   transactionDepth = 0;
   transactionFailed = false;
@@ -105,10 +123,10 @@ void DatabaseHelper::initDb() {
   const QString path = databasePath();
   auto fail = [&](const QString& why) {
     {
-      QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+      QSqlDatabase db = QSqlDatabase::database(connection_, false);
       if (db.isValid()) db.close();
     }
-    QSqlDatabase::removeDatabase(kConnection);
+    QSqlDatabase::removeDatabase(connection_);
     throw DatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(path, why));
   };
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) fail(QStringLiteral("the folder cannot be created"));
@@ -116,8 +134,9 @@ void DatabaseHelper::initDb() {
   // journal files the mode of the database file).
   if (!AppPaths::makePrivate(QFileInfo(path).absolutePath(), path)) fail(QStringLiteral("the file cannot be created"));
 
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
   db.setDatabaseName(path);
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
   if (!db.open()) fail(db.lastError().text());
   const QVariant handle = db.driver()->handle();
   if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.constData()))

@@ -19,10 +19,33 @@ class DatabaseError : public std::runtime_error {
 // The one connection to the local database "app.db". Opened on first use (with the
 // schema created on a new file), shared by every model, closed only by `close()`.
 // All work runs on the UI thread, so the "pending opening" of concurrent callers is the
-// single synchronous opening inside `database()`.
+// single synchronous opening inside `database()`. Long writing work (an invoice import)
+// runs on a worker thread with a connection of its own (`WorkerConnection`).
 class DatabaseHelper {
  public:
+  // The calling thread's connection: a worker's own while a WorkerConnection lives on
+  // that thread, else the shared one. The SQL layer asks here, so every model works on
+  // the connection of the thread it runs on.
   static DatabaseHelper& instance();
+
+  // A connection of the calling worker thread to the same file as the shared one, used by
+  // every model on that thread for the guard's lifetime and closed with it. A connection
+  // belongs to the thread that opened it (Qt 6.4). Writers wait for one another (busy
+  // timeout) and each transaction takes the write lock when it begins, so neither side
+  // fails on a write the other made meanwhile.
+  class WorkerConnection {
+   public:
+    explicit WorkerConnection(const QString& directory);
+    ~WorkerConnection();
+    WorkerConnection(const WorkerConnection&) = delete;
+    WorkerConnection& operator=(const WorkerConnection&) = delete;
+
+   private:
+    DatabaseHelper* helper_;
+    DatabaseHelper* previous_;
+  };
+  // How long a connection waits for another one's write to end.
+  static constexpr int kBusyTimeoutMs = 10000;
 
   // The open connection; opens it first when needed. Throws DatabaseError when the SQLite
   // driver is missing or the file cannot be opened or created; nothing is remembered then,
@@ -69,6 +92,7 @@ class DatabaseHelper {
   void createDb(QSqlDatabase& db);
   void ensureProductSearchIndex(QSqlDatabase& db);
 
+  QString connection_ = QStringLiteral("pos_main");
   bool driverChecked_ = false;
   bool open_ = false;
   bool productSearchIndex_ = false;

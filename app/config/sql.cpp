@@ -298,7 +298,11 @@ SqlTransaction::SqlTransaction() {
   DatabaseHelper& helper = DatabaseHelper::instance();
   QSqlDatabase db = helper.database();
   if (helper.transactionDepth == 0) {
-    if (!db.transaction()) throw DatabaseError(db.lastError().text());
+    // The write lock is taken here, waiting for a worker connection's write to end: a
+    // transaction that took it only at its first write would fail there if the other
+    // connection had written since its first read.
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw DatabaseError(begin.lastError().text());
     outermost_ = true;
     helper.transactionFailed = false;
   }

@@ -6,13 +6,15 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "config/database_writer.h"
 #include "config/secure_store.h"
+#include "config/settings_cache.h"
 #include "modules/pos/bills/viewmodels/import_auto_view_model.h"
 #include "modules/pos/bills/viewmodels/xml_import_view_model.h"
 
 TaxToolRunner::TaxToolRunner(ImportAutoViewModel* viewModel) : QObject(QCoreApplication::instance()), vm_(viewModel) {}
 
-bool TaxToolRunner::start(const QString& program, const QString& appKey, QString* error) {
+void TaxToolRunner::start(const QString& program, const QString& appKey) {
   process_ = new QProcess(this);
   process_->setProgram(program);
   // An argument list, never a command line. The key is never logged.
@@ -20,16 +22,20 @@ bool TaxToolRunner::start(const QString& program, const QString& appKey, QString
   process_->setStandardErrorFile(QProcess::nullDevice());
   connect(process_, &QProcess::readyReadStandardOutput, this, &TaxToolRunner::onOutput);
   connect(process_, &QProcess::finished, this, &TaxToolRunner::onFinished);
-  process_->start();
-  if (!process_->waitForStarted(10000)) {
-    if (error) *error = process_->errorString();
-    process_->deleteLater();
-    process_ = nullptr;
-    return false;
-  }
+  connect(process_, &QProcess::errorOccurred, this, &TaxToolRunner::onError);
   recorded_ = true;
   buffer_.clear();
-  return true;
+  // The start is heard through the process's signals: no wait holds the window.
+  process_->start();
+}
+
+void TaxToolRunner::onError() {
+  // Only a start that failed ends the run here; a crash ends through `finished`.
+  if (process_->error() != QProcess::FailedToStart || finished_) return;
+  finished_ = true;
+  recorded_ = false;
+  if (vm_) vm_->startFailed(process_->errorString());
+  deleteLater();
 }
 
 bool TaxToolRunner::running() const { return process_ && process_->state() != QProcess::NotRunning; }
@@ -54,13 +60,6 @@ void TaxToolRunner::closeGracefully() {
     connect(grace_, &QTimer::timeout, this, &TaxToolRunner::kill);
   }
   grace_->start(kExitGraceMs);
-}
-
-void TaxToolRunner::closeNow() {
-  recorded_ = false;
-  if (!running()) return;
-  writeLine("__EXIT__");
-  kill();
 }
 
 void TaxToolRunner::kill() {
@@ -176,14 +175,40 @@ void TaxToolRunner::onFinished() {
   const QString rest = decoder_.decode(process_->readAllStandardOutput());
   if (!rest.isEmpty()) handle(rest);
   forget(QStringLiteral("Tiến trình Python đã kết thúc"));
-  if (!appDir_.isEmpty()) {
-    post(true, QStringLiteral("Bắt đầu lưu dữ liệu..."));
-    XmlImportViewModel importer;
-    const NotifyBack result = importer.printDownloadedJson(appDir_, [this](const NotifyBack& failed) {
+  if (appDir_.isEmpty()) return finish();
+  post(true, QStringLiteral("Bắt đầu lưu dữ liệu..."));
+  importDownload();
+}
+
+void TaxToolRunner::importDownload() {
+  if (vm_) vm_->setImportProgress(0, 0, true);
+  // The worker reports through queued calls on this run, which lives until the end.
+  const auto onUiThread = [this](auto call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); };
+  const XmlImportViewModel::Report report = [this, onUiThread](const NotifyBack& failed) {
+    onUiThread([this, failed] {
       if (vm_) Q_EMIT vm_->message(failed);
     });
-    if (vm_) Q_EMIT vm_->message(result);
-  }
+  };
+  const XmlImportViewModel::Progress progress = [this, onUiThread](int done, int total) {
+    onUiThread([this, done, total] {
+      if (vm_) vm_->setImportProgress(done, total, true);
+    });
+  };
+  const QString folder = appDir_;
+  const QString taxCode = getSettingSync(QStringLiteral("company_tax_code"));
+  DatabaseWriter::run([folder, taxCode, report, progress] {
+    XmlImportViewModel importer(taxCode);
+    return importer.printDownloadedJson(folder, report, progress);
+  }).then(this, [this](const NotifyBack& result) {
+    if (vm_) {
+      vm_->setImportProgress(0, 0, false);
+      Q_EMIT vm_->message(result);
+    }
+    finish();
+  });
+}
+
+void TaxToolRunner::finish() {
   Q_EMIT done();
   deleteLater();
 }

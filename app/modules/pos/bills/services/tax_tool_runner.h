@@ -31,16 +31,17 @@ class TaxToolRunner : public QObject {
   static constexpr auto kNoMorePage = "NO_MORE_PAGE";
   static constexpr auto kCompleted = "COMPLETED";
   static constexpr auto kClosed = "PYTHON_CLOSED";
-  // The grace the helper gets after "__EXIT__" from the close button.
+  // The grace the helper gets after "__EXIT__" (the close button, the screen closing).
   static constexpr int kExitGraceMs = 5000;
 
   explicit TaxToolRunner(ImportAutoViewModel* viewModel);
 
-  // Starts `program` with "appkey" and the key, without a shell; false (nothing started)
-  // when the process cannot be started, `error` then tells why.
-  bool start(const QString& program, const QString& appKey, QString* error);
-  // The process is recorded: started and not yet finished or forgotten after a finishing
-  // marker.
+  // Starts `program` with "appkey" and the key, without a shell, and returns at once: the
+  // process is recorded from here on. A program that cannot be started is told to the
+  // view model (ImportAutoViewModel::startFailed) and the run deletes itself.
+  void start(const QString& program, const QString& appKey);
+  // The process is recorded: starting or started, and not yet finished or forgotten
+  // after a finishing marker.
   bool isRecorded() const { return recorded_; }
   // Writes one line to the helper's standard input; false when it could not be written.
   bool writeLine(const QByteArray& line);
@@ -49,9 +50,7 @@ class TaxToolRunner : public QObject {
 
   // "__EXIT__", then up to kExitGraceMs for the helper to end, then the kill signal.
   void closeGracefully();
-  // "__EXIT__" and the kill signal at once (the screen is closing).
-  void closeNow();
-  // The kill signal (the view model is being disposed).
+  // The kill signal (the grace has ended).
   void kill();
 
   // The download folder the helper announced ("" until then).
@@ -66,6 +65,10 @@ class TaxToolRunner : public QObject {
   void onOutput();
   void handle(const QString& piece);
   void onFinished();
+  void onError();
+  // The download folder, imported on a worker connection; `done` and deletion follow.
+  void importDownload();
+  void finish();
   void takeCaptcha();
   void post(bool status, const QString& message);
   void notify();

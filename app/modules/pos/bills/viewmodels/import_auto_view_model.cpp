@@ -10,7 +10,7 @@
 ImportAutoViewModel::ImportAutoViewModel(QObject* parent) : ViewModel(parent) {}
 
 ImportAutoViewModel::~ImportAutoViewModel() {
-  if (hasProcess()) runner_->kill();
+  if (hasProcess()) runner_->closeGracefully();
 }
 
 bool ImportAutoViewModel::hasProcess() const { return runner_ && runner_->isRecorded(); }
@@ -24,30 +24,32 @@ void ImportAutoViewModel::initPythonProcess() {
   }
   isLoading = true;
   safeNotify();
-  // The reasons are posted: without them the screen would wait for a helper that never
-  // comes.
-  const auto failed = [this](const QString& reason) {
-    isLoading = false;
-    safeNotify();
-    Q_EMIT message(NotifyBack::fail(QStringLiteral("Không khởi động được trình lấy dữ liệu"), reason));
-  };
   QString program;
   try {
     program = ToolWindowViewModel().pathToExeFolderAssets();
   } catch (const HelperCopyError& e) {
-    return failed(e.text());
+    return startFailed(e.text());
   }
   post(false, QStringLiteral("Bắt đầu truy cập trang thuế "));
   captchaSvg.reset();
   const auto appKey = InstallSettings::value(InstallSettings::kHelperAppKey);
-  if (!appKey) return failed(InstallSettings::missingMessage(InstallSettings::kHelperAppKey));
-  auto* runner = new TaxToolRunner(this);
-  QString error;
-  if (!runner->start(program, *appKey, &error)) {
-    runner->deleteLater();
-    return failed(error);
-  }
-  runner_ = runner;
+  if (!appKey) return startFailed(InstallSettings::missingMessage(InstallSettings::kHelperAppKey));
+  runner_ = new TaxToolRunner(this);
+  runner_->start(program, *appKey);
+}
+
+void ImportAutoViewModel::startFailed(const QString& reason) {
+  // The reason is posted: without it the screen would wait for a helper that never comes.
+  isLoading = false;
+  safeNotify();
+  Q_EMIT message(NotifyBack::fail(QStringLiteral("Không khởi động được trình lấy dữ liệu"), reason));
+}
+
+void ImportAutoViewModel::setImportProgress(int done, int total, bool running) {
+  importing = running;
+  importDone = done;
+  importTotal = total;
+  safeNotify();
 }
 
 void ImportAutoViewModel::login(const QString& username, const QString& password, const QString& captcha) {
@@ -82,10 +84,6 @@ void ImportAutoViewModel::closePython() {
   if (hasProcess()) runner_->closeGracefully();
 }
 
-void ImportAutoViewModel::closeOnScreenExit() {
-  if (hasProcess()) runner_->closeNow();
-}
-
 void ImportAutoViewModel::togglePasswordVisibility() {
   obscurePassword = !obscurePassword;
   safeNotify();
@@ -102,6 +100,8 @@ void ImportAutoViewModel::toggleAutoLogin(bool value) {
 }
 
 void ImportAutoViewModel::dispose() {
-  if (hasProcess()) runner_->kill();
+  // The route goes with its screen: the helper gets the close button's grace to read
+  // "__EXIT__" (the run outlives this view model and kills it when the grace ends).
+  if (hasProcess()) runner_->closeGracefully();
   ViewModel::dispose();
 }

@@ -26,19 +26,23 @@ class ImportAutoViewModel : public ViewModel {
   std::optional<QString> captchaSvg;  // base64 text of an SVG document
   bool rememberMe = false;
   bool readyForLogin = false;
+  // The import of the download folder, which runs on a worker after the helper's end:
+  // invoices read so far of those listed (0 of 0 until the list is read).
+  bool importing = false;
+  int importDone = 0;
+  int importTotal = 0;
 
   void initPythonProcess();
   void login(const QString& username, const QString& password, const QString& captcha);
   void refreshCaptcha();
-  // "__EXIT__", up to 5 s, then the kill signal; never blocks.
+  // "__EXIT__", up to 5 s, then the kill signal; never blocks. The run outlives the
+  // screen and its view model, so closing the screen gives the helper the same grace.
   void closePython();
-  // The screen is closing: "__EXIT__" and the kill signal at once.
-  void closeOnScreenExit();
   void togglePasswordVisibility();
   void toggleRememberMe(bool value = false);
   void toggleAutoLogin(bool value = false);
 
-  // Stops a helper that is still recorded; the run's import goes on.
+  // Ends a helper that is still recorded as closePython does; the run's import goes on.
   void dispose() override;
 
   // The recorded process, if any (none after a finishing marker or the end).
@@ -52,6 +56,9 @@ class ImportAutoViewModel : public ViewModel {
  private:
   friend class TaxToolRunner;
   void post(bool status, const QString& text) { Q_EMIT message(NotifyBack{status, text, {}, {}}); }
+  // The helper could not be started: not busy any more, the reason posted.
+  void startFailed(const QString& reason);
+  void setImportProgress(int done, int total, bool running);
 
   QPointer<TaxToolRunner> runner_;
 };

@@ -3,25 +3,29 @@
 #include <QDebug>
 #include <QFile>
 #include <QRectF>
+#include <QtConcurrent/QtConcurrentRun>
 #include <poppler-qt6.h>
 
 #include "config/app_setting_helper.h"
 #include "modules/pos/bills/services/helper_pos_bill.h"
+#include "modules/pos/bills/services/pdf_budget.h"
+#include "modules/pos/bills/viewmodels/import_xml_view_model.h"
 
-NotifyBack ImportPdfViewModel::selectFile(const FilePicker& pick) {
+NotifyFuture ImportPdfViewModel::selectFile(const FilePicker& pick) {
+  if (isLoading()) return readyNotify(NotifyBack::fail(ImportXmlViewModel::busyMessage()));
   safeNotify();
   const std::optional<QString> path = pick ? pick() : std::nullopt;
-  NotifyBack result;
-  if (!path) {
-    result = NotifyBack::fail(QStringLiteral("not_support"));
-  } else if (path->isEmpty()) {
-    result = NotifyBack::fail(QStringLiteral("no_file_selected"));
-  } else {
-    qDebug().noquote() << "PDF: " + *path;
-    result = viewPdf(*path);
+  if (!path || path->isEmpty()) {
+    safeNotify();
+    return readyNotify(NotifyBack::fail(path ? QStringLiteral("no_file_selected") : QStringLiteral("not_support")));
   }
-  safeNotify();
-  return result;
+  qDebug().noquote() << "PDF: " + *path;
+  // The PDF library cannot be stopped half-way: the file is read on a worker, within the
+  // budget checked before it starts.
+  auto busy = std::make_shared<BusyGuard>(this);
+  return QtConcurrent::run([file = *path] { return viewPdf(file); }).then(this, [busy](const NotifyBack& result) {
+    return result;
+  });
 }
 
 std::optional<QString> ImportPdfViewModel::extractPdfText(const QString& path, QString* error) {
@@ -30,25 +34,36 @@ std::optional<QString> ImportPdfViewModel::extractPdfText(const QString& path, Q
     if (error) *error = file.errorString();
     return std::nullopt;
   }
-  return extractPdfText(file.readAll(), error);
+  // The size is known before anything is read; one byte past it tells a file that grew.
+  const auto tooBig = [&] {
+    if (error) *error = PdfBudget::fileTooBig();
+    return std::nullopt;
+  };
+  if (file.size() > PdfBudget::kMaxFileBytes) return tooBig();
+  const QByteArray bytes = file.read(PdfBudget::kMaxFileBytes + 1);
+  if (bytes.size() > PdfBudget::kMaxFileBytes) return tooBig();
+  return extractPdfText(bytes, error);
 }
 
 std::optional<QString> ImportPdfViewModel::extractPdfText(const QByteArray& bytes, QString* error) {
+  const auto refuse = [&](const QString& why) -> std::optional<QString> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (const std::optional<QString> beyond = PdfBudget::checkBytes(bytes)) return refuse(*beyond);
   const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
-  if (!document) {
-    if (error) *error = QStringLiteral("Tệp không phải PDF");
-    return std::nullopt;
-  }
-  if (document->isLocked()) {
-    if (error) *error = QStringLiteral("Tệp PDF có mật khẩu");
-    return std::nullopt;
-  }
+  if (!document) return refuse(QStringLiteral("Tệp không phải PDF"));
+  if (document->isLocked()) return refuse(QStringLiteral("Tệp PDF có mật khẩu"));
+  if (document->numPages() > PdfBudget::kMaxPages)
+    return refuse(QStringLiteral("Tệp PDF có hơn %1 trang").arg(PdfBudget::kMaxPages));
   QString text;
   for (int i = 0; i < document->numPages(); ++i) {
     const std::unique_ptr<Poppler::Page> page = document->page(i);
     if (!page) continue;
     if (i > 0) text += QLatin1Char('\n');
     text += page->text(QRectF());
+    if (text.size() > PdfBudget::kMaxTextChars)
+      return refuse(QStringLiteral("Chữ của tệp PDF dài quá %1 MB").arg(PdfBudget::kMaxTextChars / (1024 * 1024)));
   }
   // A decomposed accent would keep "Địa chỉ" from matching the keyword as we write it.
   return text.normalized(QString::NormalizationForm_C);

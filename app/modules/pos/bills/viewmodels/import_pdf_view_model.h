@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "config/async.h"
 #include "config/notify_back.h"
 #include "config/view_model.h"
 
@@ -20,13 +21,14 @@ class ImportPdfViewModel : public ViewModel {
 
   explicit ImportPdfViewModel(QObject* parent = nullptr) : ViewModel(parent) {}
 
-  // "no_file_selected", "not_support", or the result of viewPdf.
-  NotifyBack selectFile(const FilePicker& pick);
-  // Success "OK" with the path as data; a file that cannot be read, is no PDF or is
-  // locked gives a failure with the reason.
-  NotifyBack viewPdf(const QString& path);
+  // "no_file_selected", "not_support", or the result of viewPdf, read on a worker while
+  // the view model is busy. A second start while one runs is refused.
+  NotifyFuture selectFile(const FilePicker& pick);
+  // Success "OK" with the path as data; a file that cannot be read, is no PDF, is locked
+  // or is beyond the reading's budget (PdfBudget) gives a failure with the reason.
+  static NotifyBack viewPdf(const QString& path);
   // The text of all pages in page order, NFC; nullopt (and the reason in `error`) for a
-  // file that cannot be read, is no PDF or is locked.
+  // file that cannot be read, is no PDF, is locked or is beyond the budget.
   static std::optional<QString> extractPdfText(const QString& path, QString* error = nullptr);
   static std::optional<QString> extractPdfText(const QByteArray& bytes, QString* error = nullptr);
 };

@@ -6,15 +6,19 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
 #include <exception>
 #include <vector>
 #include <stdexcept>
 
+#include "config/database_writer.h"
 #include "config/format_helpers.h"
 #include "config/record_values.h"
 #include "config/settings_cache.h"
 #include "config/sql.h"
 #include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/services/invoice_numbers.h"
 #include "modules/pos/products/services/save_product_into_import_file.h"
 
 namespace {
@@ -71,21 +75,23 @@ double numberOf(const QDomElement& element, bool dropPercent = false) {
   if (element.isNull()) return 0;
   QString text = element.text();
   if (dropPercent) text.remove(QLatin1Char('%'));
-  return toDouble(text);
+  return InvoiceNumbers::amount(text);
 }
 
 QString positionOf(qint64 line, qint64 column, const QString& why) {
   return QStringLiteral("Dòng %1, cột %2: %3").arg(line).arg(column).arg(why);
 }
 
-// A JSON value as the number it holds (a number, or a text read leniently).
+// A JSON value as the number it holds (a number, or a text read leniently); one that is
+// not finite is no readable number and counts as 0.
 double amountOf(const Json& map, const char* key) {
   if (!map.contains(key)) return 0;
   const Json& value = map[key];
-  const double amount = value.is_number() ? value.get<double>()
-                        : value.is_string() ? toDouble(QString::fromStdString(value.get<std::string>()))
-                                            : 0;
-  return RecordValue::finiteReal(amount, key);
+  if (value.is_number()) {
+    const double amount = value.get<double>();
+    return std::isfinite(amount) ? amount : 0;
+  }
+  return value.is_string() ? InvoiceNumbers::amount(QString::fromStdString(value.get<std::string>())) : 0;
 }
 RecordValue::OptText optText(const Json& map, const char* key) {
   if (!map.contains(key) || map[key].is_null()) return std::nullopt;
@@ -98,18 +104,28 @@ RecordValue::OptText optText(const Json& map, const char* key) {
 ImportXmlViewModel::ImportXmlViewModel(QObject* parent)
     : ViewModel(parent), companyTaxCode(getSettingSync(QStringLiteral("company_tax_code"))) {}
 
-NotifyBack ImportXmlViewModel::selectFile(const FilePicker& pick) {
+QString ImportXmlViewModel::busyMessage() { return QStringLiteral("Đang nhập hóa đơn, vui lòng chờ"); }
+
+NotifyFuture ImportXmlViewModel::selectFile(const FilePicker& pick) {
+  if (isLoading()) return readyNotify(NotifyBack::fail(busyMessage()));
   safeNotify();
   const std::optional<QString> path = pick ? pick() : std::nullopt;
-  NotifyBack result;
-  if (!path)
-    result = NotifyBack::fail(QStringLiteral("not_support"));
-  else if (path->isEmpty())
-    result = NotifyBack::fail(QStringLiteral("no_file_selected"));
-  else
-    result = viewXml(*path);
-  safeNotify();
-  return result;
+  if (!path || path->isEmpty()) {
+    safeNotify();
+    return readyNotify(NotifyBack::fail(path ? QStringLiteral("no_file_selected") : QStringLiteral("not_support")));
+  }
+  // A large or hostile file takes its time in the parser: the window goes on meanwhile.
+  auto busy = std::make_shared<BusyGuard>(this);
+  return QtConcurrent::run([file = *path] { return viewXml(file); }).then(this, [busy](const NotifyBack& result) {
+    return result;
+  });
+}
+
+NotifyFuture ImportXmlViewModel::saveBill(const QString& taxCode, const Json& invoice) {
+  if (isLoading()) return readyNotify(NotifyBack::fail(busyMessage()));
+  auto busy = std::make_shared<BusyGuard>(this);
+  return DatabaseWriter::run([taxCode, invoice] { return storeBill(taxCode, invoice); })
+      .then(this, [busy](const NotifyBack& result) { return result; });
 }
 
 NotifyBack ImportXmlViewModel::viewXml(const QString& path) {
@@ -149,19 +165,44 @@ NotifyBack ImportXmlViewModel::loadDocument(const QByteArray& bytes, QDomDocumen
   const QString text = decoder.decode(bytes);
   if (decoder.hasError()) return NotifyBack::fail(invalid, QStringLiteral("Tệp không phải văn bản UTF-8"));
 
-  // An e-invoice needs no DTD; one is refused before anything of it (entities) is read.
-  // A DTD may stand only before the root element, so the look stops there.
+  // The whole document is scanned as a stream before the tree is built, which costs
+  // time that grows with the square of the nesting: an e-invoice nests fewer than ten
+  // levels and carries no long texts, so a deep tree or a huge value is refused here.
+  // An e-invoice needs no DTD either; one is refused before anything of it (entities)
+  // is read.
   {
     QXmlStreamReader scan(text);
+    int depth = 0;
+    qsizetype textLength = 0;  // of the text run being read (it may come in pieces)
+    const auto refuse = [&](const QString& why) {
+      return NotifyBack::fail(invalid, positionOf(scan.lineNumber(), scan.columnNumber(), why));
+    };
     while (!scan.atEnd()) {
-      const QXmlStreamReader::TokenType token = scan.readNext();
-      if (token == QXmlStreamReader::DTD)
-        return NotifyBack::fail(invalid, positionOf(scan.lineNumber(), scan.columnNumber(),
-                                                    QStringLiteral("tệp chứa khai báo DTD")));
-      if (token == QXmlStreamReader::StartElement) break;
+      switch (scan.readNext()) {
+        case QXmlStreamReader::DTD:
+          return refuse(QStringLiteral("tệp chứa khai báo DTD"));
+        case QXmlStreamReader::StartElement:
+          if (++depth > kMaxDepth)
+            return refuse(QStringLiteral("các thẻ lồng nhau quá %1 cấp").arg(kMaxDepth));
+          for (const QXmlStreamAttribute& attribute : scan.attributes())
+            if (attribute.value().size() > kMaxTextChars)
+              return refuse(QStringLiteral("một giá trị dài quá %1 MB").arg(kMaxTextChars / (1024 * 1024)));
+          textLength = 0;
+          break;
+        case QXmlStreamReader::EndElement:
+          --depth;
+          textLength = 0;
+          break;
+        case QXmlStreamReader::Characters:
+          textLength += scan.text().size();
+          if (textLength > kMaxTextChars)
+            return refuse(QStringLiteral("một giá trị dài quá %1 MB").arg(kMaxTextChars / (1024 * 1024)));
+          break;
+        default:
+          break;
+      }
     }
-    if (scan.hasError())
-      return NotifyBack::fail(invalid, positionOf(scan.lineNumber(), scan.columnNumber(), scan.errorString()));
+    if (scan.hasError()) return refuse(scan.errorString());
   }
 
   QString error;
@@ -278,7 +319,7 @@ Json ImportXmlViewModel::parseThanhToan(const QDomElement& ndhDon) {
   return map;
 }
 
-NotifyBack ImportXmlViewModel::saveBill(const QString& taxCode, const Json& invoice) {
+NotifyBack ImportXmlViewModel::storeBill(const QString& taxCode, const Json& invoice) {
   if (!invoice.is_object() || invoice.empty()) return NotifyBack::fail(QStringLiteral("error"));
   try {
     const auto part = [&](const char* key) -> const Json& {
@@ -306,6 +347,22 @@ NotifyBack ImportXmlViewModel::saveBill(const QString& taxCode, const Json& invo
     }
 
     const Json items = invoice.contains("items") && invoice["items"].is_array() ? invoice["items"] : Json::array();
+    // The goods as the product step reads them: a quantity that is not a finite whole
+    // number refuses the invoice before anything is stored, and a price that is not
+    // finite is no readable number (0), as an amount of the invoice is.
+    Json goods = Json::array();
+    int line = 0;
+    for (const Json& item : items) {
+      ++line;
+      Json good = item;
+      const RecordValue::OptText quantity = optText(item, "quantity");
+      if (quantity && !InvoiceNumbers::quantity(*quantity, InvoiceNumbers::Fraction::Refuse))
+        return NotifyBack::fail(InvoiceNumbers::badQuantityMessage(
+            line, optText(item, "name").value_or(optText(item, "sku").value_or(QString())), *quantity));
+      if (item.is_object() && item.contains("price") && item["price"].is_string())
+        good["price"] = InvoiceNumbers::amount(QString::fromStdString(item["price"].get<std::string>()));
+      goods.push_back(std::move(good));
+    }
     BillModel bill;
     bill.name = name;
     bill.itemProducts = JsonUtil::dump(items);
@@ -334,7 +391,7 @@ NotifyBack ImportXmlViewModel::saveBill(const QString& taxCode, const Json& invo
     SqlTransaction transaction;
     BillModel::save(bill);
     int index = 0;
-    for (const Json& item : items) {
+    for (const Json& item : goods) {
       ++index;
       try {
         saveProductIntoImportFile({JsonUtil::toVariant(item)}, vatPercent, direction);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "config/async.h"
 #include "config/json.h"
 #include "config/notify_back.h"
 #include "config/view_model.h"
@@ -27,6 +28,10 @@ class ImportXmlViewModel : public ViewModel {
  public:
   // A bigger file is no e-invoice; refusing it keeps a stray pick from filling memory.
   static constexpr qint64 kMaxFileBytes = 20 * 1024 * 1024;
+  // An e-invoice nests fewer than ten levels and holds no long text; deeper nesting or a
+  // longer value is refused before the document tree is built.
+  static constexpr int kMaxDepth = 64;
+  static constexpr qsizetype kMaxTextChars = 1024 * 1024;
 
   // Asks the user for one ".xml" file: the chosen path, an empty text when nothing was
   // chosen, nullopt when no dialog could be opened. The screen passes a file dialog.
@@ -36,12 +41,15 @@ class ImportXmlViewModel : public ViewModel {
 
   QString companyTaxCode;
 
-  // "no_file_selected", "not_support", or the result of viewXml for the chosen path.
-  NotifyBack selectFile(const FilePicker& pick);
+  // "no_file_selected", "not_support", or the result of viewXml for the chosen path, read
+  // on a worker while the view model is busy. A second start while one runs is refused
+  // with busyMessage().
+  NotifyFuture selectFile(const FilePicker& pick);
   // Success "OK" with the XmlInvoice as data. A file that cannot be read, is too big, is
-  // not UTF-8, is not well-formed, carries a DTD or lacks TTChung or NDHDon gives a
+  // not UTF-8, is not well-formed, carries a DTD, nests deeper than kMaxDepth, holds a
+  // value longer than kMaxTextChars or lacks TTChung or NDHDon gives a
   // failure with the reason (and the parser's line and column) in catchError.
-  NotifyBack viewXml(const QString& path);
+  static NotifyBack viewXml(const QString& path);
   // The same for text already read (the benchmark and tests).
   static NotifyBack parseXml(const QByteArray& bytes);
   // The guards of every e-invoice read, shared with the portal import: the file read
@@ -51,10 +59,15 @@ class ImportXmlViewModel : public ViewModel {
   // The first element of that exact name in document order; null when there is none.
   static QDomElement firstInDocument(const QDomDocument& doc, const char* name);
 
+  // storeBill on a worker connection while the view model is busy; refused with
+  // busyMessage() while another import step runs.
+  NotifyFuture saveBill(const QString& companyTaxCode, const Json& invoice);
   // Stores the invoice and its goods as one unit: a failing line stores nothing and the
   // message names it. Duplicates (same code, total, type and date) give
   // "Hóa đơn đã tồn tại". Success "OK" with the stored BillModel as data.
-  NotifyBack saveBill(const QString& companyTaxCode, const Json& invoice);
+  static NotifyBack storeBill(const QString& companyTaxCode, const Json& invoice);
+  // The answer to a second start while an import step runs.
+  static QString busyMessage();
 
   // The invoice map of a document that passed loadDocument.
   static NotifyBack parseDocument(const QDomDocument& doc);

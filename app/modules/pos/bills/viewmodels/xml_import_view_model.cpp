@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <set>
 #include <stdexcept>
 
 #include "config/format_helpers.h"
@@ -13,6 +15,7 @@
 #include "config/settings_cache.h"
 #include "config/sql.h"
 #include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/services/invoice_numbers.h"
 #include "modules/pos/bills/viewmodels/import_xml_view_model.h"
 #include "modules/pos/carts/models/cart_item_model.h"
 #include "modules/pos/carts/models/cart_model.h"
@@ -48,7 +51,10 @@ Party partyOf(const QDomElement& ndhDon, const char* tag) {
 }  // namespace
 
 XmlImportViewModel::XmlImportViewModel(QObject* parent)
-    : ViewModel(parent), companyTaxCode(getSettingSync(QStringLiteral("company_tax_code"))) {}
+    : XmlImportViewModel(getSettingSync(QStringLiteral("company_tax_code")), parent) {}
+
+XmlImportViewModel::XmlImportViewModel(const QString& taxCode, QObject* parent)
+    : ViewModel(parent), companyTaxCode(taxCode) {}
 
 XmlImportViewModel::Outcome XmlImportViewModel::outcomeOf(const NotifyBack& result) {
   return static_cast<Outcome>(result.data.toInt());
@@ -59,7 +65,8 @@ QString XmlImportViewModel::getXmlValue(const QDomElement& element, const QStrin
   return child.isNull() ? QString(QLatin1String("")) : child.text();
 }
 
-NotifyBack XmlImportViewModel::printDownloadedJson(const QString& appDir, const Report& report) {
+NotifyBack XmlImportViewModel::printDownloadedJson(const QString& appDir, const Report& report,
+                                                   const Progress& progress) {
   if (appDir.isEmpty()) return NotifyBack::fail(QStringLiteral("❌ Không tìm thấy đường dẫn chứa Dữ liệu cần lấy"));
   const QString listPath = QDir(appDir).filePath(QStringLiteral("danh-sach-tai-ve.json"));
   QFile file(listPath);
@@ -69,9 +76,12 @@ NotifyBack XmlImportViewModel::printDownloadedJson(const QString& appDir, const 
   if (!list.is_array())
     return NotifyBack::fail(QStringLiteral("❌ Danh sách hóa đơn tải về không đúng định dạng"), listPath);
 
+  const auto names = [](const Json& entry) { return entry.is_object() && entry.contains("path") && entry["path"].is_string(); };
+  const int total = int(std::count_if(list.begin(), list.end(), names));
+  if (progress) progress(0, total);
   int named = 0, stored = 0, present = 0, refused = 0, failed = 0;
   for (const Json& entry : list) {
-    if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) continue;
+    if (!names(entry)) continue;
     ++named;
     const QString folder = JsonUtil::text(entry, "path");
     const NotifyBack one = readInvoiceXml(QDir(folder).filePath(QStringLiteral("invoice.xml")));
@@ -84,6 +94,7 @@ NotifyBack XmlImportViewModel::printDownloadedJson(const QString& appDir, const 
         if (report) report(NotifyBack::fail(one.message, folder));
         break;
     }
+    if (progress) progress(named, total);
   }
   const QString counts = QStringLiteral("Đã lưu %1, đã có %2, bị từ chối %3, lỗi %4")
                              .arg(stored).arg(present).arg(refused).arg(failed);
@@ -148,12 +159,13 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
     const QDomElement lt = tToan.firstChildElement(QStringLiteral("THTTLTSuat")).firstChildElement(QStringLiteral("LTSuat"));
     QString rateText = lt.isNull() ? QStringLiteral("0") : getXmlValue(lt, QStringLiteral("TSuat"));
     rateText.remove(QLatin1Char('%'));
-    const double rate = toDouble(rateText);
+    const double rate = InvoiceNumbers::amount(rateText);
     QString totalText = getXmlValue(tToan, QStringLiteral("TgTCThue"));
     totalText.remove(QLatin1Char('%'));
-    const double total = toDouble(totalText);
-    const double vatAmount = total * rate / 100;
-    const double finalTotal = total + vatAmount;
+    const double total = InvoiceNumbers::amount(totalText);
+    // Each number read is finite; what is worked out of them must be too.
+    const double vatAmount = RecordValue::finiteReal(total * rate / 100, "Tiền thuế");
+    const double finalTotal = RecordValue::finiteReal(total + vatAmount, "Tổng tiền sau thuế");
 
     if (BillModel::checkBeforeSave(date, series, direction, total))
       return refuse(QStringLiteral("Hóa đơn đã tồn tại"), Outcome::Present);
@@ -189,6 +201,8 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
     const QDomElement list = ImportXmlViewModel::firstInDocument(doc, "DSHHDVu");
     if (list.isNull()) return refuse(QStringLiteral("Danh sách sản phẩm trống. DSHHDVu trống"));
     qint64 sum = 0;
+    int index = 0;
+    std::set<qint64> placed;
     for (QDomElement item = list.firstChildElement(QStringLiteral("HHDVu")); !item.isNull();
          item = item.nextSiblingElement(QStringLiteral("HHDVu"))) {
       const QString sku = getXmlValue(item, QStringLiteral("MHHDVu"));
@@ -196,16 +210,25 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
       const QString unit = getXmlValue(item, QStringLiteral("DVTinh"));
       const QString quantityText = getXmlValue(item, QStringLiteral("SLuong"));
       const QString priceText = getXmlValue(item, QStringLiteral("DGia"));
-      const double readQuantity = std::trunc(toDouble(quantityText));
-      if (std::fabs(readQuantity) > 1e9) throw InvoiceError("Số lượng không hợp lệ: " + quantityText.toStdString());
-      const int quantity = static_cast<int>(readQuantity);
+      ++index;
+      const std::optional<int> readQuantity = InvoiceNumbers::quantity(quantityText, InvoiceNumbers::Fraction::WholePart);
+      if (!readQuantity) throw InvoiceError(InvoiceNumbers::badQuantityMessage(index, name, quantityText).toStdString());
+      const int quantity = *readQuantity;
+      const double price = InvoiceNumbers::amount(priceText);
       qDebug().noquote() << " Sản phẩm : " + name + " -- " + quantityText + ".";
       qDebug().noquote() << "quantity " + QString::number(quantity);
       saveProduct(name, priceText, quantity, sku, unit);
       CartItemModel line({.cartId = cartId, .name = name, .quantity = quantity, .sku = sku, .unitName = unit,
-                          .price = toDouble(priceText), .discount = 0});
+                          .price = price, .discount = 0});
+      RecordValue::finiteReal(line.total, "Thành tiền");
       line.totalCost = 0;
       CartItemModel::saveIntoBackend(line);
+      // The same goods at the same price and quantity twice in one invoice are two lines
+      // too: the second found the first, so it is added as a line of its own.
+      if (!placed.insert(line.id.value_or(0)).second) {
+        line.id.reset();
+        placed.insert(CartItemModel::save(cartId, false, line));
+      }
       sum += quantity;
     }
     CartModel::udpateQuantyti(cartId, sum);
@@ -244,7 +267,7 @@ void XmlImportViewModel::saveProduct(const QString& name, const QString& priceTe
   ProductModel::saveIntoBackend(product);
   if (!RecordValue::hasId(product.id)) return;
   ProductVariantModel variant;
-  variant.priceIn = toDouble(priceText);
+  variant.priceIn = InvoiceNumbers::amount(priceText);
   variant.price = variant.priceIn;
   variant.productId = *product.id;
   ProductVariantModel::saveIntoBackend(variant);

@@ -19,8 +19,14 @@ class XmlImportViewModel : public ViewModel {
   enum class Outcome { Stored, Present, Refused, Failed };
   // Hears every invoice that failed: (false, the error, its folder as catchError).
   using Report = std::function<void(const NotifyBack&)>;
+  // Hears the count of invoices read so far and of those the list names, before the
+  // first and after each one.
+  using Progress = std::function<void(int done, int total)>;
 
   explicit XmlImportViewModel(QObject* parent = nullptr);
+  // With the shop's tax code given, for an import on a worker thread (the settings cache
+  // belongs to the UI thread).
+  explicit XmlImportViewModel(const QString& companyTaxCode, QObject* parent = nullptr);
 
   QString companyTaxCode;
 
@@ -29,7 +35,7 @@ class XmlImportViewModel : public ViewModel {
   // were named and none was stored, and not all were present already, a failure with
   // the same counts. An empty folder, a missing list or a list that is no JSON array
   // gives a failure and imports nothing.
-  NotifyBack printDownloadedJson(const QString& appDir, const Report& report = {});
+  NotifyBack printDownloadedJson(const QString& appDir, const Report& report = {}, const Progress& progress = {});
   // One invoice, as one unit: a refusal keeps what was stored before it (a duplicate
   // keeps its customer), an error stores nothing of the invoice. Success "Hoàn tất".
   NotifyBack readInvoiceXml(const QString& path);

@@ -166,6 +166,13 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   toolScroll->setWidget(tools);
   column->addWidget(toolScroll);
 
+  // An XML or PDF invoice being read or stored on a worker: shown above the list while
+  // the menu waits.
+  importBusy_ = UIHelpers::loadingIndicator(QStringLiteral("Đang đọc hóa đơn…"), this);
+  importBusy_->setObjectName(QStringLiteral("importBusyIndicator"));
+  importBusy_->setVisible(false);
+  column->addWidget(importBusy_, 0, Qt::AlignHCenter);
+
   list_ = new PagedCardList(this);
   list_->setObjectName(QStringLiteral("billList"));
   list_->canLoadMore = [this] { return !vm_->isLoading() && vm_->hasMore; };
@@ -183,6 +190,8 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
 
   connect(vm_, &ViewModel::changed, this, &IndexScreen::sync);
   connect(importXmlVM_, &ViewModel::changed, this, &IndexScreen::rebuildStats);
+  connect(importXmlVM_, &ViewModel::changed, this, &IndexScreen::showImportBusy);
+  connect(importPdfVM_, &ViewModel::changed, this, &IndexScreen::showImportBusy);
   rebuildTypeButtons();
   rebuildStats();
   list_->setPaging(vm_->hasMore, true);
@@ -425,9 +434,15 @@ QString IndexScreen::titleText() {
   return translate(QStringLiteral("bill")) + QStringLiteral(" ") + translate(QStringLiteral("vat")) + QStringLiteral(" VAT");
 }
 
+bool IndexScreen::importRunning() const {
+  return importFileVM_->isLoading || importXmlVM_->isLoading() || importPdfVM_->isLoading();
+}
+
+void IndexScreen::showImportBusy() { importBusy_->setVisible(importXmlVM_->isLoading() || importPdfVM_->isLoading()); }
+
 void IndexScreen::handleMenuAction(BillAction action) {
-  // One HTML upload at a time: the menu waits for it.
-  if (importFileVM_->isLoading) return;
+  // One import at a time (HTML upload, XML or PDF reading): the menu waits for it.
+  if (importRunning()) return;
   switch (action) {
     case BillAction::select:
       selection_.startSelecting();
@@ -471,25 +486,28 @@ void IndexScreen::deleteSelected() {
 }
 
 void IndexScreen::importXml() {
-  const NotifyBack picked = importXmlVM_->selectFile(filePicker);
-  if (!picked.status) {
-    // No choice, or no dialog, is no news; a file that could not be read is.
-    const bool quiet = picked.message == QLatin1String("no_file_selected") || picked.message == QLatin1String("not_support");
-    if (!quiet) UIHelpers::showSnackBar(this, picked);
-    return;
-  }
-  Navigator* navigator = Navigator::of(this);
-  if (!navigator) return;
-  const Json invoice = picked.data.value<XmlInvoice>().map;
-  navigator
-      ->push([invoice](RouteContext&) -> QWidget* { return new XmlPreviewPage(invoice); },
-             QStringLiteral("xml-preview"))
-      .then(this, [this, invoice](const QVariant& answer) {
-        if (!answer.toBool()) return;
-        const NotifyBack saved = importXmlVM_->saveBill(importXmlVM_->companyTaxCode, invoice);
-        reload();
-        UIHelpers::showSnackBar(this, saved);
-      });
+  importXmlVM_->selectFile(filePicker).then(this, [this](const NotifyBack& picked) {
+    if (!picked.status) {
+      // No choice, or no dialog, is no news; a file that could not be read is.
+      const bool quiet =
+          picked.message == QLatin1String("no_file_selected") || picked.message == QLatin1String("not_support");
+      if (!quiet) UIHelpers::showSnackBar(this, picked);
+      return;
+    }
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator) return;
+    const Json invoice = picked.data.value<XmlInvoice>().map;
+    navigator
+        ->push([invoice](RouteContext&) -> QWidget* { return new XmlPreviewPage(invoice); },
+               QStringLiteral("xml-preview"))
+        .then(this, [this, invoice](const QVariant& answer) {
+          if (!answer.toBool()) return;
+          importXmlVM_->saveBill(importXmlVM_->companyTaxCode, invoice).then(this, [this](const NotifyBack& saved) {
+            reload();
+            UIHelpers::showSnackBar(this, saved);
+          });
+        });
+  });
 }
 
 // The answers of the server land only while the screen is shown (the context ends them).
@@ -509,8 +527,9 @@ void IndexScreen::showImportResult(const NotifyBack& result) {
 }
 
 void IndexScreen::runImportPdf() {
-  const NotifyBack result = importPdfVM_->selectFile(pdfPicker);
-  UIHelpers::showSnackBar(this, result);
+  importPdfVM_->selectFile(pdfPicker).then(this, [this](const NotifyBack& result) {
+    UIHelpers::showSnackBar(this, result);
+  });
 }
 
 }  // namespace bills

@@ -63,7 +63,9 @@ class IndexScreen : public QWidget {
   QPushButton* typeButton(const QString& value) const;
   ApiGoVatViewModel* vatViewModel() const { return apiGoVatVM_; }
 
+  // Menu actions wait while an import (HTML upload, XML or PDF reading) runs.
   void handleMenuAction(BillAction action);
+  bool importRunning() const;
   void toggleSelection(int index);
   // A type button pressed: the highlighted one opens the period sheet, another filters.
   void pressType(const QString& value);
@@ -90,6 +92,7 @@ class IndexScreen : public QWidget {
   void runImportHtml();
   void runImportPdf();
   void showImportResult(const NotifyBack& result);
+  void showImportBusy();
 
   BillViewModel* vm_;
   ImportXmlViewModel* importXmlVM_;
@@ -102,6 +105,7 @@ class IndexScreen : public QWidget {
   QToolButton* viewToggle_ = nullptr;
   QPushButton* buyButton_ = nullptr;
   QPushButton* sellButton_ = nullptr;
+  QWidget* importBusy_ = nullptr;
   PagedCardList* list_ = nullptr;
   QWidget* stats_ = nullptr;
   QList<ExpandableCard*> cards_;

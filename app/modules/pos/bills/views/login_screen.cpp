@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSvgRenderer>
@@ -116,6 +117,12 @@ LoginScreen::LoginScreen(RouteContext& ctx, QWidget* parent)
   column->addLayout(period);
   column->addSpacing(8);
 
+  // The import of what the helper downloaded runs after its end, invoice by invoice.
+  importProgress_ = new QProgressBar(holder);
+  importProgress_->setObjectName(QStringLiteral("importProgressBar"));
+  importProgress_->setVisible(false);
+  column->addWidget(importProgress_);
+
   loginButton_ = new LoadingButton(AppIcon::Lock, translate(QStringLiteral("login_button")), holder);
   loginButton_->setObjectName(QStringLiteral("loginButton"));
   loginButton_->setColors(QColor(0x19, 0x76, 0xd2), Qt::white);
@@ -149,8 +156,9 @@ LoginScreen::LoginScreen(RouteContext& ctx, QWidget* parent)
 }
 
 LoginScreen::~LoginScreen() {
-  // Closing the screen stops the helper at once; its end still imports what it announced.
-  if (vm_) vm_->closeOnScreenExit();
+  // "__EXIT__" with the close button's grace: the run outlives the screen, kills the helper
+  // if it has not ended by then, and its end still imports what it announced.
+  if (vm_) vm_->closePython();
 }
 
 void LoginScreen::showEvent(QShowEvent* event) {
@@ -206,6 +214,11 @@ void LoginScreen::redraw() {
   remember_->setChecked(vm_->rememberMe);
   autoLogin_->setChecked(vm_->autoLogin);
   autoLogin_->setEnabled(vm_->rememberMe);
+  importProgress_->setVisible(vm_->importing);
+  // 0 of 0: the list is still being read, the bar shows that work goes on.
+  importProgress_->setRange(0, vm_->importTotal);
+  importProgress_->setValue(vm_->importDone);
+  importProgress_->setFormat(QStringLiteral("Đang lưu hóa đơn %1/%2").arg(vm_->importDone).arg(vm_->importTotal));
   loginButton_->setBusy(vm_->isLoading);
   loginButton_->setEnabled(vm_->readyForLogin && !vm_->isLoading);
 }

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 
@@ -59,6 +60,7 @@ class LoginScreen : public QWidget {
   QComboBox* years_;
   MonthComboBox* from_;
   MonthComboBox* to_;
+  QProgressBar* importProgress_;
   LoadingButton* loginButton_;
   QPushButton* closeButton_;
   bool firstFrameDone_ = false;

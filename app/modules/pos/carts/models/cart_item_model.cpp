@@ -188,8 +188,17 @@ qint64 CartItemModel::save(qint64 cartId, bool copy, const CartItemModel& line) 
 }
 
 CartItemModel& CartItemModel::saveIntoBackend(CartItemModel& line) {
-  const QVariant matched = Sql::scalar(
-      QStringLiteral("SELECT id FROM pos_cart_items WHERE name = ? AND cart_id = ? LIMIT 1"), {line.name, line.cartId});
+  // The line written again is the stored line of its sale with the same goods, unit,
+  // price and quantity (a re-run finds its own lines). The name alone is not the line:
+  // one invoice may carry the same goods twice at two prices, and each is a line of its
+  // own that the sale's quantity counts.
+  const QVariant matched =
+      line.id ? Sql::scalar(QStringLiteral("SELECT id FROM pos_cart_items WHERE id = ? AND cart_id = ?"),
+                            {*line.id, line.cartId})
+              : Sql::scalar(QStringLiteral("SELECT id FROM pos_cart_items WHERE cart_id = ? AND name = ? AND sku IS ? "
+                                           "AND unit_name IS ? AND price IS ? AND quantity = ? ORDER BY id LIMIT 1"),
+                            {line.cartId, line.name, RecordValue::var(line.sku), RecordValue::var(line.unitName),
+                             RecordValue::var(line.price), line.quantity});
   CartSql::updateMatchedOrInsert(kTable, line.toMap(), matched, line.id);
   return line;
 }

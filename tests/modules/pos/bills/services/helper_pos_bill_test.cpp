@@ -2,7 +2,9 @@
 #include <QTest>
 
 #include "config/app_setting_helper.h"
+#include "config/async.h"
 #include "modules/pos/bills/services/helper_pos_bill.h"
+#include "modules/pos/bills/services/pdf_budget.h"
 #include "modules/pos/bills/viewmodels/import_pdf_view_model.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
@@ -10,9 +12,46 @@
 namespace {
 const QString kNull = QStringLiteral("<null>");
 QString shown(const std::optional<QString>& value) { return value.value_or(kNull); }
+
+// A PDF of `pages` pages of one text line each; `extra` goes in as one more object and
+// `size` replaces the object count of the cross-reference table and trailer.
+QByteArray pdf(int pages, const QByteArray& extra = {}, qint64 size = 0) {
+  QByteArray out = "%PDF-1.4\n";
+  QList<qint64> offsets;
+  const auto object = [&](const QByteArray& body) {
+    offsets << out.size();
+    out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  QByteArray kids;
+  for (int p = 0; p < pages; ++p) kids += QByteArray::number(4 + 2 * p) + " 0 R ";
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+  object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  for (int p = 0; p < pages; ++p) {
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+           QByteArray::number(5 + 2 * p) + " 0 R >>");
+    const QByteArray text = "BT /F1 10 Tf 40 800 Td (MST: 0101 page " + QByteArray::number(p + 1) + ") Tj ET";
+    object("<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream");
+  }
+  if (!extra.isEmpty()) object(extra);
+  const QByteArray count = QByteArray::number(size > 0 ? size : offsets.size() + 1);
+  const qint64 xref = out.size();
+  out += "xref\n0 " + count + "\n0000000000 65535 f \n";
+  for (qint64 at : offsets) out += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+  out += "trailer\n<< /Size " + count + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+  return out;
+}
+
+// A Flate stream object that inflates to `bytes` zero bytes.
+QByteArray inflatingTo(qint64 bytes) {
+  const QByteArray packed = qCompress(QByteArray(bytes, '\0'), 9).mid(4);  // zlib data without Qt's size prefix
+  return "<< /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode >>\nstream\n" + packed +
+         "\nendstream";
+}
 }  // namespace
 
-// The text extractors of the PDF invoice reading, and a file that is no PDF.
+// The text extractors of the PDF invoice reading, a file that is no PDF and files beyond
+// the reading's budget.
 class HelperPosBillTest : public QObject {
   Q_OBJECT
 
@@ -56,8 +95,43 @@ class HelperPosBillTest : public QObject {
     const NotifyBack r = vm.viewPdf(f.fileName());
     QVERIFY(!r.status);
     QVERIFY(!r.catchError.isEmpty());
-    QCOMPARE(vm.selectFile([] { return std::optional<QString>(QString()); }).message, QStringLiteral("no_file_selected"));
-    QCOMPARE(vm.selectFile([] { return std::optional<QString>(); }).message, QStringLiteral("not_support"));
+    QCOMPARE(awaitFuture(vm.selectFile([] { return std::optional<QString>(QString()); })).message,
+             QStringLiteral("no_file_selected"));
+    QCOMPARE(awaitFuture(vm.selectFile([] { return std::optional<QString>(); })).message, QStringLiteral("not_support"));
+  }
+
+  // Files beyond the reading's budget are refused with the reason before the PDF library
+  // reads them (it would take seconds and hundreds of MB on them); one within it is read.
+  void hostilePdfs_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("within the budget") << pdf(2, inflatingTo(1024 * 1024)) << QString();
+    QTest::newRow("oversized") << pdf(1) + QByteArray(PdfBudget::kMaxFileBytes, ' ') << "lớn hơn 10 MB";
+    QTest::newRow("bogus cross-reference size") << pdf(1, {}, 10000000) << "quá 100000 đối tượng";
+    QTest::newRow("count past any number") << pdf(1, {}, 0).replace("/Size 6", "/Size 99999999999999999999")
+                                           << "quá 100000 đối tượng";
+    QTest::newRow("stream inflating past the budget") << pdf(1, inflatingTo(40 * 1024 * 1024)) << "Nội dung nén";
+    QTest::newRow("too many pages") << pdf(PdfBudget::kMaxPages + 1) << "hơn 20 trang";
+  }
+  void hostilePdfs() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    TestEnv env;
+    QFile f(env.path("hd.pdf"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    ImportPdfViewModel vm;
+    const NotifyBack r = awaitFuture(vm.selectFile([&] { return std::optional<QString>(f.fileName()); }));
+    QVERIFY(!vm.isLoading());
+    if (reason.isEmpty()) {
+      QVERIFY2(r.status, qPrintable(r.catchError));
+      QVERIFY(ImportPdfViewModel::extractPdfText(bytes)->contains("page 2"));
+      return;
+    }
+    QVERIFY(!r.status);
+    QCOMPARE(r.message, QStringLiteral("Không đọc được tệp hóa đơn PDF"));
+    QVERIFY2(r.catchError.contains(reason), qPrintable(r.catchError));
   }
 };
 

@@ -139,6 +139,19 @@ class ImportAutoViewModelTest : public QObject {
     QCOMPARE(helper.runs(), 0);
     vm.login("u", "p", "c");
     QCOMPARE(texts(messages).last(), QStringLiteral("-Hệ thống đang khởi tạo, vui lòng chờ..."));
+
+    // A program the system cannot start: the start returns at once, the process is
+    // recorded (a second start is refused) until the system's answer is told.
+    env.setInstallSettings({{"helper_app_key", "K123456789ABCDE"}});
+    QFile broken(assets(env) + "/tax_tool.exe");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("#!/nonexistent/interpreter\n");
+    broken.close();
+    vm.initPythonProcess();
+    QVERIFY(vm.isLoading && vm.hasProcess());
+    QTRY_VERIFY(!vm.isLoading);
+    QVERIFY(!vm.hasProcess());
+    QVERIFY(texts(messages).last().startsWith("-Không khởi động được trình lấy dữ liệu"));
   }
 
   void stubbornHelperIsKilledAndImportOutlivesViewModel() {

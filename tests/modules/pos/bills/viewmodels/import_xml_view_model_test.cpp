@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "config/async.h"
 #include "config/sql.h"
 #include "modules/pos/bills/models/bill_model.h"
 #include "modules/pos/bills/viewmodels/import_xml_view_model.h"
@@ -83,10 +84,9 @@ class ImportXmlViewModelTest : public QObject {
 
   void saveBothDirectionsAndDuplicates() {
     TestEnv env;
-    ImportXmlViewModel vm;
-    QCOMPARE(vm.saveBill("0101", Json::object()).message, QStringLiteral("error"));
+    QCOMPARE(ImportXmlViewModel::storeBill("0101", Json::object()).message, QStringLiteral("error"));
 
-    const NotifyBack sale = vm.saveBill("0101", parsed(invoiceXml()));
+    const NotifyBack sale = ImportXmlViewModel::storeBill("0101", parsed(invoiceXml()));
     QVERIFY2(sale.status, qPrintable(sale.message));
     const BillModel stored = sale.data.value<BillModel>();
     QCOMPARE(*stored.type, QStringLiteral("out"));
@@ -99,22 +99,22 @@ class ImportXmlViewModelTest : public QObject {
     QCOMPARE(count("pos_products"), 2);
     QCOMPARE(Sql::scalar("SELECT type FROM pos_inventory_logs LIMIT 1").toString(), QStringLiteral("out"));
 
-    QCOMPARE(vm.saveBill("0101", parsed(invoiceXml())).message, QStringLiteral("Hóa đơn đã tồn tại"));
-    const NotifyBack purchase = vm.saveBill("9999", parsed(invoiceXml()));  // same invoice, other direction
+    QCOMPARE(ImportXmlViewModel::storeBill("0101", parsed(invoiceXml())).message, QStringLiteral("Hóa đơn đã tồn tại"));
+    const NotifyBack purchase = ImportXmlViewModel::storeBill("9999", parsed(invoiceXml()));  // same invoice, other direction
     QVERIFY(purchase.status);
     QCOMPARE(*purchase.data.value<BillModel>().name, QStringLiteral("Công ty A"));
     QCOMPARE(count("pos_bills"), 2);
 
     // No shop tax code: an empty seller MST is a sale, a missing one a purchase.
     TestEnv fresh;
-    QCOMPARE(*vm.saveBill("", parsed(invoiceXml(""))).data.value<BillModel>().type, QStringLiteral("out"));
+    QCOMPARE(*ImportXmlViewModel::storeBill("", parsed(invoiceXml(""))).data.value<BillModel>().type, QStringLiteral("out"));
     QByteArray noMst = invoiceXml("X");
     noMst.replace("<MST>X</MST>", "");
     noMst.replace("C25TAA", "C25TAB");
-    QCOMPARE(*vm.saveBill("", parsed(noMst)).data.value<BillModel>().type, QStringLiteral("in"));
+    QCOMPARE(*ImportXmlViewModel::storeBill("", parsed(noMst)).data.value<BillModel>().type, QStringLiteral("in"));
 
     // Without TToan the amounts are 0 and the final total the StockTotalAmount.
-    const NotifyBack bare = vm.saveBill("", parsed(invoiceXml("1", "").replace("C25TAA", "C25TAC")));
+    const NotifyBack bare = ImportXmlViewModel::storeBill("", parsed(invoiceXml("1", "").replace("C25TAA", "C25TAC")));
     QCOMPARE(bare.data.value<BillModel>().finalTotal, 777.0);
     QCOMPARE(bare.data.value<BillModel>().total, 0.0);
   }
@@ -138,6 +138,24 @@ class ImportXmlViewModelTest : public QObject {
                                       << "";
     QTest::newRow("item without name") << invoiceXml("0101", "default", "<MHHDVu>SP2</MHHDVu>")
                                        << "Dòng hàng 2 (SP2)" << "";
+    // A quantity goes into the stock: only a finite whole number is one.
+    for (const char* quantity : {"nan", "2.5", "inf", "1e999", "-1e20"})
+      QTest::newRow(qPrintable(QStringLiteral("quantity %1").arg(quantity)))
+          << invoiceXml("0101", "default", "<MHHDVu>SP2</MHHDVu><THHDVu>Cáp</THHDVu><SLuong>" + QByteArray(quantity) +
+                                               "</SLuong>")
+          << "Dòng hàng 2 (Cáp): số lượng" << "";
+    // Nesting and long values are refused by the pre-scan, before the document tree.
+    const auto nested = [&whole](int levels) {
+      return QByteArray(whole).replace("<MCCQT>", QByteArray("<x>").repeated(levels) +
+                                                      QByteArray("</x>").repeated(levels) + "<MCCQT>");
+    };
+    QTest::newRow("depth 65") << nested(64) << "Tệp hóa đơn XML không hợp lệ" << "lồng nhau quá 64 cấp";
+    QTest::newRow("depth 40,000") << nested(39999) << "Tệp hóa đơn XML không hợp lệ" << "lồng nhau quá 64 cấp";
+    QTest::newRow("2 MB text value") << QByteArray(whole).replace("Ốp lưng", QByteArray(2 * 1024 * 1024, 'a'))
+                                     << "Tệp hóa đơn XML không hợp lệ" << "dài quá 1 MB";
+    QTest::newRow("2 MB attribute value")
+        << QByteArray(whole).replace("<HDon>", "<HDon a=\"" + QByteArray(2 * 1024 * 1024, 'a') + "\">")
+        << "Tệp hóa đơn XML không hợp lệ" << "dài quá 1 MB";
   }
   void failuresStoreNothing() {
     QFETCH(QByteArray, xml);
@@ -150,8 +168,8 @@ class ImportXmlViewModelTest : public QObject {
     file.write(xml);
     file.close();
     ImportXmlViewModel vm;
-    NotifyBack result = vm.selectFile([&] { return std::optional<QString>(path); });
-    if (result.status) result = vm.saveBill("0101", result.data.value<XmlInvoice>().map);
+    NotifyBack result = awaitFuture(vm.selectFile([&] { return std::optional<QString>(path); }));
+    if (result.status) result = awaitFuture(vm.saveBill("0101", result.data.value<XmlInvoice>().map));
     QVERIFY(!result.status);
     QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
     QVERIFY2(result.catchError.contains(detail), qPrintable(result.catchError));
@@ -159,11 +177,58 @@ class ImportXmlViewModelTest : public QObject {
       QCOMPARE(count(table), 0);
   }
 
+  // Amounts that are not finite numbers read as unreadable ones (0); nesting up to the
+  // limit is an invoice.
+  void nonFiniteAmountsReadAsZero() {
+    TestEnv env;
+    QByteArray xml = invoiceXml("0101",
+                                "<TToan><THTTLTSuat><LTSuat><TSuat>inf%</TSuat></LTSuat></THTTLTSuat><TgTCThue>inf"
+                                "</TgTCThue><TgTThue>nan</TgTThue><TTCKTMai>-inf</TTCKTMai><TgTTTBSo>1e999</TgTTTBSo>"
+                                "</TToan>");
+    xml.replace("<DGia>100</DGia>", "<DGia>inf</DGia>");
+    xml.replace("<MCCQT>", QByteArray("<x>").repeated(63) + QByteArray("</x>").repeated(63) + "<MCCQT>");
+    const Json map = parsed(xml);
+    for (const char* key : {"vatPercent", "total", "vatAmount", "discount_amount", "finalTotal"})
+      QCOMPARE(map[key].get<double>(), 0.0);
+    const NotifyBack saved = ImportXmlViewModel::storeBill("0101", map);
+    QVERIFY2(saved.status, qPrintable(saved.message));
+    QCOMPARE(Sql::scalar("SELECT total + vat_amount + vat_percent + final_total FROM pos_bills").toDouble(), 0.0);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants WHERE price_in = 0").toInt(), 1);
+    QCOMPARE(Sql::scalar("SELECT sum(quantity) FROM pos_inventory_movements").toInt(), 4);
+  }
+
+  // Reading and storing run on workers: the view model is busy meanwhile and refuses a
+  // second start; the result still arrives.
+  void workerRunsAndRefusesASecondStart() {
+    TestEnv env;
+    const QString path = env.path("invoice.xml");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(invoiceXml());
+    file.close();
+    ImportXmlViewModel vm;
+    const auto pick = [&] { return std::optional<QString>(path); };
+    // Each time the view model turns busy, both operations are tried again.
+    QStringList refused;
+    QObject::connect(&vm, &ViewModel::changed, [&] {
+      if (vm.isLoading()) refused << vm.selectFile(pick).result().message << vm.saveBill("0101", {}).result().message;
+    });
+    const NotifyBack read = awaitFuture(vm.selectFile(pick));
+    QVERIFY(read.status && !vm.isLoading());
+    QVERIFY(awaitFuture(vm.saveBill("0101", read.data.value<XmlInvoice>().map)).status);
+    QVERIFY(!vm.isLoading());
+    QCOMPARE(refused, QStringList(4, ImportXmlViewModel::busyMessage()));
+    // Stored through the worker's own connection, seen on the shared one.
+    QCOMPARE(count("pos_bills"), 1);
+    QCOMPARE(count("pos_products"), 2);
+  }
+
   void pickerAndFileFailures() {
     TestEnv env;
     ImportXmlViewModel vm;
-    QCOMPARE(vm.selectFile([] { return std::optional<QString>(QString()); }).message, QStringLiteral("no_file_selected"));
-    QCOMPARE(vm.selectFile([] { return std::optional<QString>(); }).message, QStringLiteral("not_support"));
+    QCOMPARE(awaitFuture(vm.selectFile([] { return std::optional<QString>(QString()); })).message,
+             QStringLiteral("no_file_selected"));
+    QCOMPARE(awaitFuture(vm.selectFile([] { return std::optional<QString>(); })).message, QStringLiteral("not_support"));
     QCOMPARE(vm.viewXml(env.path("missing.xml")).message, QStringLiteral("Không đọc được tệp hóa đơn XML"));
     QFile big(env.path("big.xml"));
     QVERIFY(big.open(QIODevice::WriteOnly));

@@ -111,6 +111,67 @@ class XmlImportViewModelTest : public QObject {
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_products WHERE sku IN ('SP2','SP3')").toInt(), 0);
   }
 
+  // The same goods twice in one invoice (at two prices, or the very same line) are lines
+  // of their own, so the lines add up to the sale's quantity; a re-run adds none.
+  void sameNamedLinesStayApart() {
+    TestEnv env;
+    env.setSetting("company_tax_code", "0202");
+    const QString root = downloadFolder(
+        env, {portalXml("C1", "700", {{"SP1", "Ốp", "1", "100"}, {"SP1", "Ốp", "2", "200"}, {"SP1", "Ốp", "1", "100"}})});
+    XmlImportViewModel vm;
+    QVERIFY(vm.printDownloadedJson(root).status);
+    QCOMPARE(Sql::scalar("SELECT group_concat(quantity || 'x' || price) FROM pos_cart_items ORDER BY id").toString(),
+             QStringLiteral("1x100.0,2x200.0,1x100.0"));
+    QCOMPARE(Sql::scalar("SELECT quantity FROM pos_carts").toInt(), 4);
+    QCOMPARE(Sql::scalar("SELECT sum(quantity) FROM pos_cart_items").toInt(), 4);
+    QCOMPARE(vm.printDownloadedJson(root).catchError, QStringLiteral("Đã lưu 0, đã có 1, bị từ chối 0, lỗi 0"));
+    QCOMPARE(count("pos_cart_items"), 3);
+  }
+
+  // Numbers that are not finite: an amount reads as 0 (a price of 0 is refused as any
+  // price not above 0), a quantity that is no finite number refuses its invoice. Nothing
+  // of a refused invoice stays and the list goes on.
+  void hostileNumbers_data() {
+    QTest::addColumn<QByteArray>("total");
+    QTest::addColumn<QByteArray>("quantity");
+    QTest::addColumn<QByteArray>("price");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("infinite total") << QByteArray("inf") << QByteArray("1") << QByteArray("100") << QString();
+    QTest::newRow("nan total") << QByteArray("nan") << QByteArray("1") << QByteArray("100") << QString();
+    QTest::newRow("nan quantity") << QByteArray("100") << QByteArray("nan") << QByteArray("100")
+                                  << "Dòng hàng 1 (Ốp): số lượng \"nan\"";
+    QTest::newRow("quantity past int") << QByteArray("100") << QByteArray("3e9") << QByteArray("100")
+                                       << "Dòng hàng 1 (Ốp): số lượng";
+    QTest::newRow("infinite price") << QByteArray("100") << QByteArray("1") << QByteArray("inf") << "priceIn";
+  }
+  void hostileNumbers() {
+    QFETCH(QByteArray, total);
+    QFETCH(QByteArray, quantity);
+    QFETCH(QByteArray, price);
+    QFETCH(QString, error);
+    TestEnv env;
+    env.setSetting("company_tax_code", "0202");
+    const QString root = downloadFolder(env, {portalXml("C1", total, {{"SP1", "Ốp", quantity, price}}),
+                                              portalXml("C2", "100", {{"SP2", "Cáp", "1", "100"}})});
+    XmlImportViewModel vm;
+    QList<NotifyBack> reported;
+    QVERIFY(vm.printDownloadedJson(root, [&](const NotifyBack& f) { reported << f; }).status);
+    if (error.isEmpty()) {
+      QVERIFY(reported.isEmpty());
+      QCOMPARE(Sql::scalar("SELECT total + vat_amount + final_total FROM pos_bills WHERE invoice_code = 'C1'").toDouble(),
+               0.0);
+      QCOMPARE(Sql::scalar("SELECT total FROM pos_carts WHERE id = 1").toDouble(), 0.0);
+      return;
+    }
+    QCOMPARE(reported.size(), 1);
+    QVERIFY2(reported[0].message.contains(error), qPrintable(reported[0].message));
+    QCOMPARE(Sql::scalar("SELECT group_concat(invoice_code) FROM pos_bills").toString(), QStringLiteral("C2"));
+    QCOMPARE(count("pos_carts"), 1);
+    QCOMPARE(count("pos_cart_items"), 1);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_products WHERE sku = 'SP1'").toInt(), 0);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_inventory_movements WHERE quantity < 0").toInt(), 0);
+  }
+
   void sameTotalInvoicesStayApart() {
     TestEnv env;
     env.setSetting("company_tax_code", "0202");

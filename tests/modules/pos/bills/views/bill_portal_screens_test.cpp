@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,6 +50,28 @@ class BillPortalScreensTest : public QObject {
                   "printf 'PYTHON_READY_FOR_LOGIN\\nCAPTCHA_START\\nPHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHdpZHRoPSI4MCIgaGVpZ2h0PSIyMCI+PHRleHQgeT0iMTUiPkFCQzwvdGV4dD48L3N2Zz4=\\nCAPTCHA_END\\n'\n" +
                       rest);
   }
+  // A download folder of `count` one-line purchases of the shop 0202, with its list file.
+  static QString downloadWithInvoices(const TestEnv& env, int count) {
+    const QString download = env.path("dl");
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) {
+      const QString folder = download + "/" + QString::number(i);
+      QDir().mkpath(folder);
+      QFile xml(folder + "/invoice.xml");
+      xml.open(QIODevice::WriteOnly);
+      xml.write("<HDon><TTChung><PBan>2.1.0</PBan><KHHDon>C" + QByteArray::number(i) +
+                "</KHHDon><NLap>2025-04-01</NLap></TTChung><NDHDon><NBan><Ten>A</Ten><MST>0101</MST></NBan><NMua>"
+                "<Ten>B</Ten><MST>0202</MST></NMua><DSHHDVu><HHDVu><MHHDVu>S1</MHHDVu><THHDVu>Op</THHDVu>"
+                "<SLuong>1</SLuong><DGia>10</DGia></HHDVu></DSHHDVu><TToan><TgTCThue>10</TgTCThue></TToan></NDHDon>"
+                "</HDon>");
+      list.push_back(Json{{"path", folder.toStdString()}});
+    }
+    QDir().mkpath(download);
+    QFile file(download + "/danh-sach-tai-ve.json");
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray::fromStdString(list.dump()));
+    return download;
+  }
   static bills::LoginScreen* openLogin(Navigator& nav) {
     nav.resize(900, 800);
     nav.show();
@@ -92,7 +115,14 @@ class BillPortalScreensTest : public QObject {
     bad.close();
     screen->pdfPicker = [&] { return std::optional<QString>(bad.fileName()); };
     screen->handleMenuAction(bills::IndexScreen::BillAction::importPdf);
+    // Read on a worker: the busy mark shows and the menu waits until the answer comes.
+    QVERIFY(screen->importRunning());
+    QVERIFY(screen->findChild<QWidget*>("importBusyIndicator")->isVisible());
+    screen->handleMenuAction(bills::IndexScreen::BillAction::sync);
     QTRY_VERIFY_WITH_TIMEOUT(snackTexts(&nav).join("|").contains("Không đọc được tệp hóa đơn PDF"), 5000);
+    QVERIFY(!screen->importRunning());
+    QVERIFY(!screen->findChild<QWidget*>("importBusyIndicator")->isVisible());
+    QCOMPARE(server.requests().size(), 1);
   }
 
   void loginGatingAndPeriodWarning() {
@@ -136,16 +166,15 @@ class BillPortalScreensTest : public QObject {
     QVERIFY(!screen->loginButton()->isEnabled());  // busy
   }
 
-  void closingDuringADownloadStopsTheHelper() {
+  // Closing the screen sends "__EXIT__" and leaves the helper its grace to read it and end
+  // by itself; the run outlives the screen and imports the folder on a worker.
+  void closingDuringADownloadGivesTheHelperItsGrace() {
     TestEnv env;
     env.setSetting("company_tax_code", "0202");
-    const QString download = env.path("dl");
-    QDir().mkpath(download);
-    QFile list(download + "/danh-sach-tai-ve.json");
-    list.open(QIODevice::WriteOnly);
-    list.write("[]");
-    list.close();
-    helper(env, "printf 'APP_DIR=" + download + "\\nLOGIN_SUCCESS\\n'; exec sleep 30");
+    const QString download = downloadWithInvoices(env, 1);
+    const QString exitLine = env.path("exit.txt");
+    helper(env, "printf 'APP_DIR=" + download + "\\nLOGIN_SUCCESS\\n'; read -r l; echo \"$l\" > '" + exitLine +
+                    "'; exit 0");
     Navigator nav(PosBillRoutes::routes());
     bills::LoginScreen* screen = openLogin(nav);
     auto* vm = ViewModelScope::lookup<ImportAutoViewModel>(screen);
@@ -154,8 +183,35 @@ class BillPortalScreensTest : public QObject {
     QVERIFY(runner);
     QSignalSpy done(runner.data(), &TaxToolRunner::done);
     nav.pop();
-    // Stopped at once, not after the close button's grace; the run still ends its import.
-    QTRY_VERIFY_WITH_TIMEOUT(done.count() == 1, 3000);
+    // Well within the 5 s grace: the helper read the line and ended by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(done.count() == 1, 4000);
+    QFile line(exitLine);
+    QVERIFY(line.open(QIODevice::ReadOnly));
+    QCOMPARE(line.readAll(), QByteArray("__EXIT__\n"));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_bills").toInt(), 1);
+  }
+
+  // The helper's end starts the import of its folder on a worker; the screen shows the
+  // count of invoices read and keeps the login inert until it ends.
+  void downloadImportShowsProgress() {
+    TestEnv env;
+    env.setSetting("company_tax_code", "0202");
+    const QString download = downloadWithInvoices(env, 3);
+    helper(env, "sleep 0.5; printf 'APP_DIR=" + download + "\\nCOMPLETED\\n'; exit 0");
+    Navigator nav(PosBillRoutes::routes());
+    bills::LoginScreen* screen = openLogin(nav);
+    auto* vm = ViewModelScope::lookup<ImportAutoViewModel>(screen);
+    auto* bar = screen->findChild<QProgressBar*>("importProgressBar");
+    QStringList shown;
+    connect(vm, &ViewModel::changed, screen, [&] {
+      if (bar->isVisible()) shown << bar->format() + (screen->loginButton()->isEnabled() ? " enabled" : "");
+    });
+    QSignalSpy messages(vm, &ImportAutoViewModel::message);
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty() && messages.last().at(0).value<NotifyBack>().message == "success", 5000);
+    QVERIFY2(shown.contains("Đang lưu hóa đơn 3/3"), qPrintable(shown.join("|")));
+    QVERIFY(!shown.join("|").contains("enabled"));
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_bills").toInt(), 3);
   }
 
   void pdfWrittenHereIsRead() {
@@ -177,7 +233,7 @@ class BillPortalScreensTest : public QObject {
     QCOMPARE(HelperPosBill::extractByKeyword(*text, {"MST"}).value_or(""), QStringLiteral("0101234567"));
     QCOMPARE(HelperPosBill::extractBetween(*text, {"Địa chỉ"}, {"Email"}).value_or(""), QStringLiteral("Huế"));
     ImportPdfViewModel vm;
-    const NotifyBack r = vm.selectFile([&] { return std::optional<QString>(path); });
+    const NotifyBack r = awaitFuture(vm.selectFile([&] { return std::optional<QString>(path); }));
     QCOMPARE(r.message, QStringLiteral("OK"));
     QCOMPARE(r.data.toString(), path);
   }

@@ -94,15 +94,25 @@ class CartItemModelTest : public QObject {
     QCOMPARE(CartItemModel::deleteById(copied), 1);
   }
 
-  void saveIntoBackendMatchesNameAndCart() {
+  // The same line written again is found; the same goods at another price or quantity
+  // are a line of their own (an invoice may carry them twice).
+  void saveIntoBackendMatchesItsOwnLine() {
     TestEnv env;
     const qint64 c = cart();
     CartItemModel imported({.cartId = c, .name = "Pin", .quantity = 1, .price = 10});
     const qint64 first = *CartItemModel::saveIntoBackend(imported).id;
-    CartItemModel again({.cartId = c, .name = "Pin", .quantity = 4, .price = 10});
+    CartItemModel again({.cartId = c, .name = "Pin", .quantity = 1, .price = 10});
     QCOMPARE(*CartItemModel::saveIntoBackend(again).id, first);
-    QCOMPARE(CartItemModel::getByCartId(c).first().quantity, 4);
-    CartItemModel other({.cartId = cart(), .name = "Pin", .quantity = 1});
+    CartItemModel dearer({.cartId = c, .name = "Pin", .quantity = 1, .price = 20});
+    QVERIFY(*CartItemModel::saveIntoBackend(dearer).id != first);
+    CartItemModel more({.cartId = c, .name = "Pin", .quantity = 4, .price = 10});
+    QVERIFY(*CartItemModel::saveIntoBackend(more).id != first);
+    QCOMPARE(CartItemModel::getByCartId(c).size(), 3);
+    // A line with its id updates that row.
+    more.quantity = 5;
+    QCOMPARE(*CartItemModel::saveIntoBackend(more).id, *more.id);
+    QCOMPARE(Sql::scalar("SELECT quantity FROM pos_cart_items WHERE id = ?", {*more.id}).toInt(), 5);
+    CartItemModel other({.cartId = cart(), .name = "Pin", .quantity = 1, .price = 10});
     QVERIFY(*CartItemModel::saveIntoBackend(other).id != first);
   }
 
