@@ -89,7 +89,7 @@ static void BM_XmlSaveBill1000(benchmark::State& state) {
     const Json invoice =
         ImportXmlViewModel::parseXml(BenchFixture::invoiceXml(1000, QStringLiteral("BENCH%1").arg(++run)))
             .data.value<XmlInvoice>()
-            .map;
+            .map();
     state.ResumeTiming();
     const NotifyBack result = ImportXmlViewModel::storeBill(QStringLiteral("0312345678"), invoice);
     if (!result.status) state.SkipWithError(result.message.toUtf8().constData());

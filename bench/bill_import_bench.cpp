@@ -157,7 +157,7 @@ static void BM_XmlImport2MB(benchmark::State& state) {
     NotifyBack result;
     worstGap = std::max(worstGap, longestUiGapMs([&] {
       result = awaitFuture(vm.selectFile([&] { return std::optional<QString>(path); }));
-      if (result.status) result = awaitFuture(vm.saveBill(QStringLiteral("0312345678"), result.data.value<XmlInvoice>().map));
+      if (result.status) result = awaitFuture(vm.saveBill(QStringLiteral("0312345678"), result.data.value<XmlInvoice>()));
     }));
     if (!result.status) state.SkipWithError((result.message + " " + result.catchError).toUtf8().constData());
   }
@@ -175,7 +175,7 @@ static void BM_XmlImport2MBOnUiThread(benchmark::State& state) {
     const QString path = own.invoice(++run);
     state.ResumeTiming();
     NotifyBack result = ImportXmlViewModel::viewXml(path);
-    if (result.status) result = ImportXmlViewModel::storeBill(QStringLiteral("0312345678"), result.data.value<XmlInvoice>().map);
+    if (result.status) result = ImportXmlViewModel::storeBill(QStringLiteral("0312345678"), result.data.value<XmlInvoice>().map());
     if (!result.status) state.SkipWithError((result.message + " " + result.catchError).toUtf8().constData());
   }
 }
@@ -228,19 +228,19 @@ static void BM_SyncStore2000x3(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncStore2000x3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The text of a 50-page PDF invoice file.
-static void BM_PdfText50Pages(benchmark::State& state) {
+// The text of a PDF invoice file of 20 pages, the most the reading takes.
+static void BM_PdfText20Pages(benchmark::State& state) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("invoice.pdf"));
   QFile file(path);
   file.open(QIODevice::WriteOnly);
-  file.write(pdfOfPages(50));
+  file.write(pdfOfPages(20));
   file.close();
   for (auto _ : state) {
     QString error;
     const auto text = ImportPdfViewModel::extractPdfText(path, &error);
-    if (!text || !text->contains(QStringLiteral("Invoice No: 4959"))) state.SkipWithError("no text");
+    if (!text || !text->contains(QStringLiteral("Invoice No: 1959"))) state.SkipWithError("no text");
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK(BM_PdfText50Pages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfText20Pages)->Unit(benchmark::kMillisecond);

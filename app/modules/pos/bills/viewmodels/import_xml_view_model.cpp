@@ -121,10 +121,10 @@ NotifyFuture ImportXmlViewModel::selectFile(const FilePicker& pick) {
   });
 }
 
-NotifyFuture ImportXmlViewModel::saveBill(const QString& taxCode, const Json& invoice) {
+NotifyFuture ImportXmlViewModel::saveBill(const QString& taxCode, const XmlInvoice& invoice) {
   if (isLoading()) return readyNotify(NotifyBack::fail(busyMessage()));
   auto busy = std::make_shared<BusyGuard>(this);
-  return DatabaseWriter::run([taxCode, invoice] { return storeBill(taxCode, invoice); })
+  return DatabaseWriter::run([taxCode, invoice] { return storeBill(taxCode, invoice.map()); })
       .then(this, [busy](const NotifyBack& result) { return result; });
 }
 
@@ -229,7 +229,7 @@ NotifyBack ImportXmlViewModel::parseDocument(const QDomDocument& doc) {
   map["items"] = parseDanhSachSanPham(ndhDon);
   const Json totals = parseThanhToan(ndhDon);
   for (auto it = totals.begin(); it != totals.end(); ++it) map[it.key()] = it.value();
-  return NotifyBack::ok(QStringLiteral("OK"), QVariant::fromValue(XmlInvoice{map}));
+  return NotifyBack::ok(QStringLiteral("OK"), QVariant::fromValue(XmlInvoice{std::make_shared<const Json>(std::move(map))}));
 }
 
 Json ImportXmlViewModel::parseTTChung(const QDomElement& ttChung) {

@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "config/async.h"
@@ -13,9 +14,11 @@
 #include "config/view_model.h"
 
 // The invoice map of one e-invoice file, with its keys in reading order (the seller,
-// buyer and item maps are stored as JSON in that order).
+// buyer and item maps are stored as JSON in that order). A handle: the map of a large
+// invoice passes through futures, QVariants and the preview without being copied.
 struct XmlInvoice {
-  Json map = Json::object();
+  std::shared_ptr<const Json> shared = std::make_shared<const Json>(Json::object());
+  const Json& map() const { return *shared; }
 };
 Q_DECLARE_METATYPE(XmlInvoice)
 
@@ -61,7 +64,7 @@ class ImportXmlViewModel : public ViewModel {
 
   // storeBill on a worker connection while the view model is busy; refused with
   // busyMessage() while another import step runs.
-  NotifyFuture saveBill(const QString& companyTaxCode, const Json& invoice);
+  NotifyFuture saveBill(const QString& companyTaxCode, const XmlInvoice& invoice);
   // Stores the invoice and its goods as one unit: a failing line stores nothing and the
   // message names it. Duplicates (same code, total, type and date) give
   // "Hóa đơn đã tồn tại". Success "OK" with the stored BillModel as data.

@@ -496,9 +496,9 @@ void IndexScreen::importXml() {
     }
     Navigator* navigator = Navigator::of(this);
     if (!navigator) return;
-    const Json invoice = picked.data.value<XmlInvoice>().map;
+    const XmlInvoice invoice = picked.data.value<XmlInvoice>();
     navigator
-        ->push([invoice](RouteContext&) -> QWidget* { return new XmlPreviewPage(invoice); },
+        ->push([invoice](RouteContext&) -> QWidget* { return new XmlPreviewPage(invoice.map()); },
                QStringLiteral("xml-preview"))
         .then(this, [this, invoice](const QVariant& answer) {
           if (!answer.toBool()) return;

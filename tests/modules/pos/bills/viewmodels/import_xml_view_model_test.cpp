@@ -47,7 +47,7 @@ class ImportXmlViewModelTest : public QObject {
   static Json parsed(const QByteArray& xml) {
     const NotifyBack r = ImportXmlViewModel::parseXml(xml);
     if (!r.status) qWarning() << r.message << r.catchError;
-    return r.data.value<XmlInvoice>().map;
+    return r.data.value<XmlInvoice>().map();
   }
   static int count(const char* table) { return Sql::scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
 
@@ -169,7 +169,7 @@ class ImportXmlViewModelTest : public QObject {
     file.close();
     ImportXmlViewModel vm;
     NotifyBack result = awaitFuture(vm.selectFile([&] { return std::optional<QString>(path); }));
-    if (result.status) result = awaitFuture(vm.saveBill("0101", result.data.value<XmlInvoice>().map));
+    if (result.status) result = awaitFuture(vm.saveBill("0101", result.data.value<XmlInvoice>()));
     QVERIFY(!result.status);
     QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
     QVERIFY2(result.catchError.contains(detail), qPrintable(result.catchError));
@@ -215,7 +215,7 @@ class ImportXmlViewModelTest : public QObject {
     });
     const NotifyBack read = awaitFuture(vm.selectFile(pick));
     QVERIFY(read.status && !vm.isLoading());
-    QVERIFY(awaitFuture(vm.saveBill("0101", read.data.value<XmlInvoice>().map)).status);
+    QVERIFY(awaitFuture(vm.saveBill("0101", read.data.value<XmlInvoice>())).status);
     QVERIFY(!vm.isLoading());
     QCOMPARE(refused, QStringList(4, ImportXmlViewModel::busyMessage()));
     // Stored through the worker's own connection, seen on the shared one.
