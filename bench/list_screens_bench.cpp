@@ -2,14 +2,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include "bench_fixture.h"
 #include "modules/pos/carts/pos_cart_routes.h"
 #include "modules/pos/products/products_routes.h"
 #include "modules/pos/stocks/stocks_routes.h"
-#include "modules/pos/widgets/expandable_card.h"
+#include "modules/pos/widgets/paged_card_list.h"
 #include "sales_fixture.h"
 #include "ui/navigator.h"
 
@@ -31,25 +30,19 @@ void ensureData(int route) {
   if (QLatin1String(kRoutes[route].name) == QLatin1String("/pos-cart")) BenchFixture::ensureSales();
 }
 
-int cardCount(QWidget* root) { return int(root->findChildren<ExpandableCard*>().size()); }
+PagedCardList* listOf(QWidget* root) { return root->findChild<PagedCardList*>(); }
 
-// Runs the event loop until `root` shows at least `cards` cards (or 30 s pass).
+// Runs the event loop until the route's list shows at least `cards` cards (or 30 s pass).
 bool waitForCards(QWidget* root, int cards) {
   QElapsedTimer clock;
   clock.start();
-  while (cardCount(root) < cards) {
+  PagedCardList* list = nullptr;
+  while (!(list = listOf(root)) || list->cards().size() < cards) {
     if (clock.elapsed() > 30000) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   QCoreApplication::processEvents();
   return true;
-}
-
-QScrollArea* listOf(QWidget* root) {
-  QScrollArea* best = nullptr;
-  for (QScrollArea* area : root->findChildren<QScrollArea*>())
-    if (!best || area->height() > best->height()) best = area;
-  return best;
 }
 
 }  // namespace
@@ -80,12 +73,13 @@ static void BM_ListScreenAppendPage(benchmark::State& state) {
   nav.show();
   nav.pushNamed(QString::fromLatin1(kRoutes[route].name));
   if (!waitForCards(&nav, 20)) return state.SkipWithError("no first page");
-  int shown = cardCount(&nav);
+  PagedCardList* list = listOf(&nav);
+  int shown = int(list->cards().size());
   for (auto _ : state) {
-    QScrollBar* bar = listOf(&nav)->verticalScrollBar();
+    QScrollBar* bar = list->verticalScrollBar();
     bar->setValue(bar->maximum());
     if (!waitForCards(&nav, shown + 20)) return state.SkipWithError("no further page");
-    shown = cardCount(&nav);
+    shown = int(list->cards().size());
   }
   state.counters["cards"] = shown;
 }

@@ -28,6 +28,7 @@ namespace {
 const QColor kBlue(0x21, 0x96, 0xf3);
 const QColor kRed(0xf4, 0x43, 0x36);
 const QColor kDark(0x42, 0x42, 0x42);
+const QColor kGrey(0x75, 0x75, 0x75);
 
 }  // namespace
 
@@ -132,13 +133,20 @@ ExpandableCard* IndexScreen::buildCard(int index) {
       line->setObjectName(QStringLiteral("variantLine"));
       auto* row = new QHBoxLayout(line);
       row->setContentsMargins(0, 2, 0, 2);
-      auto* text = new QLabel(line);
-      text->setTextFormat(Qt::RichText);
-      text->setText(QStringLiteral("%1&nbsp;&nbsp;<span style='color:#757575'>%2, </span>"
-                                   "<span style='color:#212121; font-weight:500'>%3</span>")
-                        .arg(variant.name.value_or(QStringLiteral("Variant")).toHtmlEscaped(), formatMoney(variant.priceIn).toHtmlEscaped(),
-                             formatMoney(variant.price).toHtmlEscaped()));
-      row->addWidget(text, 1);
+      // Plain labels: a rich-text label builds a text document of its own, and a page
+      // of products has dozens of variant lines.
+      row->setSpacing(0);
+      row->addWidget(new QLabel(variant.name.value_or(QStringLiteral("Variant")) + QStringLiteral("  "), line));
+      auto* priceIn = new QLabel(formatMoney(variant.priceIn) + QStringLiteral(", "), line);
+      ListRowParts::setTextColor(priceIn, kGrey);
+      row->addWidget(priceIn);
+      auto* price = new QLabel(formatMoney(variant.price), line);
+      ListRowParts::setTextColor(price, QColor(0x21, 0x21, 0x21));
+      QFont medium = price->font();
+      medium.setWeight(QFont::Medium);
+      price->setFont(medium);
+      row->addWidget(price);
+      row->addStretch(1);
       auto* stock = new QPushButton(QStringLiteral("%1 %2").arg(variant.stockQuantity.value_or(0)).arg(unitName), line);
       stock->setObjectName(QStringLiteral("stockButton"));
       ListRowParts::makeLinkButton(stock, kBlue);
