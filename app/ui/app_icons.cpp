@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -214,6 +216,7 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
       p.setPen(Qt::NoPen);
       p.setBrush(c);
       p.drawPolygon(QPolygonF({QPointF(9, 15), QPointF(13, 9), QPointF(16, 13), QPointF(17.5, 11.5), QPointF(19.5, 15)}));
+      return;
     case AppIcon::Cloud: return drawCloud(p, c);
     case AppIcon::CloudOff:
       drawCloud(p, c);
@@ -433,28 +436,66 @@ void draw(QPainter& p, AppIcon which, const QColor& c) {
   }
 }
 
+// Every list card shows several icons; each icon is drawn once per colour, size and
+// screen density and then shared (QPixmap and QIcon copies share their data). The set
+// of colours is the code's own, so the caches stay small. UI thread only.
+struct PixmapKey {
+  AppIcon icon;
+  QRgb color;
+  int size;
+  qreal dpr;
+  bool operator==(const PixmapKey&) const = default;
+};
+size_t qHash(const PixmapKey& k, size_t seed = 0) { return qHashMulti(seed, int(k.icon), k.color, k.size, k.dpr); }
+
+struct IconKey {
+  AppIcon icon;
+  QRgb color;
+  bool operator==(const IconKey&) const = default;
+};
+size_t qHash(const IconKey& k, size_t seed = 0) { return qHashMulti(seed, int(k.icon), k.color); }
+
+QPixmap drawPixmap(AppIcon which, const QColor& color, int size, qreal dpr) {
+  const int side = qMax(1, qRound(size * dpr));
+  QPixmap pm(side, side);
+  pm.fill(Qt::transparent);
+  {
+    // The painter must end before the pixmap is copied out: a pixmap that leaves with an
+    // active paint engine is later destroyed inside that engine.
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(side / 24.0, side / 24.0);
+    draw(p, which, color);
+  }
+  pm.setDevicePixelRatio(dpr);
+  return pm;
+}
+
 }  // namespace
 
 namespace AppIcons {
 
-QPixmap pixmap(AppIcon which, const QColor& color, int size) {
-  QPixmap pm(size, size);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  p.scale(size / 24.0, size / 24.0);
-  draw(p, which, color);
-  return pm;
+QPixmap pixmap(AppIcon which, const QColor& color, int size, qreal devicePixelRatio) {
+  static QHash<PixmapKey, QPixmap> cache;
+  const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : (qApp ? qApp->devicePixelRatio() : 1.0);
+  const PixmapKey key{which, color.rgba(), size, dpr};
+  auto found = cache.constFind(key);
+  if (found != cache.constEnd()) return *found;
+  return *cache.insert(key, drawPixmap(which, color, size, dpr));
 }
 
 QIcon icon(AppIcon which, const QColor& color) {
+  static QHash<IconKey, QIcon> cache;
+  const IconKey key{which, color.rgba()};
+  auto found = cache.constFind(key);
+  if (found != cache.constEnd()) return *found;
   QIcon result;
-  for (int size : {16, 24, 32, 48}) result.addPixmap(pixmap(which, color, size));
+  for (int size : {16, 24, 32, 48}) result.addPixmap(pixmap(which, color, size, 1.0));
   QColor disabled = color;
   disabled.setAlpha(90);
-  for (int size : {16, 24, 32, 48}) result.addPixmap(pixmap(which, disabled, size), QIcon::Disabled);
-  return result;
+  for (int size : {16, 24, 32, 48}) result.addPixmap(pixmap(which, disabled, size, 1.0), QIcon::Disabled);
+  return *cache.insert(key, result);
 }
 
 }  // namespace AppIcons

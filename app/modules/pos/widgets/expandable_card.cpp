@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -13,7 +14,6 @@
 ExpandableCard::ExpandableCard(QWidget* head, QWidget* body, QWidget* parent)
     : QFrame(parent), head_(head), body_(body), pressTimer_(new QTimer(this)) {
   setObjectName(QStringLiteral("expandableCard"));
-  setAttribute(Qt::WA_StyledBackground);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 8, 12, 8);
   column->setSpacing(4);
@@ -62,21 +62,40 @@ void ExpandableCard::setExpanded(bool expanded, bool animate) {
 }
 
 void ExpandableCard::setSelected(bool selected) {
+  if (selected == selected_) return;
   selected_ = selected;
   applyStyle();
 }
 
 void ExpandableCard::setFramed(bool framed) {
+  if (framed == framed_) return;
   framed_ = framed;
   applyStyle();
 }
 
 void ExpandableCard::applyStyle() {
+  // The card paints its own frame: a style sheet per card would give each of the list's
+  // hundreds of cards (and their children) a style of their own to resolve.
   arrow_->setPixmap(AppIcons::pixmap(expanded_ ? AppIcon::ChevronUp : AppIcon::ChevronDown, QColor(0x61, 0x61, 0x61), 20));
-  // Blue at 10 % opacity over the card's white.
-  setStyleSheet(QStringLiteral("#expandableCard { background: %1; border: %2; border-radius: 6px; }")
-                    .arg(selected_ ? QStringLiteral("rgba(33, 150, 243, 26)") : QStringLiteral("white"),
-                         framed_ ? QStringLiteral("2px solid #d32f2f") : QStringLiteral("1px solid #e0e0e0")));
+  update();
+}
+
+void ExpandableCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal border = framed_ ? 2 : 1;
+  const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(box, 6, 6);
+  // Selected: blue at 10 % opacity over the card's white.
+  if (selected_) {
+    p.setBrush(QColor(33, 150, 243, 26));
+    p.drawRoundedRect(box, 6, 6);
+  }
+  p.setPen(QPen(framed_ ? QColor(0xd3, 0x2f, 0x2f) : QColor(0xe0, 0xe0, 0xe0), border));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(box, 6, 6);
 }
 
 void ExpandableCard::mousePressEvent(QMouseEvent* event) {

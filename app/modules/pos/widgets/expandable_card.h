@@ -38,6 +38,7 @@ class ExpandableCard : public QFrame {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void applyStyle();

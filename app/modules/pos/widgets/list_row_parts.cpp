@@ -1,9 +1,13 @@
 #include "modules/pos/widgets/list_row_parts.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QLineEdit>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,8 +22,10 @@ ListSearchBar::ListSearchBar(const QString& labelKey, const QString& addTooltipK
   label->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
   column->addWidget(label);
   auto* row = new QHBoxLayout;
-  add_ = ListRowParts::iconButton(AppIcon::AddCircle, QColor(0x21, 0x96, 0xf3), addTooltipKey, "addButton", this);
-  row->addWidget(add_);
+  if (!addTooltipKey.isEmpty()) {
+    add_ = ListRowParts::iconButton(AppIcon::AddCircle, QColor(0x21, 0x96, 0xf3), addTooltipKey, "addButton", this);
+    row->addWidget(add_);
+  }
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("searchLineEdit"));
   field_->setPlaceholderText(translate(QStringLiteral("input_keywork_search")));
@@ -28,7 +34,18 @@ ListSearchBar::ListSearchBar(const QString& labelKey, const QString& addTooltipK
   search_ = ListRowParts::iconButton(AppIcon::Search, QColor(0x42, 0x42, 0x42), QStringLiteral("search"), "searchButton", this);
   row->addWidget(search_);
   column->addLayout(row);
+  pause_ = new QTimer(this);
+  pause_->setSingleShot(true);
+  pause_->setInterval(kPauseMs);
+  connect(pause_, &QTimer::timeout, this, [this] { Q_EMIT searched(field_->text()); });
+  connect(field_, &QLineEdit::textEdited, pause_, qOverload<>(&QTimer::start));
+  connect(field_, &QLineEdit::returnPressed, this, [this] {
+    pause_->stop();
+    Q_EMIT searched(field_->text());
+  });
 }
+
+void ListSearchBar::cancelPending() { pause_->stop(); }
 
 namespace ListRowParts {
 
@@ -39,14 +56,32 @@ QFuture<bool> confirmDelete(QWidget* context, qsizetype count) {
                                       QStringLiteral("agree"));
 }
 
-QLabel* idAvatar(qint64 id, QWidget* parent) {
-  auto* avatar = new QLabel(QString::number(id), parent);
-  avatar->setObjectName(QStringLiteral("idAvatar"));
-  avatar->setAlignment(Qt::AlignCenter);
-  avatar->setFixedSize(36, 36);
-  avatar->setStyleSheet(QStringLiteral("background: #bbdefb; color: #0d47a1; border-radius: 18px; font-weight: bold;"));
-  return avatar;
-}
+namespace {
+// The id in a light blue disc, painted by the label itself (no style sheet per row).
+class IdAvatar : public QLabel {
+ public:
+  IdAvatar(qint64 id, QWidget* parent) : QLabel(QString::number(id), parent) {
+    setObjectName(QStringLiteral("idAvatar"));
+    setAlignment(Qt::AlignCenter);
+    setFixedSize(36, 36);
+    setTextColor(this, QColor(0x0d, 0x47, 0xa1), true);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter p(this);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0xbb, 0xde, 0xfb));
+      p.drawEllipse(QRectF(rect()));
+    }
+    QLabel::paintEvent(event);
+  }
+};
+}  // namespace
+
+QLabel* idAvatar(qint64 id, QWidget* parent) { return new IdAvatar(id, parent); }
 
 QWidget* leadingMark(bool selecting, bool selected, qint64 id, QWidget* parent, std::function<void()> onToggle) {
   if (!selecting) return idAvatar(id, parent);
@@ -67,6 +102,40 @@ QToolButton* iconButton(AppIcon icon, const QColor& color, const QString& toolti
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
   return button;
+}
+
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Plain);
+  setTextColor(line, QColor(0xe0, 0xe0, 0xe0));
+  return line;
+}
+
+void setTextColor(QWidget* widget, const QColor& color, bool bold) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, color);
+  palette.setColor(QPalette::ButtonText, color);
+  palette.setColor(QPalette::Text, color);
+  widget->setPalette(palette);
+  if (bold) {
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+  }
+}
+
+void setCaption(QWidget* label) {
+  setTextColor(label, QColor(0x75, 0x75, 0x75));
+  QFont font = label->font();
+  font.setPixelSize(12);
+  label->setFont(font);
+}
+
+void makeLinkButton(QPushButton* button, const QColor& color) {
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  setTextColor(button, color);
 }
 
 int shownStars(int rating) { return qBound(0, rating, 5); }

@@ -177,6 +177,11 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   list_->setObjectName(QStringLiteral("billList"));
   list_->canLoadMore = [this] { return !vm_->isLoading() && vm_->hasMore; };
   list_->onLoadMore = [this] { vm_->loadMore(); };
+  list_->setRows(vm_->bills, [](const BillModel& b) { return b.id.value_or(0); }, [this](int i) { return buildCard(i); });
+  list_->setSelection(&selection_, [this](int i) {
+    const BillModel& bill = vm_->bills.at(i);
+    return ListSelection::Ids{bill.id, RecordValue::hasId(bill.idBackend) ? bill.idBackend : std::nullopt};
+  });
   column->addWidget(list_, 1);
 
   stats_ = new QFrame(this);
@@ -222,37 +227,18 @@ void IndexScreen::afterFirstFrame() {
 
 void IndexScreen::reload() {
   // The cards are built anew even when the same invoices come back (their values may not).
-  forceRebuild_ = true;
+  list_->rebuildAfterLoad();
   // A separate task: the caller (a result handler, a menu) finishes first.
   QTimer::singleShot(0, vm_, [vm = vm_] { vm->loadDatas(); });
 }
 
 void IndexScreen::sync() {
-  QList<qint64> ids;
-  ids.reserve(vm_->bills.size());
-  for (const BillModel& bill : vm_->bills) ids << bill.id.value_or(0);
-  ListParts::syncCards(list_, shownIds_, ids, vm_->page, vm_->isLoading(), vm_->hasMore, forceRebuild_,
-                       [this] { rebuild(); }, [this](int from) { appendCards(from); });
+  list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore);
   rebuildTypeButtons();
   rebuildStats();
 }
 
-void IndexScreen::rebuild() {
-  list_->clearCards();
-  cards_.clear();
-  shownIds_.clear();
-  shownSelectionMode_ = selection_.isSelectionMode;
-  appendCards(0);
-}
-
-void IndexScreen::appendCards(int from) {
-  for (int i = from; i < vm_->bills.size(); ++i) {
-    ExpandableCard* card = buildCard(i);
-    list_->appendCard(card);
-    cards_ << card;
-    shownIds_ << vm_->bills[i].id.value_or(0);
-  }
-}
+const QList<ExpandableCard*>& IndexScreen::cards() const { return list_->cards(); }
 
 ExpandableCard* IndexScreen::buildCard(int index) {
   const BillModel& bill = vm_->bills[index];
@@ -264,7 +250,9 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   auto* title = new ElidedLabel(text(bill.name) + QStringLiteral(" (") + formatMoney(bill.finalTotal) + QStringLiteral(")"),
                                 head);
   title->setObjectName(QStringLiteral("billTitle"));
-  title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
   row->addWidget(title, 1);
   const bool purchase = bill.type.value_or(QString()) == QLatin1String("in");
   auto* arrow = new QLabel(head);
@@ -274,11 +262,6 @@ ExpandableCard* IndexScreen::buildCard(int index) {
 
   auto* card = new ExpandableCard(head, buildBody(bill, nullptr));
   card->setObjectName(QStringLiteral("billCard"));
-  card->setSelected(selection_.isSelected(bill.id));
-  card->setExpanded(bill.isExpanded, false);
-  ListParts::connectCard<BillModel>(
-      this, card, cards_, vm_->bills, [this] { return selection_.isSelectionMode; },
-      [this](int i) { toggleSelection(i); });
   return card;
 }
 
@@ -326,10 +309,7 @@ QWidget* IndexScreen::buildBody(const BillModel& bill, QWidget* parent) {
     }
   }
 
-  auto* line = new QFrame(body);
-  line->setFrameShape(QFrame::HLine);
-  line->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
-  column->addWidget(line);
+  column->addWidget(ListRowParts::divider(body));
   auto* footer = new QHBoxLayout;
   footer->addWidget(new QLabel(QStringLiteral("🕒 ") + translate(QStringLiteral("create")) + QStringLiteral(":  ") +
                                    formatDate(bill.createdAt ? QVariant(*bill.createdAt) : QVariant()),
@@ -359,17 +339,7 @@ QWidget* IndexScreen::buildBody(const BillModel& bill, QWidget* parent) {
   return body;
 }
 
-void IndexScreen::toggleSelection(int index) {
-  if (index < 0 || index >= vm_->bills.size()) return;
-  const BillModel& bill = vm_->bills[index];
-  selection_.toggle(bill.id, RecordValue::hasId(bill.idBackend) ? bill.idBackend : std::nullopt);
-  refreshSelection();
-}
-
-void IndexScreen::refreshSelection() {
-  if (selection_.isSelectionMode != shownSelectionMode_) return rebuild();
-  ListParts::markSelected(cards_, [this](int i) { return i < vm_->bills.size() && selection_.isSelected(vm_->bills[i].id); });
-}
+void IndexScreen::toggleSelection(int index) { list_->toggle(index); }
 
 void IndexScreen::rebuildTypeButtons() {
   for (QPushButton* button : {buyButton_, sellButton_}) {
@@ -445,18 +415,11 @@ void IndexScreen::handleMenuAction(BillAction action) {
   if (importRunning()) return;
   switch (action) {
     case BillAction::select:
-      selection_.startSelecting();
-      return refreshSelection();
+      return list_->startSelecting();
     case BillAction::selectAll:
-      selection_.startSelecting();
-      refreshSelection();
+      list_->startSelecting();
       // The next turn: the rows loaded by then are the ones selected.
-      QTimer::singleShot(0, this, [this] {
-        selection_.selectAll(vm_->bills, [](const BillModel& b) {
-          return ListSelection::Ids{b.id, RecordValue::hasId(b.idBackend) ? b.idBackend : std::nullopt};
-        });
-        refreshSelection();
-      });
+      QTimer::singleShot(0, list_, &PagedCardList::selectAll);
       return;
     case BillAction::deleteSelected:
       if (selection_.selectedIds.isEmpty()) return;
@@ -478,8 +441,7 @@ void IndexScreen::deleteSelected() {
     if (!agreed) return;
     vm_->deleteMultiple(isOnline, selection_.ids(), selection_.backendIds()).then(this, [this](const NotifyBack& result) {
       UIHelpers::showSnackBar(this, result);
-      selection_.clear();
-      refreshSelection();
+      list_->clearSelection();
       if (result.status) reload();
     });
   });

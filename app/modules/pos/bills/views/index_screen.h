@@ -57,7 +57,7 @@ class IndexScreen : public QWidget {
   ImportXmlViewModel::FilePicker pdfPicker;
 
   const ListSelection& selection() const { return selection_; }
-  QList<ExpandableCard*> cards() const { return cards_; }
+  const QList<ExpandableCard*>& cards() const;
   BillActionMenu* menu() const { return menu_; }
   PagedCardList* list() const { return list_; }
   QPushButton* typeButton(const QString& value) const;
@@ -78,11 +78,8 @@ class IndexScreen : public QWidget {
   void afterFirstFrame();
   void reload();
   void sync();
-  void rebuild();
-  void appendCards(int from);
   ExpandableCard* buildCard(int index);
   QWidget* buildBody(const BillModel& bill, QWidget* parent);
-  void refreshSelection();
   void rebuildTypeButtons();
   void rebuildStats();
   void deleteSelected();
@@ -108,11 +105,7 @@ class IndexScreen : public QWidget {
   QWidget* importBusy_ = nullptr;
   PagedCardList* list_ = nullptr;
   QWidget* stats_ = nullptr;
-  QList<ExpandableCard*> cards_;
-  QList<qint64> shownIds_;
   ListSelection selection_;
-  bool shownSelectionMode_ = false;
-  bool forceRebuild_ = false;
   bool firstFrameDone_ = false;
 };
 

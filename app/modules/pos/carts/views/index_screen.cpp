@@ -119,7 +119,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
         refreshSelection();
       },
       [this] {
-        selection.selectAll(vm_->carts, [](const CartModel& c) { return ListSelection::Ids{c.id, c.idBackEnd}; });
+        selection.selectAll(idsOfLoaded());
         refreshSelection();
       },
       [this] { deleteSelected(); },
@@ -167,6 +167,17 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   list_ = new PagedCardList(this);
   list_->setObjectName(QStringLiteral("cartList"));
   list_->canLoadMore = [this] { return vm_->hasMore && !vm_->isLoading(); };
+  PagedCardList::Rows rows;
+  rows.count = [this] { return int(vm_->carts.size()); };
+  rows.key = [this](int i) { return vm_->carts.at(i).id.value_or(0); };
+  rows.build = [this](int i) { return buildRow(i); };
+  rows.expanded = [this](int i) { return &vm_->carts[i].isExpanded; };
+  rows.headingBefore = [this](int i) { return dateHeading(i); };
+  list_->setRows(std::move(rows));
+  list_->setSelection(&selection, [this](int i) { return ListSelection::Ids{vm_->carts.at(i).id, vm_->carts.at(i).idBackEnd}; });
+  connect(list_, &PagedCardList::selectionChanged, this, [this] { listActions_->setCanDelete(selection.isSelectionMode); });
+  // What stands around the rows follows each rebuild of the rows.
+  connect(list_, &PagedCardList::rebuilt, this, &IndexScreen::rebuildChrome);
   column->addWidget(list_, 1);
   stats_ = new QWidget(this);
   stats_->setObjectName(QStringLiteral("statsPanel"));
@@ -254,7 +265,7 @@ void IndexScreen::scrollToRouteCart() {
   for (int i = 0; i < vm_->carts.size(); ++i) {
     if (vm_->carts[i].id != routeCartId) continue;
     vm_->carts[i].isExpanded = true;
-    if (i < cards_.size()) cards_[i]->setExpanded(true);
+    if (ExpandableCard* card = list_->cardOf(*routeCartId)) card->setExpanded(true);
     auto* animation = new QPropertyAnimation(list_->verticalScrollBar(), "value", this);
     animation->setObjectName(QStringLiteral("routeCartScroll"));
     animation->setDuration(300);
@@ -272,11 +283,18 @@ void IndexScreen::_toggleSelection(qint64 cartId, std::optional<qint64> serverId
 
 void IndexScreen::refreshSelection() {
   listActions_->setCanDelete(selection.isSelectionMode);
-  // Check boxes come and go with selection mode, and the line view's cards carry only
-  // their tint: both are built anew then.
-  if (showItemsOnly || selection.isSelectionMode != shownSelectionMode_) return rebuildRows();
-  ListParts::markSelected(cards_, [this](int i) { return i < vm_->carts.size() && selection.isSelected(vm_->carts[i].id); });
+  // The line view's cards carry only their tint: they are built anew.
+  if (showItemsOnly) return list_->rebuild();
+  list_->refreshSelection();
 }
+
+QList<ListSelection::Ids> IndexScreen::idsOfLoaded() const {
+  QList<ListSelection::Ids> ids;
+  for (const CartModel& c : vm_->carts) ids << ListSelection::Ids{c.id, c.idBackEnd};
+  return ids;
+}
+
+const QList<ExpandableCard*>& IndexScreen::cards() const { return list_->cards(); }
 
 void IndexScreen::deleteSelected() {
   const QString content = translate(QStringLiteral("delete")) + QStringLiteral(" ") +
@@ -408,17 +426,15 @@ QString IndexScreen::cartTitle(const CartModel& cart) {
 }
 
 void IndexScreen::sync() {
-  QList<qint64> keys;
-  keys.reserve(vm_->carts.size());
-  for (const CartModel& cart : vm_->carts) keys << cart.id.value_or(0);
   // A first page is built anew once loaded, even under the same ids: a reload after an
   // action shows changed sales. A further page adds its cards below the ones shown.
-  bool firstPage = vm_->page <= 1;
-  ListParts::syncCards(list_, shownKeys_, keys, vm_->page, vm_->isLoading(), vm_->hasMore, firstPage,
-                       [this] { rebuild(); }, [this](int from) { appendRows(from); });
+  if (vm_->page <= 1) list_->rebuildAfterLoad();
+  list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore);
 }
 
-void IndexScreen::rebuild() {
+void IndexScreen::rebuild() { list_->rebuild(); }
+
+void IndexScreen::rebuildChrome() {
   searchToggle_->setIcon(AppIcons::icon(showSearch ? AppIcon::Close : AppIcon::Search));
   itemsToggle_->setIcon(showItemsOnly ? AppIcons::icon(AppIcon::HeadlineView, QColor(0x19, 0x76, 0xd2))
                                       : AppIcons::icon(AppIcon::ListView, QColor(0x9e, 0x9e, 0x9e)));
@@ -426,7 +442,6 @@ void IndexScreen::rebuild() {
   listActions_->setCanDelete(selection.isSelectionMode);
   keyword_->setVisible(showSearch);
   rebuildChips();
-  rebuildRows();
   rebuildStats();
 }
 
@@ -466,46 +481,25 @@ void IndexScreen::rebuildChips() {
   showLaidOut(layout);
 }
 
-void IndexScreen::rebuildRows() {
-  list_->clearCards();
-  cards_.clear();
-  shownKeys_.clear();
-  shownSelectionMode_ = selection.isSelectionMode;
-  appendRows(0);
-  list_->setPaging(vm_->hasMore, vm_->isLoading());
-}
-
-void IndexScreen::appendRows(int from) {
-  for (int i = from; i < vm_->carts.size(); ++i) {
-    list_->appendCard(buildRow(i));
-    shownKeys_ << vm_->carts[i].id.value_or(0);
-  }
+QWidget* IndexScreen::dateHeading(int index) {
+  // A new date starts a heading; rows without a readable date count as one date.
+  const CartModel& cart = vm_->carts[index];
+  const QString day = _onlyDate(cart.createdAt.value_or(QString()));
+  if (index > 0 && day == _onlyDate(vm_->carts[index - 1].createdAt.value_or(QString()))) return nullptr;
+  auto* header = new QLabel(cart.createdAt && !cart.createdAt->isEmpty() ? formatDate(*cart.createdAt)
+                                                                          : translate(QStringLiteral("date_error")));
+  header->setObjectName(QStringLiteral("dateHeader"));
+  QFont font = header->font();
+  font.setBold(true);
+  font.setPixelSize(qRound(13 * getFontSizeScale()));
+  header->setFont(font);
+  header->setContentsMargins(0, 4, 0, 0);
+  return header;
 }
 
 QWidget* IndexScreen::buildRow(int index) {
-  const CartModel& cart = vm_->carts[index];
-  auto* row = new QWidget;
-  auto* column = new QVBoxLayout(row);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  // A new date starts a header; rows without a readable date count as one date.
-  const QString day = _onlyDate(cart.createdAt.value_or(QString()));
-  if (index == 0 || day != _onlyDate(vm_->carts[index - 1].createdAt.value_or(QString()))) {
-    auto* header = new QLabel(cart.createdAt && !cart.createdAt->isEmpty() ? formatDate(*cart.createdAt)
-                                                                            : translate(QStringLiteral("date_error")),
-                              row);
-    header->setObjectName(QStringLiteral("dateHeader"));
-    header->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1; padding-top: 4px;").arg(fontPx(13)));
-    column->addWidget(header);
-  }
-  if (showItemsOnly) {
-    column->addWidget(buildItemsCard(cart));
-  } else {
-    ExpandableCard* card = buildCard(index);
-    cards_ << card;
-    column->addWidget(card);
-  }
-  return row;
+  if (showItemsOnly) return buildItemsCard(vm_->carts[index]);
+  return buildCard(index);
 }
 
 ExpandableCard* IndexScreen::buildCard(int index) {
@@ -517,28 +511,26 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   auto* top = new QHBoxLayout(head);
   top->setContentsMargins(0, 0, 0, 0);
   top->setSpacing(4);
-  if (selection.isSelectionMode) {
-    auto* check = new QCheckBox(head);
-    check->setObjectName(QStringLiteral("selectCheckBox"));
-    check->setChecked(selection.isSelected(cart.id));
-    connect(check, &QCheckBox::clicked, this, [this, id, serverId = cart.idBackEnd] { _toggleSelection(id, serverId); });
-    top->addWidget(check);
-  }
+  if (selection.isSelectionMode)
+    top->addWidget(ListRowParts::leadingMark(true, selection.isSelected(cart.id), id, head,
+                                             [this, id, serverId = cart.idBackEnd] { _toggleSelection(id, serverId); }));
   // The customer's part of the title in blue; what does not fit ends with "…".
   const QString guest = cart.guestName.value_or(QString()).trimmed();
-  const QString titleStyle = QStringLiteral("font-size: %1;").arg(fontPx(14));
+  QFont titleFont = head->font();
+  titleFont.setPixelSize(qRound(14 * getFontSizeScale()));
   if (guest.size() >= 2) {
     auto* name = new QLabel(cart.name.value_or(QString()) + QStringLiteral(" - "), head);
-    name->setStyleSheet(titleStyle);
+    name->setFont(titleFont);
     top->addWidget(name);
     auto* customer = new ElidedLabel(guest, head);
     customer->setObjectName(QStringLiteral("cartTitleLabel"));
-    customer->setStyleSheet(titleStyle + QStringLiteral(" color: #1565c0;"));
+    customer->setFont(titleFont);
+    ListRowParts::setTextColor(customer, QColor(0x15, 0x65, 0xc0));
     top->addWidget(customer, 1);
   } else {
     auto* title = new ElidedLabel(cartTitle(cart), head);
     title->setObjectName(QStringLiteral("cartTitleLabel"));
-    title->setStyleSheet(titleStyle);
+    title->setFont(titleFont);
     top->addWidget(title, 1);
   }
   if (isOnline) top->addWidget(new CloudIcon(cart.synced.value_or(0) == 1, head));
@@ -568,9 +560,6 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   card->setProperty("cartId", id);
   card->setSelected(selection.isSelected(cart.id));
   card->setFramed(routeCartId && *routeCartId == id);
-  card->setExpanded(cart.isExpanded, false);
-  ListParts::connectCard(this, card, cards_, vm_->carts, [this] { return selection.isSelectionMode; },
-                         [this](int i) { _toggleSelection(vm_->carts[i].id.value_or(0), vm_->carts[i].idBackEnd); });
   return card;
 }
 
@@ -599,7 +588,7 @@ QWidget* IndexScreen::buildItemsCard(const CartModel& cart) {
     auto* price = new QLabel(formatNumber(line.priceIn.value_or(0)) + QStringLiteral("/ ") +
                                  formatMoney(line.price.value_or(0)),
                              row);
-    price->setStyleSheet(QStringLiteral("color: #2e7d32; font-weight: bold;"));
+    ListRowParts::setTextColor(price, QColor(0x2e, 0x7d, 0x32), true);
     layout->addWidget(price);
     inner->addWidget(row);
   }

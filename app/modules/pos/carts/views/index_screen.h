@@ -69,7 +69,7 @@ class IndexScreen : public QWidget {
   ApiGoVatViewModel* vatViewModel() const { return apiGoVatVM_; }
   PagedCardList* list() const { return list_; }
   // The sale cards shown (line view off), in list order.
-  const QList<ExpandableCard*>& cards() const { return cards_; }
+  const QList<ExpandableCard*>& cards() const;
   QLineEdit* keywordField() const { return keyword_; }
   ListActions* listActions() const { return listActions_; }
   // The note editor's text for tests: when set, the editor is not shown and answers this
@@ -87,11 +87,13 @@ class IndexScreen : public QWidget {
   void scrollToRouteCart();
   // After the view model notified: the first page anew, or the cards of a further page.
   void sync();
+  // Every row anew, then (through the list's `rebuilt`) what stands around the rows.
   void rebuild();
+  void rebuildChrome();
   void rebuildChips();
-  void rebuildRows();
-  void appendRows(int from);
   void refreshSelection();
+  QList<ListSelection::Ids> idsOfLoaded() const;
+  QWidget* dateHeading(int index);
   void rebuildStats();
   QWidget* buildRow(int index);
   ExpandableCard* buildCard(int index);
@@ -119,9 +121,6 @@ class IndexScreen : public QWidget {
   QWidget* chips_ = nullptr;
   QLineEdit* keyword_ = nullptr;
   PagedCardList* list_ = nullptr;
-  QList<ExpandableCard*> cards_;
-  QList<qint64> shownKeys_;  // the sale ids shown, in order
-  bool shownSelectionMode_ = false;
   QWidget* stats_ = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "modules/pos/widgets/list_actions.h"
 #include "modules/pos/widgets/list_parts.h"
 #include "modules/pos/widgets/list_row_parts.h"
+#include "modules/pos/widgets/paged_card_list.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
 #include "ui/navigator.h"
@@ -31,14 +32,8 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   auto* appBar = new AppBar(translate(QStringLiteral("delivery")), this);
   actions_ = new ListActions(
       false,
-      [this] {
-        selection_.startSelecting();
-        refreshSelection();
-      },
-      [this] {
-        selection_.selectAll(shown_, [](const DeliveryModel& d) { return ListSelection::Ids{d.id, d.idBackend}; });
-        refreshSelection();
-      },
+      [this] { list_->startSelecting(); },
+      [this] { list_->selectAll(); },
       [this] {
         if (!selection_.selectedIds.isEmpty()) QTimer::singleShot(0, this, &IndexScreen::deleteSelected);
       },
@@ -50,27 +45,28 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   appBar->addAction(actions_);
   column->addWidget(appBar);
 
-  auto* searchBar = new ListSearchBar(QStringLiteral("input_name_or_sku"), QStringLiteral("create_delivery"), this);
-  search_ = searchBar->field();
-  connect(searchBar->addButton(), &QToolButton::clicked, this, [this] { openForm(std::nullopt); });
-  connect(searchBar->searchButton(), &QToolButton::clicked, this, [this] {
+  searchBar_ = new ListSearchBar(QStringLiteral("input_name_or_sku"), QStringLiteral("create_delivery"), this);
+  search_ = searchBar_->field();
+  connect(searchBar_->addButton(), &QToolButton::clicked, this, [this] { openForm(std::nullopt); });
+  connect(searchBar_->searchButton(), &QToolButton::clicked, this, [this] {
+    searchBar_->cancelPending();
     search_->clear();
     vm_->setKeyword(QString());
   });
-  connect(search_, &QLineEdit::textEdited, vm_, &DeliveryViewModel::setKeyword);
-  column->addWidget(searchBar);
+  connect(searchBar_, &ListSearchBar::searched, vm_, &DeliveryViewModel::setKeyword);
+  column->addWidget(searchBar_);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("deliveryList"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  listBox_ = new QWidget(scroll);
-  list_ = new QVBoxLayout(listBox_);
-  list_->setContentsMargins(12, 4, 12, 12);
-  list_->setSpacing(6);
-  list_->addStretch();
-  scroll->setWidget(listBox_);
-  column->addWidget(scroll, 1);
+  // Every carrier at once: the list has no further page.
+  list_ = new PagedCardList(this);
+  list_->setObjectName(QStringLiteral("deliveryList"));
+  PagedCardList::Rows rows;
+  rows.count = [this] { return int(shown_.size()); };
+  rows.key = [this](int i) { return shown_.at(i).id.value_or(0); };
+  rows.build = [this](int i) { return buildCard(i); };
+  list_->setRows(std::move(rows));
+  list_->setSelection(&selection_, [this](int i) { return ListSelection::Ids{shown_.at(i).id, shown_.at(i).idBackend}; });
+  connect(list_, &PagedCardList::selectionChanged, this, [this] { actions_->setCanDelete(selection_.isSelectionMode); });
+  column->addWidget(list_, 1);
 
   connect(vm_, &ViewModel::changed, this, &IndexScreen::rebuild);
   QTimer::singleShot(0, this, [this] {
@@ -80,22 +76,16 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
 }
 
 void IndexScreen::rebuild() {
-  // A card may be the one whose tap asked for this: it goes once its event is over.
-  for (ExpandableCard* card : cards_) {
-    card->hide();
-    card->deleteLater();
-  }
-  cards_.clear();
   // A reload forgets the search text: so does the field.
   if (vm_->keyword.isEmpty() && !search_->text().isEmpty()) search_->clear();
   shown_ = vm_->shown();
   actions_->setCanDelete(selection_.isSelectionMode);
-  for (int i = 0; i < shown_.size(); ++i) {
-    ExpandableCard* card = buildCard(i);
-    list_->insertWidget(list_->count() - 1, card);
-    cards_ << card;
-  }
+  // The cards are drawn anew at each change (an edited carrier keeps its id).
+  list_->rebuildAfterLoad();
+  list_->sync(1, vm_->isLoading(), false);
 }
+
+const QList<ExpandableCard*>& IndexScreen::cards() const { return list_->cards(); }
 
 ExpandableCard* IndexScreen::buildCard(int index) {
   const DeliveryModel& carrier = shown_[index];
@@ -109,11 +99,11 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   texts->setSpacing(0);
   auto* name = new ElidedLabel(carrier.name, head);
   name->setObjectName(QStringLiteral("nameLabel"));
-  name->setStyleSheet(QStringLiteral("font-weight: bold; color: #212121;"));
+  ListRowParts::setTextColor(name, QColor(0x21, 0x21, 0x21), true);
   texts->addWidget(name);
   if (carrier.description && !carrier.description->isEmpty()) {
     auto* description = new ElidedLabel(*carrier.description, head);
-    description->setStyleSheet(QStringLiteral("color: #757575;"));
+    ListRowParts::setTextColor(description, QColor(0x75, 0x75, 0x75));
     texts->addWidget(description);
   }
   row->addLayout(texts, 1);
@@ -126,32 +116,18 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   }
 
   // Nothing opens below a carrier: a tap opens it in the form.
-  auto* card = new ExpandableCard(head, nullptr, listBox_);
+  // (In selection mode the list toggles the row instead.)
+  auto* card = new ExpandableCard(head, nullptr);
   if (auto* arrow = card->findChild<QLabel*>(QStringLiteral("expandArrow"))) arrow->hide();
-  card->setSelected(selection_.isSelected(carrier.id));
   connect(card, &ExpandableCard::tapped, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i < 0 || i >= shown_.size()) return;
-    if (selection_.isSelectionMode) return toggleSelection(i);
+    const int i = int(list_->cards().indexOf(card));
+    if (i < 0 || i >= shown_.size() || list_->isSelecting()) return;
     openForm(shown_[i]);
-  });
-  connect(card, &ExpandableCard::longPressed, this, [this, card] {
-    const int i = int(cards_.indexOf(card));
-    if (i >= 0) toggleSelection(i);
   });
   return card;
 }
 
-void IndexScreen::toggleSelection(int index) {
-  if (index < 0 || index >= shown_.size()) return;
-  selection_.toggle(shown_[index].id, shown_[index].idBackend);
-  refreshSelection();
-}
-
-void IndexScreen::refreshSelection() {
-  // Check boxes come and go with selection mode: simply build the cards anew.
-  rebuild();
-}
+void IndexScreen::toggleSelection(int index) { list_->toggle(index); }
 
 void IndexScreen::openForm(const std::optional<DeliveryModel>& carrier) {
   QVariantMap arguments;
@@ -166,11 +142,8 @@ void IndexScreen::deleteSelected() {
         if (!agreed) return;
         const NotifyBack result = vm_->deleteMultiple(selection_.ids());
         UIHelpers::showSnackBar(this, result);
-        selection_.clear();
-        if (result.status)
-          vm_->loadDatas();
-        else
-          rebuild();
+        list_->clearSelection();
+        if (result.status) vm_->loadDatas();
       });
 }
 

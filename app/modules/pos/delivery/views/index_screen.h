@@ -12,7 +12,8 @@ class DeliveryViewModel;
 class ExpandableCard;
 class ListActions;
 class QLineEdit;
-class QVBoxLayout;
+class ListSearchBar;
+class PagedCardList;
 
 namespace delivery {
 
@@ -27,7 +28,7 @@ class IndexScreen : public QWidget {
   const ListSelection& selection() const { return selection_; }
   ListActions* listActions() const { return actions_; }
   QLineEdit* searchField() const { return search_; }
-  QList<ExpandableCard*> cards() const { return cards_; }
+  const QList<ExpandableCard*>& cards() const;
 
   void toggleSelection(int index);
   // Opens the form for a new carrier (none) or the given one; reloads on a saved answer.
@@ -37,14 +38,12 @@ class IndexScreen : public QWidget {
  private:
   void rebuild();
   ExpandableCard* buildCard(int index);
-  void refreshSelection();
 
   DeliveryViewModel* vm_;
   ListActions* actions_;
+  ListSearchBar* searchBar_;
   QLineEdit* search_;
-  QWidget* listBox_;
-  QVBoxLayout* list_;
-  QList<ExpandableCard*> cards_;
+  PagedCardList* list_;
   QList<DeliveryModel> shown_;
   ListSelection selection_;
 };

@@ -43,7 +43,7 @@ const QColor kGreen(0x2e, 0x7d, 0x32);
 void addDetail(QVBoxLayout* box, const QString& key, const QString& value, QWidget* parent) {
   if (value.isEmpty()) return;
   auto* label = new QLabel(translate(key) + QStringLiteral(": ") + value, parent);
-  label->setStyleSheet(QStringLiteral("color: #616161;"));
+  ListRowParts::setTextColor(label, QColor(0x61, 0x61, 0x61));
   box->addWidget(label);
 }
 
@@ -94,11 +94,13 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   list_->setObjectName(QStringLiteral("expenseList"));
   list_->canLoadMore = [this] { return vm_->hasMore && !vm_->isLoading(); };
   list_->onLoadMore = [this] { vm_->loadMore(); };
+  list_->setRows(vm_->expenses, [](const ExpenseModel& e) { return e.id.value_or(0); }, [this](int i) { return buildCard(i); });
+  list_->setSelection(&selection_, [this](int i) {
+    const ExpenseModel& e = vm_->expenses.at(i);
+    return ListSelection::Ids{e.id, e.idBackEnd};
+  });
   column->addWidget(list_, 1);
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
-  column->addWidget(divider);
+  column->addWidget(ListRowParts::divider(this));
 
   totalCard_ = new QWidget(this);
   totalCard_->setObjectName(QStringLiteral("totalCard"));
@@ -112,7 +114,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   refreshTotal();
   QTimer::singleShot(0, this, [this] {
     initSettings();
-    forceRebuild_ = true;
+    list_->rebuildAfterLoad();
     vm_->loadDatas();
   });
 }
@@ -121,35 +123,15 @@ void IndexScreen::initSettings() {
   loadSettingsCache();
   isOnline_ = getBoolSetting(QStringLiteral("is_online"));
   menu_->setOnline(isOnline_);
-  rebuild();
+  list_->rebuild();
 }
+
+const QList<ExpandableCard*>& IndexScreen::cards() const { return list_->cards(); }
 
 void IndexScreen::sync() {
   refreshChip();
   refreshTotal();
-  QList<qint64> keys;
-  keys.reserve(vm_->expenses.size());
-  for (const ExpenseModel& row : vm_->expenses) keys << row.id.value_or(0);
-  ListParts::syncCards(list_, shownKeys_, keys, vm_->page, vm_->isLoading(), vm_->hasMore, forceRebuild_, [this] { rebuild(); },
-                       [this](int from) { appendCards(from); });
-}
-
-void IndexScreen::rebuild() {
-  list_->clearCards();
-  cards_.clear();
-  shownKeys_.clear();
-  shownSelectionMode_ = selection_.isSelectionMode;
-  appendCards(0);
-  list_->setPaging(vm_->hasMore, vm_->isLoading());
-}
-
-void IndexScreen::appendCards(int from) {
-  for (int i = from; i < vm_->expenses.size(); ++i) {
-    ExpandableCard* card = buildCard(i);
-    list_->appendCard(card);
-    cards_ << card;
-    shownKeys_ << vm_->expenses[i].id.value_or(0);
-  }
+  list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore);
 }
 
 ExpandableCard* IndexScreen::buildCard(int index) {
@@ -165,7 +147,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   headRow->addWidget(name, 1);
   auto* total = new QLabel(formatMoney(row.total), head);
   total->setObjectName(QStringLiteral("totalLabel"));
-  total->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kGreen.name()));
+  ListRowParts::setTextColor(total, kGreen, true);
   headRow->addWidget(total);
   if (isOnline_) headRow->addWidget(new CloudIcon(row.synced.value_or(0) == 1, head));
 
@@ -180,28 +162,10 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   addDetail(details, QStringLiteral("note"), row.note.value_or(QString()), body);
   addDetail(details, QStringLiteral("created_at"), row.createdAt.value_or(QString()), body);
 
-  auto* card = new ExpandableCard(head, body);
-  card->setSelected(selection_.isSelected(row.id));
-  card->setExpanded(row.isExpanded, false);
-  ListParts::connectCard(this, card, cards_, vm_->expenses, [this] { return selection_.isSelectionMode; },
-                         [this](int i) { toggleSelection(i); });
-  return card;
+  return new ExpandableCard(head, body);
 }
 
-void IndexScreen::toggleSelection(int index) {
-  if (index < 0 || index >= vm_->expenses.size()) return;
-  const ExpenseModel& row = vm_->expenses.at(index);
-  selection_.toggle(row.id, row.idBackEnd);
-  refreshSelection();
-}
-
-void IndexScreen::refreshSelection() {
-  // Check boxes come and go with selection mode: the cards are built anew then.
-  if (selection_.isSelectionMode != shownSelectionMode_) return rebuild();
-  ListParts::markSelected(cards_, [this](int i) {
-    return i < vm_->expenses.size() && selection_.isSelected(vm_->expenses[i].id);
-  });
-}
+void IndexScreen::toggleSelection(int index) { list_->toggle(index); }
 
 void IndexScreen::refreshChip() {
   const bool active = vm_->statusLabel == QStringLiteral("paid");
@@ -215,11 +179,11 @@ void IndexScreen::refreshChip() {
 
 void IndexScreen::tapStatusChip() {
   if (vm_->statusLabel != QStringLiteral("paid")) {
-    forceRebuild_ = true;
+    list_->rebuildAfterLoad();
     vm_->setFilterStatus(QStringLiteral("paid"), QStringLiteral("paid"));
     return;
   }
-  forceRebuild_ = true;
+  list_->rebuildAfterLoad();
   TimeFilterPicker::show(this, QStringLiteral("search"), vm_);
 }
 
@@ -287,7 +251,7 @@ QDialog* IndexScreen::openQuickAdd() {
     dialog->accept();
     UIHelpers::showSnackBar(this, result);
     if (result.status) {
-      forceRebuild_ = true;
+      list_->rebuildAfterLoad();
       vm_->loadDatas();
     }
   });
@@ -298,13 +262,9 @@ QDialog* IndexScreen::openQuickAdd() {
 void IndexScreen::handleMenuAction(BillAction action) {
   switch (action) {
     case BillAction::select:
-      selection_.startSelecting();
-      refreshSelection();
-      return;
+      return list_->startSelecting();
     case BillAction::selectAll:
-      selection_.selectAll(vm_->expenses, [](const ExpenseModel& r) { return ListSelection::Ids{r.id, r.idBackEnd}; });
-      refreshSelection();
-      return;
+      return list_->selectAll();
     case BillAction::deleteSelected:
       if (selection_.selectedIds.isEmpty()) return;
       QTimer::singleShot(0, this, &IndexScreen::deleteSelected);
@@ -323,10 +283,9 @@ void IndexScreen::deleteSelected() {
     const NotifyBack result = vm_->deleteMultiple(selection_.ids());
     UIHelpers::showSnackBar(this, result);
     // A failed delete still empties the selection, and the list stays as it was.
-    selection_.clear();
-    refreshSelection();
+    list_->clearSelection();
     if (result.status) {
-      forceRebuild_ = true;
+      list_->rebuildAfterLoad();
       vm_->loadDatas();
     }
   });

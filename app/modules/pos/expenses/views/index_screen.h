@@ -31,7 +31,7 @@ class IndexScreen : public QWidget {
 
   const ListSelection& selection() const { return selection_; }
   BillActionMenu* menu() const { return menu_; }
-  QList<ExpandableCard*> cards() const { return cards_; }
+  const QList<ExpandableCard*>& cards() const;
   PagedCardList* list() const { return list_; }
   QPushButton* statusChip() const { return statusChip_; }
   QWidget* totalCard() const { return totalCard_; }
@@ -47,10 +47,7 @@ class IndexScreen : public QWidget {
  private:
   void initSettings();
   void sync();
-  void rebuild();
-  void appendCards(int from);
   ExpandableCard* buildCard(int index);
-  void refreshSelection();
   void refreshChip();
   void refreshTotal();
   void deleteSelected();
@@ -60,16 +57,12 @@ class IndexScreen : public QWidget {
   QString startTitle_;
   bool isOnline_ = false;
   bool showTotal_ = true;
-  bool forceRebuild_ = true;
-  bool shownSelectionMode_ = false;
   ListSelection selection_;
   AppBar* appBar_;
   BillActionMenu* menu_;
   QPushButton* statusChip_;
   PagedCardList* list_;
   QWidget* totalCard_;
-  QList<ExpandableCard*> cards_;
-  QList<qint64> shownKeys_;
 };
 
 }  // namespace expenses

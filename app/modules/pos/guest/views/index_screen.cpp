@@ -1,12 +1,8 @@
 #include "modules/pos/guest/views/index_screen.h"
 
-#include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,10 +14,9 @@
 #include "modules/pos/widgets/bill_action_menu.h"
 #include "modules/pos/widgets/cloud_icon.h"
 #include "modules/pos/widgets/expandable_card.h"
-#include "modules/pos/widgets/list_parts.h"
 #include "modules/pos/widgets/list_row_parts.h"
+#include "modules/pos/widgets/paged_card_list.h"
 #include "ui/app_bar.h"
-#include "ui/busy_indicator.h"
 #include "ui/navigator.h"
 #include "ui/ui_helpers.h"
 
@@ -31,14 +26,12 @@ namespace {
 const QColor kBlue(0x21, 0x96, 0xf3);
 const QColor kRed(0xf4, 0x43, 0x36);
 const QColor kDark(0x42, 0x42, 0x42);
-// Paging starts this close to the end of the list.
-constexpr int kLoadMoreMargin = 100;
 
 QLabel* detailLine(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QStringLiteral("detailLine"));
   label->setWordWrap(true);
-  label->setStyleSheet(QStringLiteral("color: #424242;"));
+  ListRowParts::setTextColor(label, kDark);
   return label;
 }
 
@@ -60,86 +53,48 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   appBar_->addAction(menu_);
   column->addWidget(appBar_);
 
-  auto* searchBar = new ListSearchBar(QStringLiteral("input_name_or_sku"), QStringLiteral("create_quick_product"), this);
-  search_ = searchBar->field();
-  connect(searchBar->addButton(), &QToolButton::clicked, this, [this] { openForm({}); });
-  connect(searchBar->searchButton(), &QToolButton::clicked, this, [this] {
+  searchBar_ = new ListSearchBar(QStringLiteral("input_name_or_sku"), QStringLiteral("create_quick_product"), this);
+  search_ = searchBar_->field();
+  connect(searchBar_->addButton(), &QToolButton::clicked, this, [this] { openForm({}); });
+  connect(searchBar_->searchButton(), &QToolButton::clicked, this, [this] {
+    searchBar_->cancelPending();
     search_->clear();
     vm_->loadDatas();
   });
-  column->addWidget(searchBar);
+  connect(searchBar_, &ListSearchBar::searched, this, [this](const QString& text) { vm_->loadDatas(text); });
+  column->addWidget(searchBar_);
 
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("guestScrollArea"));
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  listBox_ = new QWidget(scroll_);
-  list_ = new QVBoxLayout(listBox_);
-  list_->setContentsMargins(12, 4, 12, 12);
-  list_->setSpacing(6);
-  pagingEntry_ = new QWidget(listBox_);
-  pagingEntry_->setObjectName(QStringLiteral("pagingEntry"));
-  auto* pagingRow = new QHBoxLayout(pagingEntry_);
-  pagingRow->addStretch();
-  pagingRow->addWidget(new BusyIndicator(24, 2.5, kBlue, pagingEntry_));
-  pagingRow->addStretch();
-  list_->addWidget(pagingEntry_);
-  list_->addStretch();
-  scroll_->setWidget(listBox_);
-  column->addWidget(scroll_, 1);
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &IndexScreen::maybeLoadMore);
+  list_ = new PagedCardList(this);
+  list_->setObjectName(QStringLiteral("guestScrollArea"));
+  list_->canLoadMore = [this] { return vm_->hasMore && !vm_->isLoading(); };
+  list_->onLoadMore = [this] { vm_->loadMore(); };
+  list_->setRows(vm_->guests, [](const GuestModel& g) { return g.id.value_or(0); }, [this](int i) { return buildCard(i); });
+  list_->setSelection(&selection_, [this](int i) {
+    const GuestModel& g = vm_->guests.at(i);
+    return ListSelection::Ids{g.id, g.idBackEnd};
+  });
+  column->addWidget(list_, 1);
 
-  // Every change of the text searches at once, without a pause.
-  connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { vm_->loadDatas(text); });
-  connect(vm_, &ViewModel::changed, this, &IndexScreen::sync);
+  connect(vm_, &ViewModel::changed, this, [this] { list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore); });
   QTimer::singleShot(0, this, &IndexScreen::initSettings);
-  pagingEntry_->setVisible(vm_->hasMore);
 }
 
 void IndexScreen::initSettings() {
   loadSettingsCache();
   isOnline_ = getBoolSetting(QStringLiteral("is_online"));
   menu_->setOnline(isOnline_);
-  rebuild();
+  list_->rebuild();
   vm_->loadDatas();
 }
 
 void IndexScreen::reloadFirstPage() {
   // The field keeps its text; the list shows every customer again.
-  shownIds_.clear();
+  list_->rebuildAfterLoad();
   vm_->loadDatas();
 }
 
-void IndexScreen::sync() {
-  QList<qint64> ids;
-  ids.reserve(vm_->guests.size());
-  for (const GuestModel& g : vm_->guests) ids << g.id.value_or(0);
-  const bool appended = vm_->page > 1 && ids.size() > shownIds_.size() && ids.mid(0, shownIds_.size()) == shownIds_;
-  if (appended) appendCards(int(shownIds_.size()));
-  else if (ids != shownIds_) rebuild();
-  pagingEntry_->setVisible(vm_->hasMore);
-}
-
-void IndexScreen::rebuild() {
-  // A card may be the one whose tap asked for this: it goes once its event is over.
-  for (ExpandableCard* card : cards_) {
-    card->hide();
-    card->deleteLater();
-  }
-  cards_.clear();
-  shownIds_.clear();
-  shownSelectionMode_ = selection_.isSelectionMode;
-  appendCards(0);
-}
-
-void IndexScreen::appendCards(int from) {
-  for (int i = from; i < vm_->guests.size(); ++i) {
-    ExpandableCard* card = buildCard(i);
-    list_->insertWidget(list_->indexOf(pagingEntry_), card);
-    cards_ << card;
-    shownIds_ << vm_->guests[i].id.value_or(0);
-  }
-}
+QScrollArea* IndexScreen::scrollArea() const { return list_; }
+const QList<ExpandableCard*>& IndexScreen::cards() const { return list_->cards(); }
 
 ExpandableCard* IndexScreen::buildCard(int index) {
   const GuestModel& customer = vm_->guests[index];
@@ -149,18 +104,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   auto* headRow = new QHBoxLayout(head);
   headRow->setContentsMargins(0, 0, 0, 0);
   headRow->setSpacing(8);
-  if (selection_.isSelectionMode) {
-    auto* check = new QCheckBox(head);
-    check->setObjectName(QStringLiteral("selectCheckBox"));
-    check->setChecked(selection_.isSelected(customer.id));
-    connect(check, &QCheckBox::clicked, this, [this, id] {
-      for (int i = 0; i < vm_->guests.size(); ++i)
-        if (vm_->guests[i].id.value_or(0) == id) return toggleSelection(i);
-    });
-    headRow->addWidget(check);
-  } else {
-    headRow->addWidget(ListRowParts::idAvatar(id, head));
-  }
+  headRow->addWidget(ListRowParts::leadingMark(selection_.isSelectionMode, selection_.isSelected(customer.id), id, head,
+                                               [this, index] { toggleSelection(index); }));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
   auto* titleRow = new QHBoxLayout;
@@ -168,7 +113,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   const QString shortName = customer.nameSort.value_or(QString());
   auto* title = new ElidedLabel(shortName.isEmpty() ? customer.name : shortName, head);
   title->setObjectName(QStringLiteral("titleLabel"));
-  title->setStyleSheet(QStringLiteral("font-weight: bold; color: #212121;"));
+  ListRowParts::setTextColor(title, QColor(0x21, 0x21, 0x21), true);
   titleRow->addWidget(title, 1);
   ListRowParts::addRatingStars(titleRow, customer.customerRating.value_or(0), 16, head);
   if (isOnline_) titleRow->addWidget(new CloudIcon(customer.synced.value_or(0) == 1, head));
@@ -179,7 +124,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   titleRow->addWidget(eye);
   texts->addLayout(titleRow);
   auto* subtitle = new ElidedLabel(customer.name, head);
-  subtitle->setStyleSheet(QStringLiteral("color: #757575;"));
+  ListRowParts::setTextColor(subtitle, QColor(0x75, 0x75, 0x75));
   texts->addWidget(subtitle);
   headRow->addLayout(texts, 1);
 
@@ -195,10 +140,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
                                    body));
   bodyColumn->addWidget(
       detailLine(translate(QStringLiteral("address")) + QLatin1Char(' ') + text(customer.address) + QLatin1Char(' '), body));
-  auto* line = new QFrame(body);
-  line->setFrameShape(QFrame::HLine);
-  line->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
-  bodyColumn->addWidget(line);
+  bodyColumn->addWidget(ListRowParts::divider(body));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   auto* cart = ListRowParts::iconButton(AppIcon::Bag, kDark, QStringLiteral("cart"), "cartButton", body);
@@ -216,39 +158,12 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   buttons->addWidget(edit);
   bodyColumn->addLayout(buttons);
 
-  auto* card = new ExpandableCard(head, body, listBox_);
+  auto* card = new ExpandableCard(head, body);
   card->setProperty("guestId", id);
-  card->setSelected(selection_.isSelected(customer.id));
-  card->setExpanded(customer.isExpanded, false);
-  ListParts::connectCard(this, card, cards_, vm_->guests, [this] { return selection_.isSelectionMode; },
-                         [this](int i) { toggleSelection(i); });
   return card;
 }
 
-void IndexScreen::toggleSelection(int index) {
-  const GuestModel& customer = vm_->guests.at(index);
-  selection_.toggle(customer.id, customer.idBackEnd);
-  refreshSelection();
-}
-
-void IndexScreen::refreshSelection() {
-  // Check boxes come and go with selection mode: the cards are built anew then.
-  if (selection_.isSelectionMode != shownSelectionMode_) return rebuild();
-  ListParts::markSelected(cards_, [this](int i) { return i < vm_->guests.size() && selection_.isSelected(vm_->guests[i].id); });
-}
-
-void IndexScreen::maybeLoadMore() {
-  if (!vm_->hasMore || vm_->isLoading()) return;
-  const QScrollBar* bar = scroll_->verticalScrollBar();
-  if (bar->value() < bar->maximum() - kLoadMoreMargin) return;
-  if (loadMoreQueued_) return;
-  loadMoreQueued_ = true;
-  // After the current event: the scroll bar's own signal is still being delivered.
-  QTimer::singleShot(0, this, [this] {
-    loadMoreQueued_ = false;
-    vm_->loadMore();
-  });
-}
+void IndexScreen::toggleSelection(int index) { list_->toggle(index); }
 
 void IndexScreen::openForm(const QVariantMap& arguments) {
   Navigator::of(this)->pushNamed(QStringLiteral("/pos-guest-add"), arguments).then(this, [this](const QVariant& result) {
@@ -262,11 +177,9 @@ void IndexScreen::openForm(const QVariantMap& arguments) {
 void IndexScreen::handleMenuAction(BillAction action) {
   switch (action) {
     case BillAction::select:
-      selection_.startSelecting();
-      return refreshSelection();
+      return list_->startSelecting();
     case BillAction::selectAll:
-      selection_.selectAll(vm_->guests, [](const GuestModel& g) { return ListSelection::Ids{g.id, g.idBackEnd}; });
-      return refreshSelection();
+      return list_->selectAll();
     case BillAction::deleteSelected:
       if (selection_.selectedIds.isEmpty()) return;
       QTimer::singleShot(0, this, &IndexScreen::deleteSelected);
@@ -283,8 +196,7 @@ void IndexScreen::deleteSelected() {
         if (!agreed) return;
         vm_->deleteMultiple(isOnline_, selection_.ids(), selection_.backendIds()).then(this, [this](const NotifyBack& result) {
           UIHelpers::showSnackBar(this, result);
-          selection_.clear();
-          refreshSelection();
+          list_->clearSelection();
           if (result.status) reloadFirstPage();
         });
       });

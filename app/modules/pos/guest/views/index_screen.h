@@ -11,13 +11,14 @@ class BillActionMenu;
 class ExpandableCard;
 class GuestViewModel;
 class QLineEdit;
+class ListSearchBar;
+class PagedCardList;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace guest {
 
 // The customer list (route "/pos-guest"): newest first, twenty at a time as the list is
-// scrolled, narrowed by the search field at every change; a card opens to show the
+// scrolled, narrowed by the search field once typing pauses; a card opens to show the
 // customer's details with buttons to their sales and to the form; the eye button opens
 // the detail sheet; the menu selects and deletes customers.
 class IndexScreen : public QWidget {
@@ -30,8 +31,9 @@ class IndexScreen : public QWidget {
 
   const ListSelection& selection() const { return selection_; }
   QLineEdit* searchField() const { return search_; }
-  QScrollArea* scrollArea() const { return scroll_; }
-  QList<ExpandableCard*> cards() const { return cards_; }
+  QScrollArea* scrollArea() const;
+  PagedCardList* list() const { return list_; }
+  const QList<ExpandableCard*>& cards() const;
   BillActionMenu* menu() const { return menu_; }
 
   void handleMenuAction(BillAction action);
@@ -40,29 +42,18 @@ class IndexScreen : public QWidget {
  private:
   void initSettings();
   void reloadFirstPage();
-  void sync();
-  void rebuild();
-  void appendCards(int from);
   ExpandableCard* buildCard(int index);
-  void refreshSelection();
-  void maybeLoadMore();
   void openForm(const QVariantMap& arguments);
   void deleteSelected();
 
   GuestViewModel* vm_;
   AppBar* appBar_;
   BillActionMenu* menu_;
+  ListSearchBar* searchBar_;
   QLineEdit* search_;
-  QScrollArea* scroll_;
-  QWidget* listBox_;
-  QVBoxLayout* list_;
-  QWidget* pagingEntry_;
-  QList<ExpandableCard*> cards_;
-  QList<qint64> shownIds_;
+  PagedCardList* list_;
   ListSelection selection_;
   bool isOnline_ = false;
-  bool shownSelectionMode_ = false;
-  bool loadMoreQueued_ = false;
 };
 
 }  // namespace guest

@@ -3,8 +3,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -12,23 +10,16 @@
 #include "config/translations.h"
 #include "modules/pos/invoices/viewmodels/index_view_model.h"
 #include "modules/pos/layouts/resizable_left_menu.h"
+#include "modules/pos/widgets/expandable_card.h"
+#include "modules/pos/widgets/list_parts.h"
 #include "modules/pos/widgets/list_row_parts.h"
+#include "modules/pos/widgets/paged_card_list.h"
 #include "ui/app_bar.h"
-#include "ui/clear_layout.h"
 #include "ui/navigator.h"
 #include "ui/route.h"
 #include "ui/ui_helpers.h"
 
 namespace invoices {
-
-namespace {
-QFrame* verticalLine(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::VLine);
-  line->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
-  return line;
-}
-}  // namespace
 
 IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(ctx.read<IndexViewModel>()) {
   setObjectName(QStringLiteral("invoiceIndexScreen"));
@@ -41,7 +32,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   row->setSpacing(0);
   menu_ = new ResizableLeftMenu(50, 100, [this] { menu_->hide(); }, this);
   row->addWidget(menu_);
-  row->addWidget(verticalLine(this));
+  row->addWidget(ListParts::verticalDivider(this));
 
   auto* area = new QWidget(this);
   auto* column = new QVBoxLayout(area);
@@ -52,18 +43,16 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   top->addWidget(add_);
   column->addLayout(top);
 
-  body_ = new QStackedWidget(area);
-  auto* scroll = new QScrollArea(body_);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* list = new QWidget(scroll);
-  cards_ = new QVBoxLayout(list);
-  cards_->setContentsMargins(0, 0, 0, 0);
-  cards_->setSpacing(8);
-  scroll->setWidget(list);
-  body_->addWidget(scroll);
-  body_->addWidget(UIHelpers::loadingIndicator({}, body_));
-  column->addWidget(body_, 1);
+  // Every template at once: the list has no further page; it shows its busy entry while
+  // the templates are read.
+  list_ = new PagedCardList(area);
+  list_->setObjectName(QStringLiteral("invoiceList"));
+  PagedCardList::Rows rows;
+  rows.count = [this] { return int(vm_->items.size()); };
+  rows.key = [this](int i) { return vm_->items.at(i).id.value_or(0); };
+  rows.build = [this](int i) { return buildCard(i); };
+  list_->setRows(std::move(rows));
+  column->addWidget(list_, 1);
   row->addWidget(area, 1);
   layout->addLayout(row, 1);
 
@@ -73,12 +62,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   QTimer::singleShot(0, vm_, [this] { vm_->loadDatas(); });
 }
 
-int IndexScreen::cardCount() const {
-  int cards = 0;
-  for (int i = 0; i < cards_->count(); ++i)
-    if (cards_->itemAt(i)->widget()) ++cards;
-  return cards;
-}
+int IndexScreen::cardCount() const { return int(list_->cards().size()); }
 
 void IndexScreen::openEditor(const QVariantMap& arguments) {
   Navigator* nav = Navigator::of(this);
@@ -90,33 +74,35 @@ void IndexScreen::openEditor(const QVariantMap& arguments) {
 }
 
 void IndexScreen::redraw() {
-  body_->setCurrentIndex(vm_->isLoading() ? 1 : 0);
-  if (vm_->isLoading()) return;
-  clearLayout(cards_);
-  for (const InvoiceModel& invoice : vm_->items) {
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("invoiceCard"));
-    card->setStyleSheet(QStringLiteral("#invoiceCard { background: white; border: 1px solid #e0e0e0; border-radius: 8px; }"));
-    auto* line = new QHBoxLayout(card);
-    line->setContentsMargins(10, 8, 10, 8);
-    line->addWidget(ListRowParts::idAvatar(invoice.id.value_or(0), card));
-    auto* name = new ElidedLabel(invoice.name, card);
-    line->addWidget(name, 1);
-    if (invoice.isDefault) {
-      auto* mark = new QLabel(card);
-      mark->setObjectName(QStringLiteral("defaultMarkLabel"));
-      mark->setPixmap(AppIcons::pixmap(AppIcon::CheckCircle, QColor(0x2e, 0x7d, 0x32), 20));
-      line->addWidget(mark);
-    }
-    line->addStretch(0);
-    QToolButton* edit = ListRowParts::iconButton(AppIcon::Edit, QColor(0x19, 0x76, 0xd2), QStringLiteral("edit"), "editButton", card);
-    connect(edit, &QToolButton::clicked, this, [this, invoice] {
-      openEditor({{QStringLiteral("record"), QVariant::fromValue(invoice)}});
-    });
-    line->addWidget(edit);
-    cards_->addWidget(card);
+  // The cards are drawn anew after each load (an edited template keeps its id).
+  list_->rebuildAfterLoad();
+  list_->sync(1, vm_->isLoading(), false);
+}
+
+ExpandableCard* IndexScreen::buildCard(int index) {
+  const InvoiceModel& invoice = vm_->items.at(index);
+  auto* head = new QWidget;
+  auto* line = new QHBoxLayout(head);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->addWidget(ListRowParts::idAvatar(invoice.id.value_or(0), head));
+  auto* name = new ElidedLabel(invoice.name, head);
+  line->addWidget(name, 1);
+  if (invoice.isDefault) {
+    auto* mark = new QLabel(head);
+    mark->setObjectName(QStringLiteral("defaultMarkLabel"));
+    mark->setPixmap(AppIcons::pixmap(AppIcon::CheckCircle, QColor(0x2e, 0x7d, 0x32), 20));
+    line->addWidget(mark);
   }
-  cards_->addStretch(1);
+  line->addStretch(0);
+  QToolButton* edit = ListRowParts::iconButton(AppIcon::Edit, QColor(0x19, 0x76, 0xd2), QStringLiteral("edit"), "editButton", head);
+  const QVariant record = QVariant::fromValue(invoice);
+  connect(edit, &QToolButton::clicked, this, [this, record] { openEditor({{QStringLiteral("record"), record}}); });
+  line->addWidget(edit);
+  // Nothing opens below a template.
+  auto* card = new ExpandableCard(head, nullptr);
+  card->setObjectName(QStringLiteral("invoiceCard"));
+  if (auto* arrow = card->findChild<QLabel*>(QStringLiteral("expandArrow"))) arrow->hide();
+  return card;
 }
 
 }  // namespace invoices

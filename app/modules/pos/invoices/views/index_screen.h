@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
+class ExpandableCard;
+class PagedCardList;
 class QToolButton;
-class QVBoxLayout;
-class QStackedWidget;
 class RouteContext;
 class ResizableLeftMenu;
 
@@ -25,13 +25,13 @@ class IndexScreen : public QWidget {
 
  private:
   void redraw();
+  ExpandableCard* buildCard(int index);
   void openEditor(const QVariantMap& arguments);
 
   IndexViewModel* vm_;
   ResizableLeftMenu* menu_;
   QToolButton* add_;
-  QStackedWidget* body_;
-  QVBoxLayout* cards_;
+  PagedCardList* list_;
 };
 
 }  // namespace invoices

@@ -70,6 +70,9 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   list_ = new PagedCardList(this);
   list_->canLoadMore = [this] { return vm_->hasMore && !vm_->isLoading(); };
   list_->onLoadMore = [this] { vm_->loadMore(); };
+  list_->setRows(vm_->items, [](const PrintTemplateModel& t) { return t.id.value_or(0); }, [this](int i) { return buildCard(i); });
+  // Templates are selected by their local id alone.
+  list_->setSelection(&selection_, [this](int i) { return ListSelection::Ids{vm_->items.at(i).id, std::nullopt}; });
   column->addWidget(list_, 1);
 
   connect(vm_, &ViewModel::changed, this, &IndexScreen::redraw);
@@ -88,32 +91,11 @@ QString IndexScreen::sizeText(const std::optional<qint64>& width, const std::opt
 }
 
 void IndexScreen::redraw() {
-  QList<qint64> now;
-  for (const auto& t : vm_->items) now << t.id.value_or(0);
   // A reload of the same templates (an edited name, a new default) draws them anew.
-  ListParts::syncCards(list_, shownIds_, now, vm_->page, vm_->isLoading(), vm_->hasMore, rebuildAsked_,
-                       [this] { rebuildCards(); },
-                       [this, now](int from) {
-                         for (int i = from; i < now.size(); ++i) {
-                           ExpandableCard* card = buildCard(i);
-                           cards_ << card;
-                           list_->appendCard(card);
-                         }
-                         shownIds_ = now;
-                       });
+  list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore);
 }
 
-void IndexScreen::rebuildCards() {
-  list_->clearCards();
-  cards_.clear();
-  shownIds_.clear();
-  for (int i = 0; i < vm_->items.size(); ++i) {
-    ExpandableCard* card = buildCard(i);
-    cards_ << card;
-    list_->appendCard(card);
-    shownIds_ << vm_->items[i].id.value_or(0);
-  }
-}
+const QList<ExpandableCard*>& IndexScreen::cards() const { return list_->cards(); }
 
 ExpandableCard* IndexScreen::buildCard(int index) {
   const PrintTemplateModel& t = vm_->items[index];
@@ -122,13 +104,11 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   auto* headRow = new QHBoxLayout(head);
   headRow->setContentsMargins(0, 0, 0, 0);
   headRow->setSpacing(8);
-  headRow->addWidget(ListRowParts::leadingMark(selection_.isSelectionMode, selection_.isSelected(t.id), id, head, [this, id] {
-    const int i = int(shownIds_.indexOf(id));
-    if (i >= 0) toggleSelection(i);
-  }));
+  headRow->addWidget(ListRowParts::leadingMark(selection_.isSelectionMode, selection_.isSelected(t.id), id, head,
+                                               [this, index] { toggleSelection(index); }));
   auto* title = new ElidedLabel(t.name + QStringLiteral("  "), head);
   title->setObjectName(QStringLiteral("titleLabel"));
-  title->setStyleSheet(QStringLiteral("font-weight: bold; color: #212121;"));
+  ListRowParts::setTextColor(title, QColor(0x21, 0x21, 0x21), true);
   headRow->addWidget(title, 1);
   if (isOnline_) headRow->addWidget(new CloudIcon(t.synced == 1, head));
   if (t.isDefault.value_or(0) == 1) {
@@ -150,7 +130,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   bodyRow->addWidget(size);
   auto* type = new QLabel(translate(t.type), body);
   type->setObjectName(QStringLiteral("typeLabel"));
-  type->setStyleSheet(QStringLiteral("color: #757575;"));
+  ListRowParts::setTextColor(type, QColor(0x75, 0x75, 0x75));
   bodyRow->addWidget(type);
   bodyRow->addStretch();
   auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit"), "editButton", body);
@@ -158,34 +138,17 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   connect(edit, &QToolButton::clicked, this, [this, arguments] { openEditor(arguments); });
   bodyRow->addWidget(edit);
 
-  auto* card = new ExpandableCard(head, body, list_->content());
-  card->setSelected(selection_.isSelected(t.id));
-  card->setExpanded(t.isExpanded, false);
-  ListParts::connectCard(this, card, cards_, vm_->items, [this] { return selection_.isSelectionMode; },
-                         [this](int i) { toggleSelection(i); });
-  return card;
+  return new ExpandableCard(head, body);
 }
 
-void IndexScreen::toggleSelection(int index) {
-  if (index < 0 || index >= vm_->items.size()) return;
-  const bool wasSelecting = selection_.isSelectionMode;
-  selection_.toggle(vm_->items[index].id, std::nullopt);
-  if (wasSelecting != selection_.isSelectionMode) return rebuildCards();
-  refreshSelection();
-}
-
-void IndexScreen::refreshSelection() {
-  ListParts::markSelected(cards_, [this](int i) { return i < vm_->items.size() && selection_.isSelected(vm_->items[i].id); });
-}
+void IndexScreen::toggleSelection(int index) { list_->toggle(index); }
 
 void IndexScreen::handleMenuAction(BillAction action) {
   switch (action) {
     case BillAction::select:
-      selection_.startSelecting();
-      return rebuildCards();
+      return list_->startSelecting();
     case BillAction::selectAll:
-      selection_.selectAll(vm_->items, [](const PrintTemplateModel& t) { return ListSelection::Ids{t.id, std::nullopt}; });
-      return rebuildCards();
+      return list_->selectAll();
     case BillAction::deleteSelected:
       if (selection_.selectedIds.isEmpty()) return;
       // The question opens once the menu has closed.
@@ -199,14 +162,13 @@ void IndexScreen::deleteSelected() {
     if (!agreed) return;
     const NotifyBack result = vm_->deleteMultiple(selection_.ids());
     UIHelpers::showSnackBar(this, result);
-    selection_.clear();
-    rebuildCards();
+    list_->clearSelection();
     if (result.status) reload();
   });
 }
 
 void IndexScreen::reload() {
-  rebuildAsked_ = true;
+  list_->rebuildAfterLoad();
   vm_->loadDatas();
 }
 

@@ -29,7 +29,7 @@ class IndexScreen : public QWidget {
 
   QLineEdit* searchField() const { return search_; }
   PagedCardList* list() const { return list_; }
-  const QList<ExpandableCard*>& cards() const { return cards_; }
+  const QList<ExpandableCard*>& cards() const;
   const ListSelection& selection() const { return selection_; }
   BillActionMenu* menu() const { return menu_; }
   bool isOnline() const { return isOnline_; }
@@ -45,9 +45,7 @@ class IndexScreen : public QWidget {
  private:
   void initSettings();
   void redraw();
-  void rebuildCards();
   ExpandableCard* buildCard(int index);
-  void refreshSelection();
   void openEditor(const QVariantMap& arguments);
   void deleteSelected();
   void reload();
@@ -56,11 +54,8 @@ class IndexScreen : public QWidget {
   BillActionMenu* menu_;
   QLineEdit* search_;
   PagedCardList* list_;
-  QList<ExpandableCard*> cards_;
-  QList<qint64> shownIds_;
   ListSelection selection_;
   bool isOnline_ = false;
-  bool rebuildAsked_ = false;
 };
 
 }  // namespace prints

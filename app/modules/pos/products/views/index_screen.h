@@ -11,8 +11,8 @@ class BillActionMenu;
 class ExpandableCard;
 class ListProductViewModel;
 class QLineEdit;
-class QScrollArea;
-class QVBoxLayout;
+class ListSearchBar;
+class PagedCardList;
 struct NotifyBack;
 
 namespace products {
@@ -30,7 +30,8 @@ class IndexScreen : public QWidget {
 
   const ListSelection& selection() const { return selection_; }
   QLineEdit* searchField() const { return search_; }
-  QList<ExpandableCard*> cards() const { return cards_; }
+  const QList<ExpandableCard*>& cards() const;
+  PagedCardList* list() const { return list_; }
   BillActionMenu* menu() const { return menu_; }
   bool isOnline() const { return isOnline_; }
 
@@ -41,32 +42,19 @@ class IndexScreen : public QWidget {
   void initSettings();
   // The reload after a returned result: page 1 without a keyword; the field keeps its text.
   void reloadFirstPage();
-  void sync();
-  void rebuild();
-  void appendCards(int from);
   ExpandableCard* buildCard(int index);
-  void refreshSelection();
-  void updatePagingEntry();
-  void maybeLoadMore();
   void openForResult(const QString& route, const QVariantMap& arguments, bool reloadOnSuccess);
   void deleteSelected();
 
   ListProductViewModel* vm_;
   AppBar* appBar_;
   BillActionMenu* menu_;
+  ListSearchBar* searchBar_;
   QLineEdit* search_;
-  QScrollArea* scroll_;
-  QWidget* listBox_;
-  QVBoxLayout* list_;
-  QWidget* pagingEntry_;
-  QList<ExpandableCard*> cards_;
-  QList<qint64> shownIds_;
+  PagedCardList* list_;
   ListSelection selection_;
   bool isOnline_ = false;
   bool enableVariantOrder_ = false;
-  bool shownSelectionMode_ = false;
-  bool forceRebuild_ = false;
-  bool loadMoreQueued_ = false;
 };
 
 }  // namespace products

@@ -1,6 +1,5 @@
 #include "modules/pos/stocks/views/index_log_screen.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
 #include <QGraphicsDropShadowEffect>
@@ -144,6 +143,24 @@ IndexLogScreen::IndexLogScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
   list_->setObjectName(QStringLiteral("inventoryLogList"));
   list_->canLoadMore = [this] { return vm_->hasMore && !vm_->isLoading(); };
   list_->onLoadMore = [this] { vm_->loadMore(); };
+  PagedCardList::Rows rows;
+  rows.count = [this] { return int(vm_->items.size()); };
+  rows.key = [this](int i) { return vm_->items.at(i).id.value_or(0); };
+  rows.build = [this](int i) { return buildCard(i); };
+  rows.expanded = [this](int i) { return &vm_->items[i].isExpanded; };
+  rows.headingBefore = [this](int i) -> QWidget* {
+    // A heading above the first row of each day.
+    const QString heading = headingOf(vm_->items[i]);
+    if (i > 0 && heading == headingOf(vm_->items[i - 1])) return nullptr;
+    auto* label = new QLabel(heading);
+    label->setObjectName(QStringLiteral("dateHeading"));
+    ListRowParts::setTextColor(label, QColor(0x15, 0x65, 0xc0), true);
+    label->setContentsMargins(0, 6, 0, 0);
+    return label;
+  };
+  list_->setRows(std::move(rows));
+  // The history's rows are selected by their local id alone.
+  list_->setSelection(&selection_, [this](int i) { return ListSelection::Ids{vm_->items.at(i).id, std::nullopt}; });
   main->addWidget(list_, 1);
   body->addLayout(main, 1);
   column->addLayout(body, 1);
@@ -170,11 +187,19 @@ void IndexLogScreen::resetPeriod() {
 void IndexLogScreen::initSettings() {
   loadSettingsCache();
   isOnline_ = getBoolSetting(QStringLiteral("is_online"));
-  rebuild();
+  list_->rebuild();
+}
+
+const QList<ExpandableCard*>& IndexLogScreen::cards() const { return list_->cards(); }
+
+QList<QLabel*> IndexLogScreen::headings() const {
+  QList<QLabel*> labels;
+  for (QWidget* heading : list_->headings()) labels << static_cast<QLabel*>(heading);
+  return labels;
 }
 
 void IndexLogScreen::loadDatas(std::optional<qint64> productId, std::optional<qint64> variantId) {
-  forceRebuild_ = true;
+  list_->rebuildAfterLoad();
   vm_->loadData(productId, variantId);
 }
 
@@ -193,7 +218,7 @@ void IndexLogScreen::tapStatus(const QString& type) {
     return;
   }
   qDebug().noquote() << "_statusButton Type " + type + " and Tabs = " + type;
-  forceRebuild_ = true;
+  list_->rebuildAfterLoad();
   vm_->setFilterType(type);
 }
 
@@ -326,7 +351,7 @@ void IndexLogScreen::chooseDay(const QString& key) {
   filterMonth_ = today.month();
   filterYear_ = today.year();
   closeSheet();
-  forceRebuild_ = true;
+  list_->rebuildAfterLoad();
   if (key == QLatin1String("today")) {
     vm_->setTimeFilter(dayText(today), std::nullopt, std::nullopt);
   } else if (key == QLatin1String("yesterday")) {
@@ -351,7 +376,7 @@ void IndexLogScreen::chooseToMonth(int month) { toMonth_ = month; }
 
 void IndexLogScreen::applyMonths() {
   closeSheet();
-  forceRebuild_ = true;
+  list_->rebuildAfterLoad();
   vm_->setTimeFilterRange(fromMonth_, toMonth_, vm_->type, filterYear_);
 }
 
@@ -359,7 +384,7 @@ void IndexLogScreen::chooseYear(int year) {
   filterYear_ = year;
   periodKey_.clear();
   closeSheet();
-  forceRebuild_ = true;
+  list_->rebuildAfterLoad();
   // The whole year: no month.
   vm_->setTimeFilter(std::nullopt, std::nullopt, year);
 }
@@ -369,8 +394,7 @@ void IndexLogScreen::chooseYear(int year) {
 void IndexLogScreen::handleMenuAction(BillAction action) {
   switch (action) {
     case BillAction::deleteAll:
-      selection_.startSelecting();
-      refreshSelection();
+      list_->startSelecting();
       return;
   }
 }
@@ -407,38 +431,7 @@ void IndexLogScreen::submitSearch() {
 
 void IndexLogScreen::sync() {
   syncStatusButtons();
-  QList<qint64> ids;
-  ids.reserve(vm_->items.size());
-  for (const InventoryLogModel& row : vm_->items) ids << row.id.value_or(0);
-  ListParts::syncCards(list_, shownIds_, ids, vm_->page, vm_->isLoading(), vm_->hasMore, forceRebuild_, [this] { rebuild(); },
-                       [this](int from) { appendCards(from); });
-}
-
-void IndexLogScreen::rebuild() {
-  list_->clearCards();
-  cards_.clear();
-  headings_.clear();
-  shownIds_.clear();
-  shownSelectionMode_ = selection_.isSelectionMode;
-  appendCards(0);
-  list_->setPaging(vm_->hasMore, vm_->isLoading());
-}
-
-void IndexLogScreen::appendCards(int from) {
-  for (int i = from; i < vm_->items.size(); ++i) {
-    const QString heading = headingOf(vm_->items[i]);
-    if (i == 0 || heading != headingOf(vm_->items[i - 1])) {
-      auto* label = new QLabel(heading);
-      label->setObjectName(QStringLiteral("dateHeading"));
-      label->setStyleSheet(QStringLiteral("color: #1565c0; font-weight: bold; padding-top: 6px;"));
-      list_->appendCard(label);
-      headings_ << label;
-    }
-    ExpandableCard* card = buildCard(i);
-    list_->appendCard(card);
-    cards_ << card;
-    shownIds_ << vm_->items[i].id.value_or(0);
-  }
+  list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore);
 }
 
 ExpandableCard* IndexLogScreen::buildCard(int index) {
@@ -450,24 +443,16 @@ ExpandableCard* IndexLogScreen::buildCard(int index) {
   auto* headRow = new QHBoxLayout(head);
   headRow->setContentsMargins(0, 0, 0, 0);
   headRow->setSpacing(4);
-  if (selection_.isSelectionMode) {
-    auto* check = new QCheckBox(head);
-    check->setObjectName(QStringLiteral("selectCheckBox"));
-    check->setChecked(selection_.isSelected(row.id));
-    connect(check, &QCheckBox::clicked, this, [this, index] { toggleSelection(index); });
-    headRow->addWidget(check);
-  }
+  if (selection_.isSelectionMode)
+    headRow->addWidget(ListRowParts::leadingMark(true, selection_.isSelected(row.id), 0, head, [this, index] { toggleSelection(index); }));
   const QString productName = row.productName.isEmpty() ? QStringLiteral("N/A") : row.productName;
   auto* name = new ElidedLabel(productName + QLatin1Char(' ') + row.variantName, head);
   name->setObjectName(QStringLiteral("nameLabel"));
-  name->setStyleSheet(QStringLiteral("color: black;"));
+  ListRowParts::setTextColor(name, Qt::black);
   headRow->addWidget(name, 1);
   auto* quantity = new QLabel(QStringLiteral(" %1").arg(row.quantity), head);
   quantity->setObjectName(QStringLiteral("quantityLabel"));
-  QFont bold = quantity->font();
-  bold.setBold(true);
-  quantity->setFont(bold);
-  quantity->setStyleSheet(QStringLiteral("color: #2196f3;"));
+  ListRowParts::setTextColor(quantity, kBlue, true);
   headRow->addWidget(quantity);
   headRow->addSpacing(6);
   if (isOnline_) headRow->addWidget(new CloudIcon(row.synced.value_or(0) == 1, head));
@@ -483,7 +468,7 @@ ExpandableCard* IndexLogScreen::buildCard(int index) {
   panel->setContentsMargins(0, 6, 0, 0);
   auto* idLabel = new QLabel(QStringLiteral("ID: %1").arg(productId), body);
   idLabel->setObjectName(QStringLiteral("idLabel"));
-  idLabel->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+  ListRowParts::setCaption(idLabel);
   panel->addWidget(idLabel, 1);
   auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
   connect(edit, &QToolButton::clicked, this, [this, productId] {
@@ -497,24 +482,10 @@ ExpandableCard* IndexLogScreen::buildCard(int index) {
   });
   for (QToolButton* button : {edit, history, stockEdit}) panel->addWidget(button);
 
-  auto* card = new ExpandableCard(head, body);
-  card->setSelected(selection_.isSelected(row.id));
-  card->setExpanded(row.isExpanded, false);
-  ListParts::connectCard(this, card, cards_, vm_->items, [this] { return selection_.isSelectionMode; },
-                         [this](int i) { toggleSelection(i); });
-  return card;
+  return new ExpandableCard(head, body);
 }
 
-void IndexLogScreen::toggleSelection(int index) {
-  if (index < 0 || index >= vm_->items.size()) return;
-  selection_.toggle(vm_->items.at(index).id, std::nullopt);
-  refreshSelection();
-}
-
-void IndexLogScreen::refreshSelection() {
-  if (selection_.isSelectionMode != shownSelectionMode_) return rebuild();
-  ListParts::markSelected(cards_, [this](int i) { return i < vm_->items.size() && selection_.isSelected(vm_->items[i].id); });
-}
+void IndexLogScreen::toggleSelection(int index) { list_->toggle(index); }
 
 void IndexLogScreen::openForResult(const QString& route, const QVariantMap& arguments) {
   ListParts::onEditResult(this, Navigator::of(this)->pushNamed(route, arguments), [this] { loadDatas(); });

@@ -70,8 +70,8 @@ class IndexLogScreen : public QWidget {
   const ListSelection& selection() const { return selection_; }
   void toggleSelection(int index);
   BillActionMenu* menu() const { return menu_; }
-  QList<ExpandableCard*> cards() const { return cards_; }
-  QList<QLabel*> headings() const { return headings_; }
+  const QList<ExpandableCard*>& cards() const;
+  QList<QLabel*> headings() const;
   PagedCardList* list() const { return list_; }
   bool isOnline() const { return isOnline_; }
 
@@ -84,10 +84,7 @@ class IndexLogScreen : public QWidget {
   void loadDatas(std::optional<qint64> productId = std::nullopt, std::optional<qint64> variantId = std::nullopt);
   void sync();
   void syncStatusButtons();
-  void rebuild();
-  void appendCards(int from);
   ExpandableCard* buildCard(int index);
-  void refreshSelection();
   void openForResult(const QString& route, const QVariantMap& arguments);
 
   LogViewModel* vm_;
@@ -107,12 +104,7 @@ class IndexLogScreen : public QWidget {
   QLineEdit* search_;
   QList<QToolButton*> statusButtons_;
   PagedCardList* list_;
-  QList<ExpandableCard*> cards_;
-  QList<QLabel*> headings_;
-  QList<qint64> shownIds_;
   ListSelection selection_;
   bool isOnline_ = false;
   bool isSearching_ = false;
-  bool shownSelectionMode_ = false;
-  bool forceRebuild_ = false;
 };

@@ -1,6 +1,5 @@
 #include "modules/pos/stocks/views/index_screen.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,28 +169,14 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   main->addWidget(summary_);
 
   // Search field.
-  searchBox_ = new QWidget(this);
-  auto* searchColumn = new QVBoxLayout(searchBox_);
-  searchColumn->setContentsMargins(12, 4, 12, 6);
-  searchColumn->setSpacing(2);
-  auto* searchLabel = new QLabel(translate(QStringLiteral("input_name_or_sku")), searchBox_);
-  searchLabel->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
-  searchColumn->addWidget(searchLabel);
-  auto* searchRow = new QHBoxLayout;
-  search_ = new QLineEdit(searchBox_);
-  search_->setObjectName(QStringLiteral("searchLineEdit"));
-  search_->setPlaceholderText(translate(QStringLiteral("input_keywork_search")));
-  search_->setMinimumHeight(36);
-  searchRow->addWidget(search_, 1);
-  auto* closeSearch = ListRowParts::iconButton(AppIcon::Search, kDark, QStringLiteral("search"), "searchButton", searchBox_);
-  connect(closeSearch, &QToolButton::clicked, this, &IndexScreen::closeSearch);
-  searchRow->addWidget(closeSearch);
-  searchColumn->addLayout(searchRow);
-  searchBox_->hide();
-  main->addWidget(searchBox_);
-  // Every change searches at once, in the default order.
-  connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    forceRebuild_ = true;
+  searchBar_ = new ListSearchBar(QStringLiteral("input_name_or_sku"), QString(), this);
+  search_ = searchBar_->field();
+  connect(searchBar_->searchButton(), &QToolButton::clicked, this, &IndexScreen::closeSearch);
+  searchBar_->hide();
+  main->addWidget(searchBar_);
+  // The typed text searches in the default order.
+  connect(searchBar_, &ListSearchBar::searched, this, [this](const QString& text) {
+    list_->rebuildAfterLoad();
     vm_->loadDatas(text);
   });
 
@@ -199,11 +184,19 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
   list_->setObjectName(QStringLiteral("stockList"));
   list_->canLoadMore = [this] { return vm_->hasMore && !vm_->isLoading(); };
   list_->onLoadMore = [this] { vm_->loadMore(); };
+  list_->setRows(vm_->items, keyOf, [this](int i) { return buildCard(i); });
+  list_->setSelection(&selection_, [this](int i) {
+    const InventoryMovementModel& row = vm_->items.at(i);
+    return ListSelection::Ids{row.id, row.idBackend};
+  });
   main->addWidget(list_, 1);
   body->addLayout(main, 1);
   column->addLayout(body, 1);
 
-  connect(vm_, &ViewModel::changed, this, &IndexScreen::sync);
+  connect(vm_, &ViewModel::changed, this, [this] {
+    syncSummary();
+    list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore);
+  });
   // The low-stock opening replaces the first page: only one of the two loads runs.
   QTimer::singleShot(0, this, [this] {
     loadDatas(isAlert_);
@@ -217,11 +210,13 @@ void IndexScreen::initSettings() {
   loadSettingsCache();
   isOnline_ = getBoolSetting(QStringLiteral("is_online"));
   menu_->setOnline(isOnline_);
-  rebuild();
+  list_->rebuild();
 }
 
+const QList<ExpandableCard*>& IndexScreen::cards() const { return list_->cards(); }
+
 void IndexScreen::loadDatas(bool isAlert, const QString& sortQuantity) {
-  forceRebuild_ = true;
+  list_->rebuildAfterLoad();
   if (isAlert) {
     vm_->getAlertStocks();
   } else {
@@ -233,15 +228,16 @@ void IndexScreen::chooseSort(const QString& sortQuantity) { loadDatas(false, sor
 
 void IndexScreen::openSearch() {
   toolbar_->hide();
-  searchBox_->show();
+  searchBar_->show();
   search_->setFocus();
 }
 
 void IndexScreen::closeSearch() {
+  searchBar_->cancelPending();
   search_->clear();
-  forceRebuild_ = true;
+  list_->rebuildAfterLoad();
   vm_->loadDatas(QString());
-  searchBox_->hide();
+  searchBar_->hide();
   toolbar_->show();
 }
 
@@ -275,33 +271,6 @@ void IndexScreen::syncSummary() {
   lowStockCard_->setTappable(alert);
 }
 
-void IndexScreen::sync() {
-  syncSummary();
-  QList<qint64> keys;
-  keys.reserve(vm_->items.size());
-  for (const InventoryMovementModel& row : vm_->items) keys << keyOf(row);
-  ListParts::syncCards(list_, shownKeys_, keys, vm_->page, vm_->isLoading(), vm_->hasMore, forceRebuild_, [this] { rebuild(); },
-                       [this](int from) { appendCards(from); });
-}
-
-void IndexScreen::rebuild() {
-  list_->clearCards();
-  cards_.clear();
-  shownKeys_.clear();
-  shownSelectionMode_ = selection_.isSelectionMode;
-  appendCards(0);
-  list_->setPaging(vm_->hasMore, vm_->isLoading());
-}
-
-void IndexScreen::appendCards(int from) {
-  for (int i = from; i < vm_->items.size(); ++i) {
-    ExpandableCard* card = buildCard(i);
-    list_->appendCard(card);
-    cards_ << card;
-    shownKeys_ << keyOf(vm_->items[i]);
-  }
-}
-
 ExpandableCard* IndexScreen::buildCard(int index) {
   const InventoryMovementModel& row = vm_->items[index];
   const qint64 productId = row.productId;
@@ -311,26 +280,16 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   auto* headRow = new QHBoxLayout(head);
   headRow->setContentsMargins(0, 0, 0, 0);
   headRow->setSpacing(4);
-  if (selection_.isSelectionMode) {
-    auto* check = new QCheckBox(head);
-    check->setObjectName(QStringLiteral("selectCheckBox"));
-    check->setChecked(selection_.isSelected(row.id));
-    connect(check, &QCheckBox::clicked, this, [this, index] {
-      toggleSelection(index);
-      refreshSelection();  // a row without local id stays unticked
-    });
-    headRow->addWidget(check);
-  }
+  // A row without local id stays unticked: the toggle marks every card again.
+  if (selection_.isSelectionMode)
+    headRow->addWidget(ListRowParts::leadingMark(true, selection_.isSelected(row.id), 0, head, [this, index] { toggleSelection(index); }));
   auto* quantity = new QLabel(QStringLiteral(" %1").arg(row.quantity), head);
   quantity->setObjectName(QStringLiteral("quantityLabel"));
-  QFont bold = quantity->font();
-  bold.setBold(true);
-  quantity->setFont(bold);
-  quantity->setStyleSheet(QStringLiteral("color: #2196f3;"));
+  ListRowParts::setTextColor(quantity, kBlue, true);
   headRow->addWidget(quantity);
   auto* name = new ElidedLabel(QLatin1Char(' ') + row.name, head);
   name->setObjectName(QStringLiteral("nameLabel"));
-  name->setStyleSheet(QStringLiteral("color: black;"));
+  ListRowParts::setTextColor(name, Qt::black);
   headRow->addWidget(name, 1);
   if (isOnline_) headRow->addWidget(new CloudIcon(row.synced.value_or(0) == 1, head));
 
@@ -339,7 +298,7 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   panel->setContentsMargins(0, 6, 0, 0);
   auto* idLabel = new QLabel(QStringLiteral("ID: %1").arg(productId), body);
   idLabel->setObjectName(QStringLiteral("idLabel"));
-  idLabel->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+  ListRowParts::setCaption(idLabel);
   panel->addWidget(idLabel, 1);
   auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
   connect(edit, &QToolButton::clicked, this, [this, productId] {
@@ -357,27 +316,11 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   });
   for (QToolButton* button : {edit, cart, stockEdit}) panel->addWidget(button);
 
-  auto* card = new ExpandableCard(head, body);
-  card->setSelected(selection_.isSelected(row.id));
-  card->setExpanded(row.isExpanded, false);
-  ListParts::connectCard(this, card, cards_, vm_->items, [this] { return selection_.isSelectionMode; },
-                         [this](int i) { toggleSelection(i); });
-  return card;
+  return new ExpandableCard(head, body);
 }
 
-void IndexScreen::toggleSelection(int index) {
-  if (index < 0 || index >= vm_->items.size()) return;
-  const InventoryMovementModel& row = vm_->items.at(index);
-  // Low-stock rows have no local id: the selection ignores them.
-  selection_.toggle(row.id, row.idBackend);
-  refreshSelection();
-}
-
-void IndexScreen::refreshSelection() {
-  // Check boxes come and go with selection mode: the cards are built anew then.
-  if (selection_.isSelectionMode != shownSelectionMode_) return rebuild();
-  ListParts::markSelected(cards_, [this](int i) { return i < vm_->items.size() && selection_.isSelected(vm_->items[i].id); });
-}
+// Low-stock rows have no local id: the selection ignores them.
+void IndexScreen::toggleSelection(int index) { list_->toggle(index); }
 
 void IndexScreen::openForResult(const QString& route, const QVariantMap& arguments) {
   ListParts::onEditResult(this, Navigator::of(this)->pushNamed(route, arguments), [this] { loadDatas(); });
@@ -386,16 +329,10 @@ void IndexScreen::openForResult(const QString& route, const QVariantMap& argumen
 void IndexScreen::handleMenuAction(BillAction action) {
   switch (action) {
     case BillAction::select:
-      selection_.startSelecting();
-      refreshSelection();
-      return;
+      return list_->startSelecting();
     case BillAction::selectAll:
-      selection_.startSelecting();
-      refreshSelection();
-      QTimer::singleShot(0, this, [this] {
-        selection_.selectAll(vm_->items, [](const InventoryMovementModel& r) { return ListSelection::Ids{r.id, r.idBackend}; });
-        refreshSelection();
-      });
+      list_->startSelecting();
+      QTimer::singleShot(0, list_, &PagedCardList::selectAll);
       return;
     case BillAction::deleteSelected:
       if (selection_.selectedIds.isEmpty()) return;
@@ -427,7 +364,7 @@ void IndexScreen::runServerCall(bool download) {
   call.then(this, [this, helper](NotifyBack result) {
     helper->deleteLater();
     if (result.status) {
-      forceRebuild_ = true;
+      list_->rebuildAfterLoad();
       vm_->loadDatas();
     }
     UIHelpers::showSnackBar(this, result);
@@ -435,19 +372,14 @@ void IndexScreen::runServerCall(bool download) {
 }
 
 void IndexScreen::deleteSelected() {
-  const QString content = translate(QStringLiteral("delete")) + QStringLiteral(" %1 ").arg(selection_.selectedIds.size()) +
-                          translate(QStringLiteral("items")) + QStringLiteral("?");
-  UIHelpers::showConfirmDialog(this, content, QStringLiteral("delete_confirmation_text"), QStringLiteral("cancel"),
-                               QStringLiteral("agree"))
-      .then(this, [this](bool agreed) {
-        if (!agreed) return;
-        vm_->deleteMultiple(isOnline_, selection_.ids(), selection_.backendIds()).then(this, [this](NotifyBack result) {
-          UIHelpers::showSnackBar(this, result);
-          selection_.clear();
-          refreshSelection();
-          if (result.status) loadDatas();
-        });
-      });
+  ListRowParts::confirmDelete(this, selection_.selectedIds.size()).then(this, [this](bool agreed) {
+    if (!agreed) return;
+    vm_->deleteMultiple(isOnline_, selection_.ids(), selection_.backendIds()).then(this, [this](NotifyBack result) {
+      UIHelpers::showSnackBar(this, result);
+      list_->clearSelection();
+      if (result.status) loadDatas();
+    });
+  });
 }
 
 }  // namespace stocks

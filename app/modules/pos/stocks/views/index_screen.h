@@ -10,6 +10,7 @@
 class AppBar;
 class BillActionMenu;
 class ExpandableCard;
+class ListSearchBar;
 class PagedCardList;
 class QLabel;
 class QLineEdit;
@@ -38,7 +39,7 @@ class IndexScreen : public QWidget {
 
   const ListSelection& selection() const { return selection_; }
   BillActionMenu* menu() const { return menu_; }
-  QList<ExpandableCard*> cards() const { return cards_; }
+  const QList<ExpandableCard*>& cards() const;
   PagedCardList* list() const { return list_; }
   QLineEdit* searchField() const { return search_; }
   QWidget* toolbar() const { return toolbar_; }
@@ -61,11 +62,7 @@ class IndexScreen : public QWidget {
   void initSettings();
   // The first page without keyword in the given order, or the low-stock rows.
   void loadDatas(bool isAlert = false, const QString& sortQuantity = {});
-  void sync();
-  void rebuild();
-  void appendCards(int from);
   ExpandableCard* buildCard(int index);
-  void refreshSelection();
   void syncSummary();
   void openForResult(const QString& route, const QVariantMap& arguments);
   void deleteSelected();
@@ -83,18 +80,14 @@ class IndexScreen : public QWidget {
   SummaryCard* quantityCard_;
   SummaryCard* valueCard_;
   SummaryCard* lowStockCard_;
-  QWidget* searchBox_;
+  ListSearchBar* searchBar_;
   QLineEdit* search_;
   PagedCardList* list_;
-  QList<ExpandableCard*> cards_;
-  QList<qint64> shownKeys_;
   ListSelection selection_;
   bool isOnline_ = false;
   bool isAlert_ = false;
   bool showSummary_ = false;
   bool summaryLoading_ = false;
-  bool shownSelectionMode_ = false;
-  bool forceRebuild_ = false;
 };
 
 }  // namespace stocks

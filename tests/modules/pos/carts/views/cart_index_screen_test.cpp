@@ -119,6 +119,24 @@ class CartIndexScreenTest : public QObject {
     QCOMPARE(far.screen->list()->verticalScrollBar()->value(), 0);
   }
 
+  // Every card carries several icons: painting two pages of them, opened and closed, and
+  // dropping them again must neither crash nor draw an icon per button.
+  void cardsPaintedAndRebuilt() {
+    TestEnv env;
+    for (int i = 0; i < 30; ++i) addSale(i % 2 ? QStringLiteral("paid") : QStringLiteral("debt"));
+    Screen s;
+    open(s);
+    QVERIFY(!s.nav.grab().isNull());
+    s.screen->list()->verticalScrollBar()->setValue(s.screen->list()->verticalScrollBar()->maximum());
+    QTRY_COMPARE(s.vm->carts.size(), 30);
+    QTRY_COMPARE(s.screen->cards().size(), 30);
+    for (ExpandableCard* card : s.screen->cards()) card->setExpanded(true, false);
+    QVERIFY(!s.nav.grab().isNull());
+    s.screen->_loadDatas();
+    QTRY_COMPARE(s.screen->cards().size(), 20);
+    QVERIFY(!s.nav.grab().isNull());
+  }
+
   void customerRouteThenChip() {
     TestEnv env;
     for (int i = 0; i < 3; ++i) addSale(QStringLiteral("paid"), 9);

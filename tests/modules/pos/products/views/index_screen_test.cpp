@@ -170,6 +170,28 @@ class IndexScreenTest : public QObject {
     QCOMPARE(rig.screen()->searchField()->text(), QStringLiteral("iphone"));
   }
 
+  // The product tab is built hidden at start: it reads its first page and no other until
+  // it is shown.
+  void hiddenListReadsOnlyItsFirstPage() {
+    TestEnv env;
+    {
+      SqlTransaction batch;
+      for (int i = 0; i < 70; ++i) addProduct(QStringLiteral("Cáp %1").arg(i));
+      batch.commit();
+    }
+    Navigator nav(ListRig::routes());
+    nav.resize(1000, 3000);  // tall enough for every card: only being hidden holds paging back
+    nav.pushNamed("/pos-product");
+    auto* screen = qobject_cast<IndexScreen*>(nav.pageAt(0)->screen());
+    auto* vm = nav.pageAt(0)->scope()->read<ListProductViewModel>();
+    QTRY_COMPARE(int(screen->cards().size()), 20);
+    QTest::qWait(50);
+    QCOMPARE(vm->page, 1);
+    QCOMPARE(int(vm->products.size()), 20);
+    nav.show();
+    QTRY_VERIFY(vm->page > 1);
+  }
+
   void anotherPageKeepsTheCardsShown() {
     TestEnv env;
     {

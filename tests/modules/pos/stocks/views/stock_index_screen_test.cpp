@@ -201,7 +201,7 @@ class StockIndexScreenTest : public QObject {
     QCOMPARE(rig.nav.topPage()->arguments().value("other"), QVariant(true));
   }
 
-  void searchLoadsAtEachChangeAndItsButtonBringsTheToolbarBack() {
+  void searchLoadsOnAPauseAndItsButtonBringsTheToolbarBack() {
     TestEnv env;
     addProduct("iPhone", {1});
     addProduct("Ốp", {1});
@@ -210,7 +210,8 @@ class StockIndexScreenTest : public QObject {
     rig.screen()->openSearch();
     QVERIFY(rig.screen()->toolbar()->isHidden());
     QTest::keyClicks(rig.screen()->searchField(), "ip");
-    QCOMPARE(rig.vm()->keyword, QStringLiteral("ip"));
+    QVERIFY(rig.vm()->keyword.isEmpty());  // typing goes on: nothing asked yet
+    QTRY_COMPARE(rig.vm()->keyword, QStringLiteral("ip"));
     QTRY_COMPARE(rig.cards(), 1);
     rig.screen()->findChild<QToolButton*>("searchButton")->click();
     QCOMPARE(rig.screen()->searchField()->text(), QString());
