@@ -3,6 +3,7 @@
 #include <QPromise>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThreadPool>
 #include <atomic>
 #include <memory>
@@ -23,6 +24,9 @@ NotifyBack readWith(const QString& connection, const QString& path,
     result = NotifyBack::ok(QStringLiteral("success"), read(db));
   } catch (const DatabaseError& e) {
     result = NotifyBack::fail(e.text());
+  } catch (const std::exception& e) {
+    // Nothing may leave a pool thread: a row that does not read fails the read too.
+    result = NotifyBack::fail(QString::fromUtf8(e.what()));
   }
   db.close();
   return result;
@@ -48,4 +52,21 @@ NotifyFuture DatabaseReader::run(std::function<QVariant(QSqlDatabase& db)> read)
     promise->finish();
   });
   return future;
+}
+
+QList<QVariantMap> DatabaseReader::select(QSqlDatabase& db, const QString& sql, const QVariantList& args) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (!query.prepare(sql)) throw DatabaseError(query.lastError().text());
+  for (const QVariant& value : args) query.addBindValue(value);
+  if (!query.exec()) throw DatabaseError(query.lastError().text());
+  QList<QVariantMap> rows;
+  const QSqlRecord shape = query.record();
+  while (query.next()) {
+    QVariantMap row;
+    for (int i = 0; i < shape.count(); ++i) row.insert(shape.fieldName(i), query.value(i));
+    rows.append(std::move(row));
+  }
+  if (query.lastError().isValid()) throw DatabaseError(query.lastError().text());
+  return rows;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QList>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 
 #include "config/async.h"
@@ -13,8 +15,12 @@
 namespace DatabaseReader {
 
 // Runs `read` on the global thread pool. The future gives `ok("success", value)`, or a
-// failure with the error text when the database cannot be opened or `read` throws
-// DatabaseError. `read` uses only the connection it is given.
+// failure with the error text when the database cannot be opened or `read` throws. `read` uses only the connection it is given.
 NotifyFuture run(std::function<QVariant(QSqlDatabase& db)> read);
+
+// Inside `read`: every row of a statement on that connection as column -> value maps,
+// with the values as the shared connection's SQL layer gives them (integers as qint64,
+// NULL as a null QString). Throws DatabaseError when the statement fails.
+QList<QVariantMap> select(QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
 
 }  // namespace DatabaseReader

@@ -21,6 +21,7 @@
 #include "config/database_reader.h"
 #include "config/json.h"
 #include "config/process_runner.h"
+#include "config/search_indexes.h"
 #include "config/sql.h"
 #include "modules/settings/models/default_configs.h"
 
@@ -411,8 +412,8 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
   }
 
   bool beginTable() {
-    // Only the schema's own tables: never SQLite's internal ones nor the search index,
-    // which its triggers keep in step with the products.
+    // Only the schema's own tables: never SQLite's internal ones nor the search indexes,
+    // which are built from the tables they index.
     if (!known_.contains(table_)) return fail(QStringLiteral("no table %1").arg(table_));
     qDebug().noquote() << QStringLiteral("🟠 Restore table: ") + table_;
     try {
@@ -463,11 +464,11 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
 
 QSet<QString> schemaTables() {
   QSet<QString> names;
-  const QString search = QLatin1String(DatabaseHelper::kProductSearchTable);
   SqlQuery query = Sql::exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
   while (query.next()) {
     const QString name = query.value(0).toString();
-    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || name.startsWith(search)) continue;
+    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || SearchIndexes::isIndexTable(name))
+      continue;
     names.insert(name);
   }
   return names;
@@ -501,6 +502,11 @@ NotifyBack BackupViewmodel::handleRestore(const QString& path) {
       if (!m.hasMatch() || m.captured(1) == QLatin1String("lookup_pos_cart_items_cart")) continue;
       Sql::exec(QStringLiteral("DROP INDEX IF EXISTS ") + m.captured(1));
     }
+    // The sale lines' search index likewise: an index update per restored line costs far
+    // more than one pass over them at the end.
+    const bool lineSearch = SearchIndexes::hasLineIndex();
+    if (lineSearch)
+      for (const QString& sql : SearchIndexes::lineIndexDropStatements()) Sql::exec(sql);
     RestoreHandler handler(schemaTables());
     const bool parsed = Json::sax_parse(file, &handler);
     if (!parsed) {
@@ -514,6 +520,8 @@ NotifyBack BackupViewmodel::handleRestore(const QString& path) {
       if (!handler.hasTable(indexedTable.match(create).captured(1))) continue;
       Sql::exec(create);
     }
+    if (lineSearch)
+      for (const QString& sql : SearchIndexes::lineIndexCreateStatements()) Sql::exec(sql);
     transaction.commit();
   } catch (const std::exception& e) {
     qWarning().noquote() << "🟠 restore failed: " + QString::fromUtf8(e.what());

@@ -2,6 +2,7 @@
 
 #include "config/app_setting_helper.h"
 #include "config/database_helper.h"
+#include "config/search_indexes.h"
 
 namespace {
 
@@ -51,9 +52,12 @@ KeywordClause keywordSearchClause(const QString& keyword, const QString& columnP
   return clause;
 }
 
-KeywordClause productKeywordClause(const QString& keyword, const QString& columnPrefix) {
+namespace {
+// The plain rule narrowed first by the trigram index `table` (keyed by the rows' ids).
+KeywordClause narrowedKeywordClause(const QString& keyword, const QString& columnPrefix, const QString& table,
+                                    bool indexed) {
   KeywordClause clause = keywordSearchClause(keyword, columnPrefix);
-  if (clause.isEmpty() || !DatabaseHelper::instance().hasProductSearchIndex()) return clause;
+  if (clause.isEmpty() || !indexed) return clause;
   QStringList phrases;
   for (const QString& token : clause.tokens) {
     // Trigrams need three characters (not UTF-16 units: "🔥🔥" is two); "%" and "_" are
@@ -66,7 +70,50 @@ KeywordClause productKeywordClause(const QString& keyword, const QString& column
   }
   if (phrases.isEmpty()) return clause;
   clause.where = QStringLiteral("%1id IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND (%3)")
-                     .arg(columnPrefix, QLatin1String(DatabaseHelper::kProductSearchTable), clause.where);
+                     .arg(columnPrefix, table, clause.where);
   clause.args.prepend(phrases.join(QStringLiteral(" AND ")));
   return clause;
+}
+}  // namespace
+
+KeywordClause productKeywordClause(const QString& keyword, const QString& columnPrefix) {
+  return narrowedKeywordClause(keyword, columnPrefix, QLatin1String(DatabaseHelper::kProductSearchTable),
+                               DatabaseHelper::instance().hasProductSearchIndex());
+}
+
+KeywordClause lineKeywordClause(const QString& keyword, const QString& columnPrefix) {
+  return narrowedKeywordClause(keyword, columnPrefix, QLatin1String(SearchIndexes::kLineTable),
+                               SearchIndexes::hasLineIndex());
+}
+
+QStringList trigramPhrasesOf(const QString& text) {
+  QStringList phrases;
+  QString piece;
+  int characters = 0;
+  const auto flush = [&] {
+    if (characters >= 3) {
+      piece.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+      phrases << QLatin1Char('"') + piece + QLatin1Char('"');
+    }
+    piece.clear();
+    characters = 0;
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    // A lone surrogate has no fixed encoding, so it ends a piece like a wildcard does.
+    if (c == u'%' || c == u'_' || c.category() == QChar::Other_Control || (c.isSurrogate() && !pair)) {
+      flush();
+      continue;
+    }
+    // A piece's own beginning is as good a filter as the whole piece.
+    if (characters < kMaxKeywordCharacters) {
+      piece += c;
+      if (pair) piece += text.at(i + 1);
+      ++characters;
+    }
+    if (pair) ++i;
+  }
+  flush();
+  return phrases;
 }
