@@ -83,6 +83,29 @@ class CartSearchScreenTest : public QObject {
     QVERIFY(!cards[2]->isExpanded());
     QVERIFY(!screen->isSelectionMode);
   }
+
+  // A further page adds its own cards and leaves the shown ones (and their marks) alone.
+  void aFurtherPageIsAppended() {
+    TestEnv env;
+    const qint64 cart = Sql::insert("pos_carts", {{"user_id", 1}, {"quantity", 1}, {"name", "DH"}});
+    SqlTransaction many;
+    for (int i = 0; i < CartItemModel::kPageSize + 30; ++i)
+      Sql::insert("pos_cart_items", {{"cart_id", cart}, {"name", QStringLiteral("Dòng %1").arg(i)}, {"quantity", 1}});
+    many.commit();
+    Navigator nav{PosCartRoutes::routes()};
+    nav.resize(700, 600);
+    nav.show();
+    nav.pushNamed("/pos-cart-search");
+    auto* screen = qobject_cast<CartSearchScreen*>(nav.topPage()->screen());
+    QTRY_COMPARE(screen->cards().size(), CartItemModel::kPageSize);
+    ExpandableCard* first = screen->cards().first();
+    screen->_toggleSelection(screen->viewModel()->items.first().id.value_or(0));
+    screen->viewModel()->loadMore();
+    QCOMPARE(screen->cards().size(), CartItemModel::kPageSize + 30);
+    QCOMPARE(screen->cards().first(), first);
+    QVERIFY(first->isSelected());
+    QTRY_VERIFY(screen->cards().last()->findChild<QCheckBox*>("lineCheckBox")->isVisibleTo(screen));
+  }
 };
 
 POS_TEST(CartSearchScreenTest)
