@@ -1,5 +1,8 @@
 #include "modules/pos/products/models/keyword_search_clause.h"
 
+#include <QPair>
+#include <algorithm>
+
 #include "config/app_setting_helper.h"
 #include "config/database_helper.h"
 #include "config/search_indexes.h"
@@ -87,26 +90,25 @@ KeywordClause lineKeywordClause(const QString& keyword, const QString& columnPre
 }
 
 QStringList trigramPhrasesOf(const QString& text) {
-  QStringList phrases;
+  QList<QPair<QString, int>> pieces;  // text and characters
   QString piece;
   int characters = 0;
   const auto flush = [&] {
-    if (characters >= 3) {
-      piece.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-      phrases << QLatin1Char('"') + piece + QLatin1Char('"');
-    }
+    if (characters >= 3) pieces.append({piece, characters});
     piece.clear();
     characters = 0;
   };
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
     const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-    // A lone surrogate has no fixed encoding, so it ends a piece like a wildcard does.
-    if (c == u'%' || c == u'_' || c.category() == QChar::Other_Control || (c.isSurrogate() && !pair)) {
+    // Every word must occur on its own too. Words, not the whole piece: a phrase of words
+    // that every line holds ("model") costs the index a pass over every line. A lone
+    // surrogate has no fixed encoding, so it ends a word like a wildcard does.
+    if (c == u'%' || c == u'_' || c.isSpace() || c.category() == QChar::Other_Control || (c.isSurrogate() && !pair)) {
       flush();
       continue;
     }
-    // A piece's own beginning is as good a filter as the whole piece.
+    // A word's own beginning is as good a filter as the whole word.
     if (characters < kMaxKeywordCharacters) {
       piece += c;
       if (pair) piece += text.at(i + 1);
@@ -115,5 +117,18 @@ QStringList trigramPhrasesOf(const QString& text) {
     if (pair) ++i;
   }
   flush();
+  // The index meets its words in this order: numbers (model codes, rarely shared) and
+  // longer words first narrow the rest soonest.
+  const auto hasDigit = [](const QString& word) { return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); }); };
+  std::stable_sort(pieces.begin(), pieces.end(), [&](const auto& a, const auto& b) {
+    if (hasDigit(a.first) != hasDigit(b.first)) return hasDigit(a.first);
+    return a.second > b.second;
+  });
+  QStringList phrases;
+  for (auto& [word, count] : pieces) {
+    word.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    phrases << QLatin1Char('"') + word + QLatin1Char('"');
+  }
+  phrases.removeDuplicates();
   return phrases;
 }

@@ -33,7 +33,8 @@ KeywordClause productKeywordClause(const QString& keyword, const QString& column
 KeywordClause lineKeywordClause(const QString& keyword, const QString& columnPrefix = QString());
 
 // The trigram phrases (quoted for a full-text query) that every text matching
-// `LIKE '%text%'` must contain: the pieces of `text` between LIKE's wildcards ("%", "_")
-// and control characters that have three characters or more, each cut to its first 200
-// characters. Empty when no piece is long enough: such a text cannot be narrowed.
+// `LIKE '%text%'` must contain: the words of `text` between blanks, LIKE's wildcards ("%",
+// "_") and control characters that have three characters or more, each cut to its first
+// 200 characters, those with digits and then the longer ones first. Empty when no word is
+// long enough: such a text cannot be narrowed.
 QStringList trigramPhrasesOf(const QString& text);
