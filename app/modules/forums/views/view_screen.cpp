@@ -1,5 +1,6 @@
 #include "modules/forums/views/view_screen.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -279,7 +280,11 @@ void ViewScreen::drawMoreVips() {
   const int end = qMin(int(vips.size()), vipsDrawn_ + kVipPage);
   for (; vipsDrawn_ < end; ++vipsDrawn_)
     vipsLayout_->insertWidget(vipsLayout_->indexOf(vipsMore_), vipCard(vips[vipsDrawn_], vips_));
-  if (vipsDrawn_ < vips.size()) return;
+  if (vipsDrawn_ < vips.size()) {
+    // Lay the new cards out now, so that the entry's next paint happens where it really is.
+    for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return;
+  }
   delete vipsMore_;
   vipsMore_ = nullptr;
 }

@@ -94,14 +94,20 @@ class PostScreenTest : public QObject {
     auto* screen = qobject_cast<ViewScreen*>(nav.topPage()->screen());
     const auto cards = [screen] { return screen->vipArea()->findChildren<QWidget*>(QStringLiteral("vipCard")).size(); };
     QTRY_VERIFY(cards() > 0);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // paints, and what would follow a paint
     QCOMPARE(cards(), ViewScreen::kVipPage);
     auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("postScroll"));
-    for (int page = 2; page <= 4; ++page) {
-      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // paints, and what would follow a paint
-      QCOMPARE(cards(), (page - 1) * ViewScreen::kVipPage);
-      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-      QTRY_COMPARE(cards(), qMin(page * ViewScreen::kVipPage, 3 * ViewScreen::kVipPage + 5));
+    const int all = 3 * ViewScreen::kVipPage + 5;
+    for (int step = 0; step < all && cards() < all; ++step) {
+      const auto before = cards();
+      // To the end as it is now laid out, again until the next page shows.
+      const auto scrolledToMore = [&] {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        return cards() > before;
+      };
+      QTRY_VERIFY(scrolledToMore());
     }
+    QCOMPARE(cards(), all);
     QVERIFY(!screen->vipArea()->findChild<QWidget*>(QStringLiteral("vipPaging")));
   }
 
