@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "config/app_paths.h"
+#include "config/search_indexes.h"
 
 namespace {
 constexpr auto kProbeConnection = "pos_probe";
@@ -185,6 +186,7 @@ void DatabaseHelper::initDb() {
         throw DatabaseError(q.lastError().text());
     }
     ensureProductSearchIndex(db);
+    SearchIndexes::ensureLineIndex(db);
     if (!db.commit()) throw DatabaseError(db.lastError().text());
   } catch (const DatabaseError& e) {
     q.finish();
@@ -203,49 +205,6 @@ void DatabaseHelper::createDb(QSqlDatabase& db) {
 }
 
 void DatabaseHelper::ensureProductSearchIndex(QSqlDatabase& db) {
-  productSearchIndex_ = false;
-  QSqlQuery q(db);
-  const QString table = QLatin1String(kProductSearchTable);
-  if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = '%1'").arg(table))) return;
-  const bool exists = q.next();
-  q.finish();
-  if (!exists && !tableExists(db, QStringLiteral("pos_products"))) {
-    qDebug().noquote() << "🟠 product search index left out, no table pos_products";
-    return;
-  }
-  if (!exists) {
-    // Built in one step with its triggers, so an index exists only together with what
-    // keeps it right.
-    const QStringList statements = {
-        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(sku, name, search_slug, tokenize = 'trigram')").arg(table),
-        QStringLiteral("CREATE TRIGGER %1_insert AFTER INSERT ON pos_products BEGIN "
-                       "INSERT INTO %1 (rowid, sku, name, search_slug) VALUES (new.id, new.sku, new.name, "
-                       "new.search_slug); END")
-            .arg(table),
-        QStringLiteral("CREATE TRIGGER %1_delete AFTER DELETE ON pos_products BEGIN "
-                       "DELETE FROM %1 WHERE rowid = old.id; END")
-            .arg(table),
-        QStringLiteral("CREATE TRIGGER %1_update AFTER UPDATE ON pos_products BEGIN "
-                       "DELETE FROM %1 WHERE rowid = old.id; "
-                       "INSERT INTO %1 (rowid, sku, name, search_slug) VALUES (new.id, new.sku, new.name, "
-                       "new.search_slug); END")
-            .arg(table),
-        QStringLiteral("INSERT INTO %1 (rowid, sku, name, search_slug) SELECT id, sku, name, search_slug "
-                       "FROM pos_products")
-            .arg(table),
-    };
-    // A savepoint inside the opening's transaction: a SQLite without FTS5 undoes only
-    // this step and the database opens without the index.
-    if (!q.exec(QStringLiteral("SAVEPOINT search_index"))) return;
-    for (const QString& sql : statements) {
-      if (!q.exec(sql)) {
-        qWarning().noquote() << "🟠 product search index not available:" << q.lastError().text();
-        q.exec(QStringLiteral("ROLLBACK TO search_index"));
-        q.exec(QStringLiteral("RELEASE search_index"));
-        return;
-      }
-    }
-    if (!q.exec(QStringLiteral("RELEASE search_index"))) return;
-  }
-  productSearchIndex_ = true;
+  productSearchIndex_ = SearchIndexes::ensure(db, QLatin1String(kProductSearchTable), QStringLiteral("pos_products"),
+                                              {QStringLiteral("sku"), QStringLiteral("name"), QStringLiteral("search_slug")});
 }

@@ -3,6 +3,7 @@
 #include <QPromise>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -33,6 +34,9 @@ NotifyBack readOn(QSqlDatabase& db, const std::function<QVariant(QSqlDatabase& d
     return NotifyBack::ok(QStringLiteral("success"), read(db));
   } catch (const DatabaseError& e) {
     return NotifyBack::fail(e.text());
+  } catch (const std::exception& e) {
+    // Nothing may leave a worker thread: a row that does not read fails the read too.
+    return NotifyBack::fail(QString::fromUtf8(e.what()));
   }
 }
 
@@ -151,4 +155,20 @@ NotifyFuture DatabaseReaderThread::run(std::function<QVariant(QSqlDatabase& db)>
     promise->finish();
   }, Qt::QueuedConnection);
   return future;
+
+QList<QVariantMap> DatabaseReader::select(QSqlDatabase& db, const QString& sql, const QVariantList& args) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (!query.prepare(sql)) throw DatabaseError(query.lastError().text());
+  for (const QVariant& value : args) query.addBindValue(value);
+  if (!query.exec()) throw DatabaseError(query.lastError().text());
+  QList<QVariantMap> rows;
+  const QSqlRecord shape = query.record();
+  while (query.next()) {
+    QVariantMap row;
+    for (int i = 0; i < shape.count(); ++i) row.insert(shape.fieldName(i), query.value(i));
+    rows.append(std::move(row));
+  }
+  if (query.lastError().isValid()) throw DatabaseError(query.lastError().text());
+  return rows;
 }

@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QList>
 #include <QVariant>
 #include <atomic>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -16,8 +18,7 @@
 namespace DatabaseReader {
 
 // Runs `read` on the global thread pool. The future gives `ok("success", value)`, or a
-// failure with the error text when the database cannot be opened or `read` throws
-// DatabaseError. `read` uses only the connection it is given.
+// failure with the error text when the database cannot be opened or `read` throws. `read` uses only the connection it is given.
 NotifyFuture run(std::function<QVariant(QSqlDatabase& db)> read);
 
 // Long writing work (a restore) on a worker thread with a read-write connection of its
@@ -27,6 +28,10 @@ NotifyFuture run(std::function<QVariant(QSqlDatabase& db)> read);
 // `write` runs its own transaction on the connection it is given; the UI thread's
 // connection reads the result from its next statement on, as with any other commit.
 NotifyFuture runWriter(std::function<QVariant(QSqlDatabase& db)> write, int busyTimeoutMs = 10000);
+// Inside `read`: every row of a statement on that connection as column -> value maps,
+// with the values as the shared connection's SQL layer gives them (integers as qint64,
+// NULL as a null QString). Throws DatabaseError when the statement fails.
+QList<QVariantMap> select(QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
 
 }  // namespace DatabaseReader
 

@@ -30,9 +30,10 @@ class DatabaseHelperTest : public QObject {
     TestEnv env;
     QSqlDatabase db = DatabaseHelper::instance().database();
     QVERIFY(db.isOpen());
-    // The schema's own tables; the product search index adds its own beside them.
+    // The schema's own tables; the search indexes add their own beside them.
     QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' "
-                         "AND name NOT LIKE 'pos\\_products\\_search%' ESCAPE '\\'").toInt(),
+                         "AND name NOT LIKE 'pos\\_products\\_search%' ESCAPE '\\' "
+                         "AND name NOT LIKE 'pos\\_cart\\_items\\_search%' ESCAPE '\\'").toInt(),
              38);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'").toInt(), 2);
     QCOMPARE(Sql::scalar("PRAGMA user_version").toInt(), 1);
@@ -48,7 +49,8 @@ class DatabaseHelperTest : public QObject {
     QCOMPARE(columnsOf("print_templates"), templates);
     // Tables in creation order, as the backup and tools may list them.
     const auto tables = Sql::select("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' "
-                                    "AND name NOT LIKE 'pos\\_products\\_search%' ESCAPE '\\' ORDER BY rowid");
+                                    "AND name NOT LIKE 'pos\\_products\\_search%' ESCAPE '\\' "
+                                    "AND name NOT LIKE 'pos\\_cart\\_items\\_search%' ESCAPE '\\' ORDER BY rowid");
     QCOMPARE(tables.first()["name"].toString(), QStringLiteral("categories"));
     QCOMPARE(tables.last()["name"].toString(), QStringLiteral("media_relations"));
   }

@@ -130,9 +130,10 @@ Detail::Detail(RouteContext& ctx, const QVariantMap& node, QWidget* parent)
   const QVariant idBackend = category.value(QStringLiteral("id_backend"));
   QTimer::singleShot(0, this, [this, idBackend] {
     if (!vmPost_) return;
-    vmPost_->loadPosts(idBackend);
-    // Only a category of the server can be downloaded; one without posts is asked once.
-    if (vmPost_->postList.isEmpty() && !idBackend.isNull() && idBackend.toLongLong() != 0) download();
+    vmPost_->loadPosts(idBackend).then(this, [this, idBackend](const NotifyBack&) {
+      // Only a category of the server can be downloaded; one without posts is asked once.
+      if (vmPost_ && vmPost_->postList.isEmpty() && !idBackend.isNull() && idBackend.toLongLong() != 0) download();
+    });
   });
 }
 
@@ -142,10 +143,13 @@ void Detail::download() {
   isLoadingApi = true;
   redrawPosts();
   const auto finish = [this, idBackend] {
-    isLoadingApi = false;
-    vmPost_->loadPosts(idBackend);
-    redrawPosts();
-    if (!vmApi_->errorMessage.isNull()) UIHelpers::showPlainSnackBar(this, vmApi_->errorMessage, SnackBar::kDisplayMs);
+    if (!vmPost_) return;
+    vmPost_->loadPosts(idBackend).then(this, [this](const NotifyBack&) {
+      isLoadingApi = false;
+      redrawPosts();
+      if (vmApi_ && !vmApi_->errorMessage.isNull())
+        UIHelpers::showPlainSnackBar(this, vmApi_->errorMessage, SnackBar::kDisplayMs);
+    });
   };
   vmApi_->ApiGetPost(idBackend.toLongLong()).then(this, finish).onFailed(this, [this] {
     isLoadingApi = false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "config/database_helper.h"
+#include "config/database_reader.h"
 #include "config/sql.h"
 #include "modules/comments/services/comment_service.h"
 #include "modules/galleries/viewmodels/create_thumbnail_viewmodel.h"
@@ -106,8 +107,14 @@ void PostVipModel::updateSql(const QVariantMap& row, qint64 id) {
   Sql::update(QStringLiteral("postvips"), row, QStringLiteral("id = ?"), {id});
 }
 
-QList<QVariantMap> PostVipModel::getData(const QVariant& postId) {
-  return Sql::select(QStringLiteral("SELECT * FROM postvips WHERE post_id  = ?"), {postId});
+namespace {
+const QString kVipsOfPost = QStringLiteral("SELECT * FROM postvips WHERE post_id  = ?");
+}  // namespace
+
+QList<QVariantMap> PostVipModel::getData(const QVariant& postId) { return Sql::select(kVipsOfPost, {postId}); }
+
+QList<QVariantMap> PostVipModel::getData(QSqlDatabase& db, const QVariant& postId) {
+  return DatabaseReader::select(db, kVipsOfPost, {postId});
 }
 
 }  // namespace posts

@@ -3,6 +3,7 @@
 #include <QFuture>
 #include <QList>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QVariant>
 #include <QVariantMap>
 #include <optional>
@@ -35,6 +36,8 @@ class PostVipModel : public QObject {
   static void updateSql(const QVariantMap& row, qint64 id);
   // The sub-posts of a post's local id, in no set order.
   static QList<QVariantMap> getData(const QVariant& postId);
+  // The same on a worker's own connection (`DatabaseReader::run`).
+  static QList<QVariantMap> getData(QSqlDatabase& db, const QVariant& postId);
 };
 
 }  // namespace posts

@@ -1,6 +1,6 @@
 #include "modules/forums/viewmodels/post_vip_view_model.h"
 
-#include "config/database_helper.h"
+#include "config/database_reader.h"
 #include "config/json.h"
 #include "modules/forums/models/post_vip_model.h"
 
@@ -26,19 +26,25 @@ QVariantMap PostVipViewModel::viewMap(const QVariantMap& row) {
   };
 }
 
-void PostVipViewModel::loadData(const QVariant& postId) {
-  setLoading(true);  // notifies
+NotifyFuture PostVipViewModel::loadData(const QVariant& postId) {
   errorText = QString();
-  try {
-    const QList<QVariantMap> rows = PostVipModel::getData(postId);
-    QList<QVariantMap> maps;
-    maps.reserve(rows.size());
-    for (const QVariantMap& row : rows) maps.append(viewMap(row));
-    vips = std::move(maps);
-  } catch (const DatabaseError& e) {
-    errorText = QStringLiteral("Lỗi load rows: ") + e.text();
-  }
-  setLoading(false);
+  setLoading(true);  // notifies
+  const int serial = ++serial_;
+  return DatabaseReader::run([postId](QSqlDatabase& db) {
+           QList<QVariantMap> maps;
+           for (const QVariantMap& row : PostVipModel::getData(db, postId)) maps.append(viewMap(row));
+           return QVariant::fromValue(maps);
+         })
+      .then(this, [this, serial](const NotifyBack& read) {
+        if (serial != serial_) return read;  // a newer read answers for the list
+        if (read.status) {
+          vips = read.data.value<QList<QVariantMap>>();
+        } else {
+          errorText = QStringLiteral("Lỗi load rows: ") + read.message;
+        }
+        setLoading(false);
+        return read;
+      });
 }
 
 QStringList PostVipViewModel::parseImageList(const QVariant& value) {

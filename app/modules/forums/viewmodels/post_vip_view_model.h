@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "config/async.h"
 #include "config/view_model.h"
 
 namespace posts {
@@ -21,8 +22,10 @@ class PostVipViewModel : public ViewModel {
   // "Lỗi load rows: " + the error of the last read; null when it succeeded.
   QString errorText;
 
-  // Reads the sub-posts of a post's local id; an error keeps `vips`.
-  void loadData(const QVariant& postId);
+  // Reads the sub-posts of a post's local id on a worker (a post may have thousands); an
+  // error keeps `vips`. A read started later wins over an earlier one that answers after
+  // it. The future gives the read's result once `vips` is set.
+  NotifyFuture loadData(const QVariant& postId);
 
   // Strict, for the lists this program stored itself: a list of texts, or a text holding
   // a JSON list of texts; anything else (null, "", other JSON, non-text elements) gives
@@ -30,6 +33,9 @@ class PostVipViewModel : public ViewModel {
   static QStringList parseImageList(const QVariant& value);
   // The view map of one `postvips` row.
   static QVariantMap viewMap(const QVariantMap& row);
+
+ private:
+  int serial_ = 0;
 };
 
 }  // namespace posts

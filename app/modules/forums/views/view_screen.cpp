@@ -1,5 +1,6 @@
 #include "modules/forums/views/view_screen.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -209,15 +210,18 @@ ViewScreen::ViewScreen(RouteContext& ctx, const QVariantMap& postMap, QWidget* p
   redrawDownload();
 
   QTimer::singleShot(0, this, [this] {
-    reloadData();
-    if (vmPostVip_ && vmPostVip_->vips.isEmpty()) _updateFromApi();
+    reloadData().then(this, [this] {
+      if (vmPostVip_ && vmPostVip_->vips.isEmpty()) _updateFromApi();
+    });
   });
 }
 
-void ViewScreen::reloadData() {
+QFuture<void> ViewScreen::reloadData() {
   const QVariant id = post.value(QStringLiteral("id"));
-  if (vmPostVip_) vmPostVip_->loadData(id);
-  if (vmComment_) vmComment_->loadComments(id);
+  QFuture<NotifyBack> vips = vmPostVip_ ? vmPostVip_->loadData(id) : readyNotify(NotifyBack::ok(QStringLiteral("success")));
+  return vips.then(this, [this, id](const NotifyBack&) {
+    if (vmComment_) vmComment_->loadComments(id);
+  });
 }
 
 void ViewScreen::_updateFromApi() {
@@ -225,8 +229,7 @@ void ViewScreen::_updateFromApi() {
   vmApiPostVip_->apiGet(post.value(QStringLiteral("id_backend")).toLongLong(), post.value(QStringLiteral("id")).toLongLong())
       .then(this, [this](const NotifyBack& result) {
         if (!Navigator::isMounted(this)) return;
-        reloadData();
-        UIHelpers::showSnackBar(this, result);
+        reloadData().then(this, [this, result] { UIHelpers::showSnackBar(this, result); });
       });
 }
 
@@ -236,6 +239,8 @@ void ViewScreen::redrawDownload() {
 
 void ViewScreen::redrawVips() {
   clearLayout(vipsLayout_);
+  vipsMore_ = nullptr;
+  vipsDrawn_ = 0;
   if (!vmPostVip_) return;
   if (vmPostVip_->isLoading()) {
     vipsLayout_->addWidget(new BusyIndicator(24, 2.5, QColor(0x60, 0x7d, 0x8b), vips_), 0, Qt::AlignHCenter);
@@ -249,7 +254,39 @@ void ViewScreen::redrawVips() {
   };
   if (vmPostVip_->vips.isEmpty()) return notice(QStringLiteral("Chưa có Vips"), "noVips");
   if (!vmPostVip_->errorText.isNull()) return notice(vmPostVip_->errorText, "vipError");
-  for (const QVariantMap& vip : vmPostVip_->vips) vipsLayout_->addWidget(vipCard(vip, vips_));
+  vipsMore_ = new BusyIndicator(24, 2.5, QColor(0x60, 0x7d, 0x8b), vips_);
+  vipsMore_->setObjectName(QStringLiteral("vipPaging"));
+  vipsMore_->installEventFilter(this);
+  vipsLayout_->addWidget(vipsMore_, 0, Qt::AlignHCenter);
+  drawMoreVips();
+}
+
+bool ViewScreen::eventFilter(QObject* watched, QEvent* event) {
+  // Qt paints only what is on screen: a painted paging entry is one the shop keeper has
+  // scrolled to (and never one of a hidden page). The next page follows the paint.
+  if (watched == vipsMore_ && event->type() == QEvent::Paint && !vipsPagePending_) {
+    vipsPagePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      vipsPagePending_ = false;
+      drawMoreVips();
+    });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ViewScreen::drawMoreVips() {
+  if (!vipsMore_ || !vmPostVip_) return;
+  const QList<QVariantMap>& vips = vmPostVip_->vips;
+  const int end = qMin(int(vips.size()), vipsDrawn_ + kVipPage);
+  for (; vipsDrawn_ < end; ++vipsDrawn_)
+    vipsLayout_->insertWidget(vipsLayout_->indexOf(vipsMore_), vipCard(vips[vipsDrawn_], vips_));
+  if (vipsDrawn_ < vips.size()) {
+    // Lay the new cards out now, so that the entry's next paint happens where it really is.
+    for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return;
+  }
+  delete vipsMore_;
+  vipsMore_ = nullptr;
 }
 
 QWidget* ViewScreen::vipCard(const QVariantMap& vip, QWidget* parent) {

@@ -35,8 +35,8 @@ class ViewScreen : public QWidget {
   QString replyToUserName;
   bool showInput = false;
 
-  // The cached sub-posts, then the comments.
-  void reloadData();
+  // The cached sub-posts, then the comments; the future ends when both are read.
+  QFuture<void> reloadData();
   // The download, then the cache read again and its result shown.
   void _updateFromApi();
   // Opens the bar for a new comment (no reply target).
@@ -49,6 +49,9 @@ class ViewScreen : public QWidget {
   QLabel* replyLabel() const { return replyLabel_; }
   QWidget* comments() const { return comments_; }
   QWidget* vipArea() const { return vips_; }
+  // Sub-post cards are drawn a page at a time, the next page once the paging entry after
+  // the drawn ones is really painted on screen, so a post with thousands opens at once.
+  static constexpr int kVipPage = 20;
 
   // Whether a thumbnail name may be looked up as a file in the "thumbs" folder: a plain
   // file name, never a path.
@@ -58,6 +61,9 @@ class ViewScreen : public QWidget {
 
  private:
   void redrawVips();
+  // Draws the next page of sub-post cards before the paging entry (removed after the last).
+  void drawMoreVips();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void redrawComments();
   void redrawDownload();
   void showKeyboard();
@@ -70,6 +76,9 @@ class ViewScreen : public QWidget {
   QPointer<comments::CommentViewModel> vmComment_;
   QWidget* vips_;
   QVBoxLayout* vipsLayout_;
+  QWidget* vipsMore_ = nullptr;  // the paging entry while cards remain undrawn
+  int vipsDrawn_ = 0;
+  bool vipsPagePending_ = false;
   QWidget* comments_;
   QVBoxLayout* commentsLayout_;
   QStackedWidget* download_;

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "config/async.h"
 #include "config/sql.h"
 #include "modules/categories/models/post_queries.h"
 #include "modules/categories/viewmodels/api_load_view_model.h"
@@ -93,7 +94,7 @@ class CategoryTreeTest : public QObject {
     QCOMPARE(categories::getComments(1).size(), 1);
 
     categories::PostViewModel posts;
-    posts.loadPosts(8);
+    QVERIFY(awaitFuture(posts.loadPosts(8)).status);
     QCOMPARE(backends(posts.postList), QList<int>({2}));
   }
 };

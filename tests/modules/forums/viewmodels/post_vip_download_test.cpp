@@ -124,7 +124,7 @@ class PostVipDownloadTest : public QObject {
     QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM comments WHERE object_id = 5 AND object_model = 'Post'")).toInt(), 4);
 
     posts::PostVipViewModel list;
-    list.loadData(5);
+    QVERIFY(awaitFuture(list.loadData(5)).status);
     QCOMPARE(list.vips.size(), 2);
     QVERIFY(list.errorText.isNull());
   }

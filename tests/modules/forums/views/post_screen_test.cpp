@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -74,6 +76,39 @@ class PostScreenTest : public QObject {
     QVERIFY(screen->keyboard()->isVisible());
     QTRY_VERIFY(!SnackBar::visibleIn(nav.window()).isEmpty());
     QCOMPARE(SnackBar::visibleIn(nav.window()).first()->text(), QStringLiteral("Có lỗi xảy ra khi gửi bình luận."));
+  }
+
+  // A post of many sub-posts opens with a page of cards; scrolling to its end draws more.
+  void subPostCardsAreDrawnAPageAtATime() {
+    TestEnv env;
+    Sql::insert(QStringLiteral("comments"), {{QStringLiteral("object_id"), 1}, {QStringLiteral("content"), QStringLiteral("x")}});
+    SqlTransaction many;
+    for (int i = 1; i <= 3 * ViewScreen::kVipPage + 5; ++i)
+      Sql::insert(QStringLiteral("postvips"), {{QStringLiteral("id_backend"), i}, {QStringLiteral("post_id"), 1},
+                                               {QStringLiteral("name"), QStringLiteral("VIP %1").arg(i)}});
+    many.commit();
+    Navigator nav(AppRoutes::routes());
+    nav.resize(1000, 800);
+    nav.show();
+    nav.pushNamed(QStringLiteral("/post_detail"), {{"id", 1}, {"id_backend", 77}, {"name", "Bài"}});
+    auto* screen = qobject_cast<ViewScreen*>(nav.topPage()->screen());
+    const auto cards = [screen] { return screen->vipArea()->findChildren<QWidget*>(QStringLiteral("vipCard")).size(); };
+    QTRY_VERIFY(cards() > 0);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // paints, and what would follow a paint
+    QCOMPARE(cards(), ViewScreen::kVipPage);
+    auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("postScroll"));
+    const int all = 3 * ViewScreen::kVipPage + 5;
+    for (int step = 0; step < all && cards() < all; ++step) {
+      const auto before = cards();
+      // To the end as it is now laid out, again until the next page shows.
+      const auto scrolledToMore = [&] {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        return cards() > before;
+      };
+      QTRY_VERIFY(scrolledToMore());
+    }
+    QCOMPARE(cards(), all);
+    QVERIFY(!screen->vipArea()->findChild<QWidget*>(QStringLiteral("vipPaging")));
   }
 
   void thumbnailsAreLookedUpByPlainNamesOnly() {

@@ -5,6 +5,7 @@
 
 #include "config/app_setting_helper.h"
 #include "config/format_helpers.h"
+#include "config/search_indexes.h"
 #include "config/sql.h"
 #include "config/sql_in_list.h"
 #include "modules/pos/carts/models/cart_sql.h"
@@ -155,7 +156,7 @@ QList<CartItemModel> CartItemModel::searchByKeyword(const QString& keyword) {
   QString sql = QStringLiteral("SELECT * FROM pos_cart_items");
   QVariantList args;
   if (!keyword.isEmpty()) {
-    const KeywordClause clause = keywordSearchClause(keyword);
+    const KeywordClause clause = lineKeywordClause(keyword);
     if (clause.isEmpty()) return {};
     sql += QStringLiteral(" WHERE ") + clause.where;
     args = clause.args;
@@ -168,10 +169,23 @@ QList<CartItemModel> CartItemModel::searchByKeyword(const QString& keyword) {
 QList<CartItemModel> CartItemModel::getPage(const QString& keyword, int page) {
   QStringList conditions;
   QVariantList args;
-  CartSql::addNameKeywordCondition(keyword, conditions, args);
-  QString sql = QStringLiteral("SELECT * FROM pos_cart_items");
-  if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.first();
-  sql += QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?");
+  QString sql;
+  const QString match = CartSql::lineSearchMatch(keyword);
+  if (match.isEmpty()) {
+    CartSql::addNameKeywordCondition(keyword, conditions, args);
+    sql = QStringLiteral("SELECT * FROM pos_cart_items");
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.first();
+    sql += QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?");
+  } else {
+    // The index gives the candidates newest first and the exact rule decides, so a rare
+    // keyword reads its few lines instead of testing every line. The index drives the
+    // join (CROSS JOIN keeps that order): a page stops after its last line.
+    args << match;
+    CartSql::addNameKeywordCondition(keyword, conditions, args, QStringLiteral("i."));
+    sql = QStringLiteral("SELECT i.* FROM %1 CROSS JOIN pos_cart_items AS i ON i.id = %1.rowid "
+                         "WHERE %1 MATCH ? AND %2 ORDER BY %1.rowid DESC LIMIT ? OFFSET ?")
+              .arg(QLatin1String(SearchIndexes::kLineTable), conditions.first());
+  }
   args << kPageSize << qint64(qMax(page - 1, 0)) * kPageSize;
   return Sql::selectRecords<CartItemModel>(sql, args);
 }

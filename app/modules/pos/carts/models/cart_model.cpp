@@ -7,6 +7,7 @@
 
 #include "config/format_helpers.h"
 #include "config/sql.h"
+#include "modules/pos/carts/models/cart_ledger.h"
 #include "modules/pos/carts/models/cart_sql.h"
 
 using namespace RecordValue;
@@ -199,12 +200,9 @@ QList<CartModel> CartModel::getByIds(const QList<qint64>& ids) {
 }
 
 QList<CartModel> CartModel::getAll(const PeriodFilter& period) {
-  QStringList conditions{QStringLiteral("status = ?")};
-  QVariantList args{QStringLiteral("paid")};
-  addPeriodCondition(period, conditions, args);
-  return Sql::selectRecords<CartModel>(QStringLiteral("SELECT * FROM pos_carts WHERE %1 ORDER BY id ASC")
-                                           .arg(conditions.join(QStringLiteral(" AND "))),
-                                       args);
+  QVariantList args;
+  const QString where = CartLedger::paidWhere(period, args);
+  return Sql::selectRecords<CartModel>(QStringLiteral("SELECT * FROM pos_carts WHERE %1 ORDER BY id ASC").arg(where), args);
 }
 
 CartModel& CartModel::save(CartModel& cart) {

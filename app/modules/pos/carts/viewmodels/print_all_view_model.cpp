@@ -8,14 +8,21 @@
 #include <memory>
 #include <stdexcept>
 
+#include "config/database_reader.h"
 #include "config/period_condition.h"
 #include "config/settings_cache.h"
 #include "config/system_opener.h"
-#include "modules/pos/carts/models/cart_model.h"
+#include "modules/pos/carts/models/cart_ledger.h"
 #include "modules/pos/carts/viewmodels/print_document_builders.h"
 #include "modules/pos/invoices/models/invoice_config.h"
 
 namespace {
+// The lines of a period's ledger and the total of its sales, as the worker hands them on.
+struct Ledger {
+  QList<CartItemModel> lines;
+  double total = 0;
+};
+
 // The text of a failure that came back from a worker, where it arrives wrapped.
 QString failureText(std::exception_ptr failure) {
   try {
@@ -75,38 +82,45 @@ void PrintAllViewmodel::startLoad() {
 
 NotifyFuture PrintAllViewmodel::loadDatas() {
   auto busy = std::make_shared<BusyGuard>(this);
-  try {
-    PeriodFilter period;
-    period.date = date;
-    period.month = month;
-    period.year = year;
-    if (fromDate && toDate) {
-      period.fromDate = QDateTime(*fromDate, QTime(0, 0)).toString(Qt::ISODate);
-      period.toDate = QDateTime(*toDate, QTime(0, 0)).toString(Qt::ISODate);
-    }
-    // A failing query throws here rather than reading as a period without revenue.
-    const QList<CartModel> carts = CartModel::getAll(period);
-    double total = 0;
-    QList<qint64> ids;
-    for (const CartModel& cart : carts) {
-      total += cart.finalTotal;
-      if (cart.id && *cart.id != 0) ids << *cart.id;
-    }
-    QHash<qint64, QList<CartItemModel>> linesOf;
-    for (CartItemModel& line : CartItemModel::getByCartIds(ids)) linesOf[line.cartId] << std::move(line);
-    QList<CartItemModel> lines;
-    for (const CartModel& cart : carts) {
-      if (!cart.id) continue;
-      for (CartItemModel& line : linesOf[*cart.id]) {
+  PeriodFilter period;
+  period.date = date;
+  period.month = month;
+  period.year = year;
+  if (fromDate && toDate) {
+    period.fromDate = QDateTime(*fromDate, QTime(0, 0)).toString(Qt::ISODate);
+    period.toDate = QDateTime(*toDate, QTime(0, 0)).toString(Qt::ISODate);
+  }
+  // A month of a large shop is hundreds of thousands of lines: they are read and put in
+  // order on a worker with its own connection, and the document is drawn on a worker too.
+  NotifyFuture read = DatabaseReader::run([period](QSqlDatabase& db) -> QVariant {
+    Ledger ledger;
+    for (CartModel& cart : CartLedger::read(db, period)) {
+      ledger.total += cart.finalTotal;
+      for (CartItemModel& line : cart.items) {
         line.createdAt = cart.createdAt;
-        lines << std::move(line);
+        ledger.lines << std::move(line);
       }
     }
-    return printCartItems(lines, total).then(this, [busy](const NotifyBack& result) { return result; });
-  } catch (const std::exception& e) {
-    qDebug().noquote().nospace() << "❌ loadDatas error: " << e.what();
-    return readyNotify(NotifyBack::fail(QStringLiteral("print_error"), QString::fromUtf8(e.what())));
-  }
+    return QVariant::fromValue(std::move(ledger));
+  });
+  return read
+      .then(this,
+            [this, busy](const NotifyBack& result) mutable {
+              const auto failed = [&busy](const QString& error) {
+                qDebug().noquote().nospace() << "❌ loadDatas error: " << error;
+                busy.reset();
+                return readyNotify(NotifyBack::fail(QStringLiteral("print_error"), error));
+              };
+              // A failing query fails here rather than reading as a period without revenue.
+              if (!result.status) return failed(result.message);
+              const Ledger ledger = result.data.value<Ledger>();
+              try {
+                return printCartItems(ledger.lines, ledger.total).then(this, [busy](const NotifyBack& r) { return r; });
+              } catch (const std::exception& e) {
+                return failed(QString::fromUtf8(e.what()));
+              }
+            })
+      .unwrap();
 }
 
 NotifyFuture PrintAllViewmodel::printCartItems(const QList<CartItemModel>& lines, double total) {

@@ -1,7 +1,6 @@
 #include "modules/pos/carts/views/cart_search_screen.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,12 +22,13 @@
 #include "modules/pos/carts/viewmodels/give_back_view_model.h"
 #include "modules/pos/carts/widgets/cart_detail_view.h"
 #include "modules/pos/layouts/resizable_left_menu.h"
+#include "modules/pos/widgets/elided_label.h"
+#include "modules/pos/widgets/expandable_card.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
 #include "ui/bottom_sheet.h"
 #include "ui/navigator.h"
 #include "ui/ui_helpers.h"
-#include "ui/clear_layout.h"
 
 namespace {
 
@@ -93,14 +93,17 @@ CartSearchScreen::CartSearchScreen(RouteContext& ctx, QWidget* parent)
   column->addWidget(searchBox_);
   connect(openSearch_, &QToolButton::clicked, this, [this] {
     showSearch = true;
-    rebuild();
+    openSearch_->setVisible(false);
+    searchBox_->setVisible(true);
     field_->setFocus();
   });
   connect(close, &QToolButton::clicked, this, [this] {
     field_->clear();
     showSearch = false;
-    rebuild();
+    openSearch_->setVisible(true);
+    searchBox_->setVisible(false);
   });
+  searchBox_->setVisible(false);
   connect(field_, &QLineEdit::returnPressed, this, &CartSearchScreen::submit);
 
   scroll_ = new QScrollArea(this);
@@ -115,10 +118,18 @@ CartSearchScreen::CartSearchScreen(RouteContext& ctx, QWidget* parent)
   body->addLayout(column, 1);
   root->addLayout(body, 1);
 
+  pagingSlot_ = new QWidget(rows_);
+  pagingSlot_->setObjectName(QStringLiteral("pagingSlot"));
+  pagingSlot_->setFixedHeight(40);
+  auto* pagingLayout = new QHBoxLayout(pagingSlot_);
+  pagingLayout->addWidget(UIHelpers::loadingIndicator(QString(), pagingSlot_), 0, Qt::AlignCenter);
+  rowsLayout_->addWidget(pagingSlot_);
+  rowsLayout_->addStretch(1);
+
   connect(vm_, &ViewModel::changed, this, [this] {
-    if (!vm_->isLoading()) rebuild();
+    if (!vm_->isLoading()) syncRows();
   });
-  rebuild();
+  syncRows();
 }
 
 void CartSearchScreen::showEvent(QShowEvent* event) {
@@ -166,7 +177,7 @@ void CartSearchScreen::_toggleSelection(qint64 lineId) {
     selectedIds.insert(lineId);
     isSelectionMode = true;
   }
-  rebuild();
+  updateMarks();
 }
 
 void CartSearchScreen::_showCartDetail(qint64 cartId) {
@@ -214,53 +225,101 @@ void CartSearchScreen::_showCartDetail(qint64 cartId) {
     });
 }
 
+QList<ExpandableCard*> CartSearchScreen::cards() const {
+  QList<ExpandableCard*> list;
+  for (const LineRow& row : lineRows_) list << row.card;
+  return list;
+}
+
+void CartSearchScreen::syncRows() {
+  const QList<CartItemModel>& items = vm_->items;
+  bool samePrefix = items.size() >= lineRows_.size();
+  for (int i = 0; samePrefix && i < lineRows_.size(); ++i) samePrefix = items[i].id.value_or(0) == lineRows_[i].id;
+  if (samePrefix && !lineRows_.isEmpty()) {
+    appendRows(int(lineRows_.size()));
+  } else {
+    rebuild();
+  }
+  pagingSlot_->setVisible(vm_->hasMore);
+}
+
 void CartSearchScreen::rebuild() {
-  openSearch_->setVisible(!showSearch);
-  searchBox_->setVisible(showSearch);
-  clearLayout(rowsLayout_);
-  for (const CartItemModel& line : vm_->items) {
-    const qint64 id = line.id.value_or(0);
-    const bool selected = selectedIds.contains(id);
-    auto* card = new QFrame(rows_);
-    card->setObjectName(QStringLiteral("lineCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#lineCard { background: %1; border: 1px solid #e0e0e0; "
-                                       "border-radius: 6px; }")
-                            .arg(selected ? QStringLiteral("#e3f2fd") : QStringLiteral("white")));
-    auto* layout = new QHBoxLayout(card);
-    layout->setContentsMargins(6, 4, 6, 4);
-    if (isSelectionMode) {
-      auto* check = new QCheckBox(card);
-      check->setChecked(selected);
-      connect(check, &QCheckBox::toggled, this, [this, id] { _toggleSelection(id); });
-      layout->addWidget(check);
-    } else {
-      auto* badge = new QLabel(QString::number(id), card);
-      badge->setAlignment(Qt::AlignCenter);
-      badge->setMinimumSize(28, 28);
-      badge->setStyleSheet(QStringLiteral("background:#e0e0e0; border-radius:14px; font-size:11px;"));
-      layout->addWidget(badge);
-    }
-    auto* title = new QPushButton(line.name + QStringLiteral(": ") + formatMoney(line.price.value_or(0)), card);
-    title->setObjectName(QStringLiteral("lineTitleButton"));
-    title->setFlat(true);
-    title->setStyleSheet(QStringLiteral("text-align: left;"));
-    connect(title, &QPushButton::clicked, this, [this, cartId = line.cartId] { _showCartDetail(cartId); });
-    layout->addWidget(title, 1);
-    auto* expand = new QToolButton(card);
-    expand->setAutoRaise(true);
-    expand->setText(expanded_.contains(id) ? QStringLiteral("▴") : QStringLiteral("▾"));
-    connect(expand, &QToolButton::clicked, this, [this, id] {
-      if (isSelectionMode) return _toggleSelection(id);
-      if (!expanded_.remove(id)) expanded_.insert(id);
-      rebuild();
+  for (const LineRow& row : lineRows_) delete row.card;
+  lineRows_.clear();
+  appendRows(0);
+}
+
+void CartSearchScreen::appendRows(int from) {
+  const QList<CartItemModel>& items = vm_->items;
+  for (int i = from; i < items.size(); ++i) {
+    const CartItemModel& line = items[i];
+    LineRow row;
+    row.id = line.id.value_or(0);
+    row.cartId = line.cartId;
+    auto* head = new QWidget;
+    auto* layout = new QHBoxLayout(head);
+    layout->setContentsMargins(0, 0, 0, 0);
+    row.check = new QCheckBox(head);
+    row.check->setObjectName(QStringLiteral("lineCheckBox"));
+    connect(row.check, &QCheckBox::clicked, this, [this, id = row.id] { _toggleSelection(id); });
+    layout->addWidget(row.check);
+    row.badge = new QLabel(QString::number(row.id), head);
+    row.badge->setObjectName(QStringLiteral("lineIdLabel"));
+    row.badge->setAlignment(Qt::AlignCenter);
+    row.badge->setFixedSize(28, 28);
+    row.badge->setStyleSheet(QStringLiteral("background:#e0e0e0; border-radius:14px; font-size:11px;"));
+    layout->addWidget(row.badge);
+    row.title = new ElidedLabel(line.name + QStringLiteral(": ") + formatMoney(line.price.value_or(0)), head);
+    row.title->setObjectName(QStringLiteral("lineTitleLabel"));
+    row.title->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(row.title, 1);
+    // The area under the row opens and closes with the arrow and holds nothing.
+    row.card = new ExpandableCard(head, new QWidget, rows_);
+    row.card->setExpanded(expanded_.contains(row.id), false);
+    row.card->installEventFilter(this);
+    const int index = int(lineRows_.size());
+    connect(row.card, &ExpandableCard::tapped, this, [this, index] { tapRow(index); });
+    connect(row.card, &ExpandableCard::longPressed, this, [this, index] {
+      lineRows_[index].pressOnTitle = false;
+      _toggleSelection(lineRows_[index].id);
     });
-    layout->addWidget(expand);
-    rowsLayout_->addWidget(card);
+    rowsLayout_->insertWidget(index, row.card);
+    lineRows_.append(row);
   }
-  if (vm_->hasMore) {
-    auto* slot = new QWidget(rows_);
-    slot->setFixedHeight(40);
-    rowsLayout_->addWidget(slot);
+  updateMarks();
+}
+
+bool CartSearchScreen::eventFilter(QObject* watched, QEvent* event) {
+  // A press reaches the card from any of its parts but the check box; where it began
+  // decides what the tap does (see tapRow).
+  if (event->type() == QEvent::MouseButtonPress) {
+    for (LineRow& row : lineRows_) {
+      if (row.card != watched) continue;
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      row.pressOnTitle = row.title->rect().contains(row.title->mapFrom(row.card, at));
+      break;
+    }
   }
-  rowsLayout_->addStretch(1);
+  return QWidget::eventFilter(watched, event);
+}
+
+void CartSearchScreen::tapRow(int index) {
+  LineRow& row = lineRows_[index];
+  if (row.pressOnTitle) {
+    row.pressOnTitle = false;
+    return _showCartDetail(row.cartId);
+  }
+  if (isSelectionMode) return _toggleSelection(row.id);
+  if (!expanded_.remove(row.id)) expanded_.insert(row.id);
+  row.card->setExpanded(expanded_.contains(row.id));
+}
+
+void CartSearchScreen::updateMarks() {
+  for (const LineRow& row : lineRows_) {
+    const bool selected = selectedIds.contains(row.id);
+    if (row.card->isSelected() != selected) row.card->setSelected(selected);  // restyles the card
+    row.check->setVisible(isSelectionMode);
+    row.check->setChecked(selected);
+    row.badge->setVisible(!isSelectionMode);
+  }
 }

@@ -6,6 +6,9 @@
 #include "ui/route.h"
 
 class CartItemViewModel;
+class ExpandableCard;
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
@@ -35,18 +38,43 @@ class CartSearchScreen : public QWidget {
   CartItemViewModel* viewModel() const { return vm_; }
   QLineEdit* searchField() const { return field_; }
   QToolButton* menuButton() const { return menu_; }
+  // The cards of the listed lines, in list order.
+  QList<ExpandableCard*> cards() const;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  // One listed line: its card, the leading check box (selection mode) or id circle, and
+  // the title that opens the line's sale.
+  struct LineRow {
+    qint64 id = 0;
+    qint64 cartId = 0;
+    ExpandableCard* card = nullptr;
+    QCheckBox* check = nullptr;
+    QLabel* badge = nullptr;
+    QLabel* title = nullptr;
+    bool pressOnTitle = false;
+  };
+
   void afterFirstFrame();
+  // Shows what the view model holds: a new first page builds every card, a further page
+  // only appends its own.
+  void syncRows();
   void rebuild();
+  void appendRows(int from);
+  // Selection marks and check boxes of every card, in place.
+  void updateMarks();
+  void tapRow(int index);
 
   CartItemViewModel* vm_;
   QString routeKeyword_;
   bool firstFrameDone_ = false;
   QSet<qint64> expanded_;
+  QList<LineRow> lineRows_;
+  QWidget* pagingSlot_ = nullptr;
   QToolButton* menu_ = nullptr;
   QWidget* searchBox_ = nullptr;
   QToolButton* openSearch_ = nullptr;

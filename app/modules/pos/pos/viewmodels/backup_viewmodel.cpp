@@ -30,6 +30,7 @@
 #include "config/process_runner.h"
 #include "config/secure_store.h"
 #include "config/settings_cache.h"
+#include "config/search_indexes.h"
 #include "config/sql.h"
 #include "modules/settings/models/default_configs.h"
 
@@ -640,8 +641,8 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
   }
 
   bool beginTable() {
-    // Only the schema's own tables: never SQLite's internal ones nor the search index,
-    // which its triggers keep in step with the products.
+    // Only the schema's own tables: never SQLite's internal ones nor the search indexes,
+    // which are built from the tables they index.
     if (!known_.contains(table_)) return fail(QStringLiteral("Không có bảng %1").arg(table_));
     qDebug().noquote() << QStringLiteral("🟠 Restore table: ") + table_;
     sqlite3_finalize(insert_);
@@ -748,17 +749,27 @@ sqlite3* sqliteHandle(QSqlDatabase& db) {
 
 QSet<QString> schemaTables(sqlite3* db) {
   QSet<QString> names;
-  const QString search = QLatin1String(DatabaseHelper::kProductSearchTable);
-  sqlite3_stmt* raw = nullptr;
+    sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &raw, nullptr) != SQLITE_OK)
     throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
   while (sqlite3_step(raw) == SQLITE_ROW) {
     const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
-    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || name.startsWith(search)) continue;
+    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || SearchIndexes::isIndexTable(name)) continue;
     names.insert(name);
   }
   sqlite3_finalize(raw);
   return names;
+}
+
+bool hasTable(sqlite3* db, const QString& name) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &raw, nullptr) != SQLITE_OK)
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+  const QByteArray utf8 = name.toUtf8();
+  sqlite3_bind_text(raw, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+  const bool found = sqlite3_step(raw) == SQLITE_ROW;
+  sqlite3_finalize(raw);
+  return found;
 }
 
 void execOrThrow(sqlite3* db, const QString& sql) {
@@ -823,6 +834,11 @@ NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString&
         if (!m.hasMatch() || m.captured(1) == QLatin1String("lookup_pos_cart_items_cart")) continue;
         execOrThrow(db, QStringLiteral("DROP INDEX IF EXISTS ") + m.captured(1));
       }
+      // The sale lines' search index likewise: an index update per restored line costs far
+      // more than one pass over them at the end.
+      const bool lineSearch = hasTable(db, QLatin1String(SearchIndexes::kLineTable));
+      if (lineSearch)
+        for (const QString& sql : SearchIndexes::lineIndexDropStatements()) execOrThrow(db, sql);
       RestoreHandler handler(db, schemaTables(db), secretCodes, progress.rows);
       const bool parsed = Json::sax_parse(stream, &handler);
       if (!parsed || !handler.sawTables) {
@@ -839,6 +855,8 @@ NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString&
         if (!handler.hasTable(indexedTable.match(create).captured(1))) continue;
         execOrThrow(db, create);
       }
+      if (lineSearch)
+        for (const QString& sql : SearchIndexes::lineIndexCreateStatements()) execOrThrow(db, sql);
       // The secrets are kept before the commit, so a store that cannot keep them fails
       // the restore with nothing changed; a failing commit puts the old ones back.
       if (!handler.secrets.isEmpty()) {

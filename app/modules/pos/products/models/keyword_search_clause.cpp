@@ -1,7 +1,11 @@
 #include "modules/pos/products/models/keyword_search_clause.h"
 
+#include <QPair>
+#include <algorithm>
+
 #include "config/app_setting_helper.h"
 #include "config/database_helper.h"
+#include "config/search_indexes.h"
 
 namespace {
 
@@ -51,9 +55,12 @@ KeywordClause keywordSearchClause(const QString& keyword, const QString& columnP
   return clause;
 }
 
-KeywordClause productKeywordClause(const QString& keyword, const QString& columnPrefix) {
+namespace {
+// The plain rule narrowed first by the trigram index `table` (keyed by the rows' ids).
+KeywordClause narrowedKeywordClause(const QString& keyword, const QString& columnPrefix, const QString& table,
+                                    bool indexed) {
   KeywordClause clause = keywordSearchClause(keyword, columnPrefix);
-  if (clause.isEmpty() || !DatabaseHelper::instance().hasProductSearchIndex()) return clause;
+  if (clause.isEmpty() || !indexed) return clause;
   QStringList phrases;
   for (const QString& token : clause.tokens) {
     // Trigrams need three characters (not UTF-16 units: "🔥🔥" is two); "%" and "_" are
@@ -66,7 +73,62 @@ KeywordClause productKeywordClause(const QString& keyword, const QString& column
   }
   if (phrases.isEmpty()) return clause;
   clause.where = QStringLiteral("%1id IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND (%3)")
-                     .arg(columnPrefix, QLatin1String(DatabaseHelper::kProductSearchTable), clause.where);
+                     .arg(columnPrefix, table, clause.where);
   clause.args.prepend(phrases.join(QStringLiteral(" AND ")));
   return clause;
+}
+}  // namespace
+
+KeywordClause productKeywordClause(const QString& keyword, const QString& columnPrefix) {
+  return narrowedKeywordClause(keyword, columnPrefix, QLatin1String(DatabaseHelper::kProductSearchTable),
+                               DatabaseHelper::instance().hasProductSearchIndex());
+}
+
+KeywordClause lineKeywordClause(const QString& keyword, const QString& columnPrefix) {
+  return narrowedKeywordClause(keyword, columnPrefix, QLatin1String(SearchIndexes::kLineTable),
+                               SearchIndexes::hasLineIndex());
+}
+
+QStringList trigramPhrasesOf(const QString& text) {
+  QList<QPair<QString, int>> pieces;  // text and characters
+  QString piece;
+  int characters = 0;
+  const auto flush = [&] {
+    if (characters >= 3) pieces.append({piece, characters});
+    piece.clear();
+    characters = 0;
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    // Every word must occur on its own too. Words, not the whole piece: a phrase of words
+    // that every line holds ("model") costs the index a pass over every line. A lone
+    // surrogate has no fixed encoding, so it ends a word like a wildcard does.
+    if (c == u'%' || c == u'_' || c.isSpace() || c.category() == QChar::Other_Control || (c.isSurrogate() && !pair)) {
+      flush();
+      continue;
+    }
+    // A word's own beginning is as good a filter as the whole word.
+    if (characters < kMaxKeywordCharacters) {
+      piece += c;
+      if (pair) piece += text.at(i + 1);
+      ++characters;
+    }
+    if (pair) ++i;
+  }
+  flush();
+  // The index meets its words in this order: numbers (model codes, rarely shared) and
+  // longer words first narrow the rest soonest.
+  const auto hasDigit = [](const QString& word) { return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); }); };
+  std::stable_sort(pieces.begin(), pieces.end(), [&](const auto& a, const auto& b) {
+    if (hasDigit(a.first) != hasDigit(b.first)) return hasDigit(a.first);
+    return a.second > b.second;
+  });
+  QStringList phrases;
+  for (auto& [word, count] : pieces) {
+    word.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    phrases << QLatin1Char('"') + word + QLatin1Char('"');
+  }
+  phrases.removeDuplicates();
+  return phrases;
 }

@@ -29,3 +29,12 @@ KeywordClause keywordSearchClause(const QString& keyword, const QString& columnP
 // usable word (every word shorter than three letters or holding a LIKE wildcard) or
 // without the index, it is the plain rule. `columnPrefix` qualifies the product table.
 KeywordClause productKeywordClause(const QString& keyword, const QString& columnPrefix = QString());
+// The same for queries over the sale lines (`pos_cart_items`), with their own index.
+KeywordClause lineKeywordClause(const QString& keyword, const QString& columnPrefix = QString());
+
+// The trigram phrases (quoted for a full-text query) that every text matching
+// `LIKE '%text%'` must contain: the words of `text` between blanks, LIKE's wildcards ("%",
+// "_") and control characters that have three characters or more, each cut to its first
+// 200 characters, those with digits and then the longer ones first. Empty when no word is
+// long enough: such a text cannot be narrowed.
+QStringList trigramPhrasesOf(const QString& text);

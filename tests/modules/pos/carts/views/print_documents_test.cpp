@@ -240,6 +240,22 @@ class PrintDocumentsTest : public QObject {
     QCOMPARE(opener->runs(), 3);
   }
 
+  // The month's sales are read on a worker with its own connection: a sale the till has
+  // not committed yet is not in it, and the window does not wait for the read.
+  void ledgerIsReadOnAWorker() {
+    storeSale("paid", 100, 0, 0, "2025-03-15 10:00:00", {{"Đã lưu", 100, 1, "cái"}});
+    PrintAllViewmodel vm;
+    SqlTransaction open;
+    storeSale("paid", 100, 0, 0, "2025-03-16 10:00:00", {{"Chưa lưu", 100, 1, "cái"}});
+    vm.setTimeFilter(QString(), 3, 2025);
+    QVERIFY(awaitFuture(vm.lastLoad()).status);
+    open.commit();
+    const QString text = PdfText::text(invoices() + "/cart_list_items.pdf");
+    QVERIFY(text.contains("Đã lưu"));
+    QVERIFY(!text.contains("Chưa lưu"));
+    QVERIFY(!vm.isLoading());
+  }
+
   // A query that fails is not a period without sales: no ledger is written or opened.
   void ledgerOfAFailingQuery() {
     Sql::exec("ALTER TABLE pos_carts RENAME TO pos_carts_gone");
