@@ -155,6 +155,7 @@ NotifyFuture DatabaseReaderThread::run(std::function<QVariant(QSqlDatabase& db)>
     promise->finish();
   }, Qt::QueuedConnection);
   return future;
+}
 
 QList<QVariantMap> DatabaseReader::select(QSqlDatabase& db, const QString& sql, const QVariantList& args) {
   QSqlQuery query(db);

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "config/app_setting_helper.h"
+#include "config/async.h"
 #include "config/search_indexes.h"
 #include "config/sql.h"
 #include "modules/pos/carts/models/cart_item_model.h"
@@ -111,7 +112,7 @@ class LineSearchIndexTest : public QObject {
     // A replacing insert (as a sale's save does) replaces the old entry too.
     Sql::insert("pos_cart_items", {{"id", b}, {"cart_id", cart}, {"name", "Pin dự phòng"}, {"search_slug", "pin du phong"}},
                 Sql::Conflict::Replace);
-    for (const QString& k : {"bluetooth", "keo", "nhanh", "phong"}) compareLineSearch(k);
+    for (const char* k : {"bluetooth", "keo", "nhanh", "phong"}) compareLineSearch(k);
     QCOMPARE(ids(CartItemModel::getPage("Loa Kéo", 1)), QList<qint64>{a});
     // Deleting a sale deletes its lines, and their entries with them.
     Sql::remove("pos_carts", "id = ?", {cart});
@@ -152,7 +153,7 @@ class LineSearchIndexTest : public QObject {
     write(R"({"tables":{"pos_carts":[{"id":7,"user_id":1,"quantity":1,"name":"DH"}],
               "pos_cart_items":[{"id":70,"cart_id":7,"name":"Tai nghe Bluetooth","search_slug":"tai nghe bluetooth","quantity":1},
                                 {"id":71,"cart_id":7,"name":"Sạc nhanh","search_slug":"sac nhanh","quantity":1}]}})");
-    QVERIFY(BackupViewmodel::handleRestore(path).status);
+    QVERIFY(awaitFuture(BackupViewmodel::handleRestore(path)).status);
     QCOMPARE(ids(CartItemModel::getPage("bluetooth", 1)), QList<qint64>{70});
     QVERIFY(CartItemModel::getPage("thay", 1).isEmpty());
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_cart_items_search").toInt(), 2);
@@ -162,7 +163,7 @@ class LineSearchIndexTest : public QObject {
 
     // A document that names the index itself is refused, and nothing changes.
     write(R"({"tables":{"pos_cart_items":[],"pos_cart_items_search":[{"rowid":1,"name":"x"}]}})");
-    QVERIFY(!BackupViewmodel::handleRestore(path).status);
+    QVERIFY(!awaitFuture(BackupViewmodel::handleRestore(path)).status);
     QCOMPARE(CartItemModel::getPage("tai nghe", 1).size(), 2);
     QVERIFY(SearchIndexes::hasLineIndex());
   }
