@@ -111,7 +111,7 @@ class ActionScreenTest : public QObject {
     for (QWidget* block : {panelBlock, hubBlock}) {
       QVERIFY(!block->findChild<LoadingButton*>("uploadButton")->isEnabled());
       auto* progress = block->findChild<QLabel*>("downloadProgress");
-      QVERIFY(progress && progress->isVisible());
+      QTRY_VERIFY(progress && progress->isVisible());  // a panel built after the first frame shows a turn later
       QVERIFY2(progress->text().contains("1.234 / 5.000"), qPrintable(progress->text()));
     }
     hub.vm()->downloadDone = hub.vm()->downloadTotal = 0;
