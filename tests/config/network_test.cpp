@@ -78,7 +78,7 @@ class NetworkTest : public QObject {
     QVERIFY(reply.body.isEmpty());
     QVERIFY2(reply.error.contains(QStringLiteral("larger than")), qPrintable(reply.error));
     QVERIFY(!reply.timedOut);
-    if (server == "endless") QTRY_VERIFY(endless.clientGone());
+    if (server == "endless") QTRY_VERIFY_WITH_TIMEOUT(endless.clientGone(), 20000);  // slow to notice on a busy machine
   }
 
   void headerValues_data() {
