@@ -19,7 +19,7 @@ class DatabaseError : public std::runtime_error {
 // The one connection to the local database "app.db". Opened on first use (with the
 // schema created on a new file), shared by every model, closed only by `close()`.
 // All work runs on the UI thread, so the "pending opening" of concurrent callers is the
-// single synchronous opening inside `database()`. Long writing work (an invoice import)
+// single synchronous opening inside `database()`. Long writing work (an import, a restore)
 // runs on a worker thread with a connection of its own (`WorkerConnection`).
 class DatabaseHelper {
  public:

@@ -6,7 +6,6 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <QThreadPool>
-#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -74,45 +73,6 @@ NotifyFuture DatabaseReader::run(std::function<QVariant(QSqlDatabase& db)> read)
   promise->start();
   QThreadPool::globalInstance()->start([promise, connection, path, read = std::move(read)] {
     const NotifyBack result = readWith(connection, path, read);
-    QSqlDatabase::removeDatabase(connection);
-    promise->addResult(result);
-    promise->finish();
-  });
-  return future;
-}
-
-NotifyFuture DatabaseReader::runWriter(std::function<QVariant(QSqlDatabase& db)> write, int busyTimeoutMs) {
-  NotifyBack failure;
-  const std::optional<QString> found = readerPath(failure);
-  if (!found) return readyNotify(failure);
-  const QString path = *found;
-  const QString connection = QStringLiteral("pos_writer_%1").arg(++readerSerial);
-  auto promise = std::make_shared<QPromise<NotifyBack>>();
-  NotifyFuture future = promise->future();
-  promise->start();
-  QThreadPool::globalInstance()->start([promise, connection, path, write = std::move(write), busyTimeoutMs] {
-    NotifyBack result;
-    {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-      db.setDatabaseName(path);
-      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, busyTimeoutMs)));
-      if (!db.open()) {
-        result = NotifyBack::fail(db.lastError().text());
-      } else {
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
-        // As on the shared connection: cascading deletes, the search index's delete trigger
-        // on a replacing insert, and a commit that survives a power cut.
-        for (const char* pragma : {"PRAGMA foreign_keys = ON", "PRAGMA recursive_triggers = ON", "PRAGMA synchronous = FULL"}) {
-          QSqlQuery q(db);
-          if (!q.exec(QLatin1String(pragma))) {
-            result = NotifyBack::fail(q.lastError().text());
-            break;
-          }
-        }
-        if (result.message.isEmpty()) result = readOn(db, write);
-        db.close();
-      }
-    }
     QSqlDatabase::removeDatabase(connection);
     promise->addResult(result);
     promise->finish();

@@ -21,13 +21,6 @@ namespace DatabaseReader {
 // failure with the error text when the database cannot be opened or `read` throws. `read` uses only the connection it is given.
 NotifyFuture run(std::function<QVariant(QSqlDatabase& db)> read);
 
-// Long writing work (a restore) on a worker thread with a read-write connection of its
-// own, set up as the shared one (foreign keys, replacing inserts through the delete
-// triggers, a sync at every commit). A write of the shared connection in progress is
-// waited for up to `busyTimeoutMs` before a statement fails as "database is locked".
-// `write` runs its own transaction on the connection it is given; the UI thread's
-// connection reads the result from its next statement on, as with any other commit.
-NotifyFuture runWriter(std::function<QVariant(QSqlDatabase& db)> write, int busyTimeoutMs = 10000);
 // Inside `read`: every row of a statement on that connection as column -> value maps,
 // with the values as the shared connection's SQL layer gives them (integers as qint64,
 // NULL as a null QString). Throws DatabaseError when the statement fails.

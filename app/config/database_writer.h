@@ -4,8 +4,8 @@
 
 #include "config/async.h"
 
-// Long writing work (an invoice import) on a worker thread with a connection of its own
-// to the application's database, so the window never waits for it. Every model that
+// Long writing work (an invoice import, a restore) on a worker thread with a connection of
+// its own to the application's database, so the window never waits for it. Every model that
 // `work` calls runs on that connection (DatabaseHelper::WorkerConnection); the work keeps
 // its own transactions, as it would on the UI thread.
 namespace DatabaseWriter {

@@ -26,6 +26,7 @@
 #include "config/clock.h"
 #include "config/database_helper.h"
 #include "config/database_reader.h"
+#include "config/database_writer.h"
 #include "config/json.h"
 #include "config/process_runner.h"
 #include "config/secure_store.h"
@@ -880,14 +881,24 @@ NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString&
 NotifyFuture BackupViewmodel::handleRestore(const QString& path, std::shared_ptr<RestoreProgress> progress) {
   if (!progress) progress = std::make_shared<RestoreProgress>();
   const QSet<QString> secretCodes = secretSettingCodes();
-  return DatabaseReader::runWriter([path, secretCodes, progress](QSqlDatabase& db) -> QVariant {
-           return QVariant::fromValue(restoreWith(db, path, secretCodes, *progress));
-         })
-      .then([](const NotifyBack& run) {
-        // The connection could not be opened: the restore never began.
-        if (!run.status) return NotifyBack::fail(QStringLiteral("restore_error"), run.message);
-        return run.data.value<NotifyBack>();
-      });
+  try {
+    DatabaseHelper::instance().database();  // a file that cannot be opened is never restored into
+  } catch (const DatabaseError& e) {
+    return readyNotify(NotifyBack::fail(QStringLiteral("restore_error"), e.text()));
+  }
+  return DatabaseWriter::run([path, secretCodes, progress]() -> NotifyBack {
+    // The worker's own connection, opened as the shared one (foreign keys, recursive
+    // triggers, a sync at every commit, the busy timeout). The restore runs its own
+    // BEGIN IMMEDIATE ... COMMIT on its SQLite handle and opens no SqlTransaction, so the
+    // helper's transaction depth stays 0 and nothing else joins or ends that transaction.
+    QSqlDatabase db;
+    try {
+      db = DatabaseHelper::instance().database();
+    } catch (const DatabaseError& e) {
+      return NotifyBack::fail(QStringLiteral("restore_error"), e.text());
+    }
+    return restoreWith(db, path, secretCodes, *progress);
+  });
 }
 
 namespace {

@@ -90,7 +90,7 @@ class BackupViewmodel : public ViewModel {
 
   // Replaces, in one transaction, every table the document names, in the document's
   // order: all rows deleted, each row inserted with replace on conflict. Runs on a worker
-  // with a writing connection of its own (DatabaseReader::runWriter); the file is read
+  // with a writing connection of its own (DatabaseWriter::run); the file is read
   // as a stream. Every value must fit its column's declared type: a whole-number column
   // takes a number within 64 bits (a real there stays as SQLite keeps it, as the program
   // itself stores amounts), a real column a finite number, a text column text or a

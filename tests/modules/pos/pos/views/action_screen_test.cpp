@@ -111,7 +111,10 @@ class ActionScreenTest : public QObject {
     for (QWidget* block : {panelBlock, hubBlock}) {
       QVERIFY(!block->findChild<LoadingButton*>("uploadButton")->isEnabled());
       auto* progress = block->findChild<QLabel*>("downloadProgress");
-      QTRY_VERIFY(progress && progress->isVisible());  // a panel built after the first frame shows a turn later
+      QVERIFY(progress);
+      // Widgets added to a shown screen (the blocks, their buttons) appear at the event
+      // loop's next turn.
+      QTRY_VERIFY(progress->isVisible());
       QVERIFY2(progress->text().contains("1.234 / 5.000"), qPrintable(progress->text()));
     }
     hub.vm()->downloadDone = hub.vm()->downloadTotal = 0;
