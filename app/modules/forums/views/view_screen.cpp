@@ -268,6 +268,10 @@ bool ViewScreen::eventFilter(QObject* watched, QEvent* event) {
     vipsPagePending_ = true;
     QTimer::singleShot(0, this, [this] {
       vipsPagePending_ = false;
+      // A paint can come before the cards above the entry are laid out; only an entry
+      // still in view once they are asks for the next page.
+      for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      if (!vipsMore_ || vipsMore_->visibleRegion().isEmpty()) return;
       drawMoreVips();
     });
   }
