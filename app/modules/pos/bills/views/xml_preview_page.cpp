@@ -1,15 +1,19 @@
 #include "modules/pos/bills/views/xml_preview_page.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "config/format_helpers.h"
 #include "ui/app_icons.h"
+#include "ui/busy_indicator.h"
 #include "ui/navigator.h"
 
 namespace bills {
@@ -50,8 +54,7 @@ QWidget* row(const QString& label, const QString& value, QWidget* parent) {
 
 QWidget* itemCard(const Json& item, QWidget* parent) {
   auto* card = new QFrame(parent);
-  card->setObjectName(QStringLiteral("previewItem"));
-  card->setStyleSheet(QStringLiteral("#previewItem { background: white; border: 1px solid #e0e0e0; border-radius: 6px; }"));
+  card->setObjectName(QStringLiteral("previewItem"));  // drawn by the page's one style sheet
   auto* line = new QHBoxLayout(card);
   auto* texts = new QVBoxLayout;
   auto* title = new QLabel(XmlPreviewPage::textOf(item, "name"), card);
@@ -107,6 +110,9 @@ XmlPreviewPage::XmlPreviewPage(const Json& invoice, QWidget* parent) : QWidget(p
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   auto* content = new QWidget(scroll);
+  // One style sheet for every goods card: a sheet of its own per card costs more than the
+  // card at thousands of lines.
+  content->setStyleSheet(QStringLiteral("#previewItem { background: white; border: 1px solid #e0e0e0; border-radius: 6px; }"));
   auto* list = new QVBoxLayout(content);
   list->setContentsMargins(12, 12, 12, 12);
   list->setSpacing(8);
@@ -130,8 +136,20 @@ XmlPreviewPage::XmlPreviewPage(const Json& invoice, QWidget* parent) : QWidget(p
                       content));
   list->addWidget(row(QStringLiteral("Người Mua"), textOf(buyer, "name") + QStringLiteral(" - ") + textOf(buyer, "taxcode"),
                       content));
-  if (invoice.contains("items") && invoice["items"].is_array())
-    for (const Json& item : invoice["items"]) list->addWidget(itemCard(item, content));
+  if (invoice.contains("items") && invoice["items"].is_array()) items_ = invoice["items"];
+  auto* itemsBox = new QWidget(content);
+  itemsBox->setObjectName(QStringLiteral("previewItems"));
+  itemsLayout_ = new QVBoxLayout(itemsBox);
+  itemsLayout_->setContentsMargins(0, 0, 0, 0);
+  itemsLayout_->setSpacing(8);
+  list->addWidget(itemsBox);
+  if (items_.size() > size_t(kItemPage)) {
+    itemsMore_ = new BusyIndicator(24, 2.5, QColor(0x60, 0x7d, 0x8b), itemsBox);
+    itemsMore_->setObjectName(QStringLiteral("previewPaging"));
+    itemsMore_->installEventFilter(this);
+    itemsLayout_->addWidget(itemsMore_, 0, Qt::AlignHCenter);
+  }
+  drawMoreItems();
   list->addWidget(row(QStringLiteral("Vat"), t("vatPercent") + QStringLiteral(". Tiền thuế: ") +
                                                  formatMoney(numberOf(invoice, "vatAmount")),
                       content));
@@ -148,6 +166,36 @@ XmlPreviewPage::XmlPreviewPage(const Json& invoice, QWidget* parent) : QWidget(p
   list->addStretch();
   scroll->setWidget(content);
   root->addWidget(scroll, 1);
+}
+
+bool XmlPreviewPage::eventFilter(QObject* watched, QEvent* event) {
+  // Qt paints only what is on screen: a painted paging entry is one scrolled to. The next
+  // page follows the paint, once the cards above it are laid out and it is still in view.
+  if (watched == itemsMore_ && event->type() == QEvent::Paint && !itemsPagePending_) {
+    itemsPagePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      itemsPagePending_ = false;
+      for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      if (!itemsMore_ || itemsMore_->visibleRegion().isEmpty()) return;
+      drawMoreItems();
+    });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void XmlPreviewPage::drawMoreItems() {
+  const int total = int(items_.size());
+  const int end = qMin(total, itemsShown_ + kItemPage);
+  if (itemsShown_ >= end) return;
+  // A page box of its own: the cards already shown keep their geometry.
+  auto* page = new QWidget(itemsLayout_->parentWidget());
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  for (; itemsShown_ < end; ++itemsShown_) column->addWidget(itemCard(items_[size_t(itemsShown_)], page));
+  itemsLayout_->insertWidget(itemsMore_ ? itemsLayout_->indexOf(itemsMore_) : itemsLayout_->count(), page);
+  page->show();
+  if (itemsShown_ >= total && itemsMore_) itemsMore_->deleteLater();
 }
 
 }  // namespace bills

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "config/json.h"
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace bills {
 
@@ -16,12 +18,26 @@ class XmlPreviewPage : public QWidget {
   explicit XmlPreviewPage(const Json& invoice, QWidget* parent = nullptr);
 
   QPushButton* saveButton() const { return save_; }
+  // The goods lines drawn so far: a page at a time, the next once the entry below them
+  // comes into view, so an invoice of thousands of lines opens at once.
+  int itemsShown() const { return itemsShown_; }
+  static constexpr int kItemPage = 50;
 
   // The text of a map value: "" for null or absent, a number as written.
   static QString textOf(const Json& map, const char* key);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void drawMoreItems();
+
   QPushButton* save_;
+  Json items_;
+  QVBoxLayout* itemsLayout_ = nullptr;
+  QPointer<QWidget> itemsMore_;
+  int itemsShown_ = 0;
+  bool itemsPagePending_ = false;
 };
 
 }  // namespace bills

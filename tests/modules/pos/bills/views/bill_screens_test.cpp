@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -190,6 +192,36 @@ class BillScreensTest : public QObject {
     QTRY_COMPARE(Sql::scalar("SELECT count(*) FROM pos_bills").toInt(), 1);
     QTRY_COMPARE(screen->cards().size(), 1);
     QTRY_COMPARE(snackText(&nav), QStringLiteral("OK"));
+  }
+
+  // An invoice of many goods lines opens with a page of cards; scrolling to the end of
+  // what is drawn draws the next page, until every line is shown.
+  void previewDrawsGoodsLinesAPageAtATime() {
+    TestEnv env;
+    Json items = Json::array();
+    const int all = 2 * bills::XmlPreviewPage::kItemPage + 30;
+    for (int i = 0; i < all; ++i) items.push_back({{"name", "Hàng " + std::to_string(i)}, {"quantity", 1}, {"amount", 1000}});
+    Navigator nav(PosBillRoutes::routes());
+    nav.resize(1000, 800);
+    nav.show();
+    nav.push([items](RouteContext&) -> QWidget* { return new bills::XmlPreviewPage(Json{{"items", items}, {"total", 1000}}); });
+    QTRY_VERIFY(qobject_cast<bills::XmlPreviewPage*>(nav.topPage()->screen()));
+    auto* page = qobject_cast<bills::XmlPreviewPage*>(nav.topPage()->screen());
+    const auto cards = [page] { return page->findChildren<QWidget*>(QStringLiteral("previewItem")).size(); };
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QCOMPARE(cards(), bills::XmlPreviewPage::kItemPage);
+    auto* scroll = page->findChild<QScrollArea*>();
+    for (int step = 0; step < all && cards() < all; ++step) {
+      const auto before = cards();
+      QTRY_VERIFY([&] {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        return cards() > before;
+      }());
+    }
+    QCOMPARE(cards(), all);
+    QCOMPARE(page->itemsShown(), all);
+    QTRY_VERIFY(!page->findChild<QWidget*>(QStringLiteral("previewPaging")));
+    QVERIFY(page->saveButton());
   }
 
   void stockInRowsSupplierAndUnits() {
