@@ -35,11 +35,24 @@ struct Hub {
   pos::ApiLoadViewModel* vm() { return nav.pageAt(0)->scope()->read<pos::ApiLoadViewModel>(); }
   // The settings are read behind the screen's creation.
   void ready() { QTRY_COMPARE(screen()->companyName() == QLatin1String("Comppany"), false); }
+  // Taps the backup tile and gives the sheet it opens (null when none opens in time).
+  BottomSheet* openBackupSheet();
 };
 
 void tap(QWidget* w) {
   QVERIFY(w);
   QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+BottomSheet* Hub::openBackupSheet() {
+  QWidget* tile = screen()->findChild<QWidget*>("tile_backup");
+  if (!tile) return nullptr;
+  tap(tile);
+  for (int i = 0; i < 250; ++i) {
+    if (BottomSheet* sheet = BottomSheet::openIn(&nav)) return sheet;
+    QTest::qWait(20);
+  }
+  return nullptr;
 }
 
 QDialog* openDialog() {
@@ -135,9 +148,8 @@ class ActionScreenTest : public QObject {
       suggested = name;
       return kind == FileDialogs::Kind::Save ? QString() : QStringLiteral("unexpected");
     });
-    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
-    BottomSheet* sheet = nullptr;
-    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    BottomSheet* sheet = hub.openBackupSheet();
+    QVERIFY(sheet);
     QCOMPARE(sheet->findChild<QLabel*>("backupSheetTitle")->text(),
              translate("backup") + " " + translate("and") + " " + translate("restore"));
     tap(sheet->findChild<QWidget*>("entry_dowload"));
@@ -148,8 +160,7 @@ class ActionScreenTest : public QObject {
     // Chosen: the document lands where the user asked.
     const QString target = env.path("saved.json");
     FileDialogs::setAnswer([&](FileDialogs::Kind, const QString&) { return target; });
-    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
-    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    QVERIFY((sheet = hub.openBackupSheet()) != nullptr);
     tap(sheet->findChild<QWidget*>("entry_dowload"));
     QTRY_COMPARE(snackText(&hub.nav), translate("dowload_success"));
     QVERIFY(QFile::exists(target));
@@ -168,9 +179,8 @@ class ActionScreenTest : public QObject {
       asked = true;
       return QString();
     });
-    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
-    BottomSheet* sheet = nullptr;
-    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    BottomSheet* sheet = hub.openBackupSheet();
+    QVERIFY(sheet);
     tap(sheet->findChild<QWidget*>("entry_dowload"));
     QTRY_COMPARE(snackText(&hub.nav), translate("backup_error"));
     QVERIFY(!asked);
@@ -183,8 +193,7 @@ class ActionScreenTest : public QObject {
       suggested = name;
       return QString();
     });
-    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
-    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    QVERIFY((sheet = hub.openBackupSheet()) != nullptr);
     tap(sheet->findChild<QWidget*>("entry_dowload"));
     QTRY_COMPARE(suggested, QStringLiteral("korbi_backup.json"));
   }
@@ -207,9 +216,8 @@ class ActionScreenTest : public QObject {
     FileDialogs::setAnswer([&](FileDialogs::Kind kind, const QString&) {
       return kind == FileDialogs::Kind::Open ? path : QString();
     });
-    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
-    BottomSheet* sheet = nullptr;
-    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    BottomSheet* sheet = hub.openBackupSheet();
+    QVERIFY(sheet);
     tap(sheet->findChild<QWidget*>("entry_restore"));
     QDialog* confirm = openDialog();
     QVERIFY(confirm);
@@ -238,9 +246,8 @@ class ActionScreenTest : public QObject {
       asked = true;
       return QString();
     });
-    tap(hub.screen()->findChild<QWidget*>("tile_backup"));
-    BottomSheet* sheet = nullptr;
-    QTRY_VERIFY((sheet = BottomSheet::openIn(&hub.nav)) != nullptr);
+    BottomSheet* sheet = hub.openBackupSheet();
+    QVERIFY(sheet);
     tap(sheet->findChild<QWidget*>("entry_restore"));
     QDialog* dialog = openDialog();
     QVERIFY(dialog);
