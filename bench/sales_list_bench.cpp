@@ -45,7 +45,7 @@ static void BM_CartLineSearchLoad(benchmark::State& state) {
   BenchFixture::ensureSales();
   CartItemViewModel vm;
   for (auto _ : state) {
-    vm.loadDatas(QStringLiteral("ốp lưng"));
+    awaitFuture(vm.loadDatas(QStringLiteral("ốp lưng")));
     benchmark::DoNotOptimize(vm.items);
   }
 }
@@ -60,7 +60,7 @@ static void BM_CartLineSearchRare(benchmark::State& state) {
   const QString keyword = QString::fromUtf8(keywords[state.range(0)]);
   state.SetLabel(keyword.toStdString());
   for (auto _ : state) {
-    vm.loadDatas(keyword);
+    awaitFuture(vm.loadDatas(keyword));
     benchmark::DoNotOptimize(vm.items);
   }
 }

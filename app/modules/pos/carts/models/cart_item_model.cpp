@@ -167,6 +167,11 @@ QList<CartItemModel> CartItemModel::searchByKeyword(const QString& keyword) {
 }
 
 QList<CartItemModel> CartItemModel::getPage(const QString& keyword, int page) {
+  const PageQuery query = pageQuery(keyword, page);
+  return Sql::selectRecords<CartItemModel>(query.sql, query.args);
+}
+
+CartItemModel::PageQuery CartItemModel::pageQuery(const QString& keyword, int page) {
   QStringList conditions;
   QVariantList args;
   QString sql;
@@ -187,7 +192,7 @@ QList<CartItemModel> CartItemModel::getPage(const QString& keyword, int page) {
               .arg(QLatin1String(SearchIndexes::kLineTable), conditions.first());
   }
   args << kPageSize << qint64(qMax(page - 1, 0)) * kPageSize;
-  return Sql::selectRecords<CartItemModel>(sql, args);
+  return {sql, args};
 }
 
 qint64 CartItemModel::save(qint64 cartId, bool copy, const CartItemModel& line) {

@@ -98,6 +98,13 @@ class CartItemModel {
   // Page (from 1) of 100 lines, newest first; a keyword that is not blank must occur in
   // the name or, folded, in the folded name.
   static QList<CartItemModel> getPage(const QString& keyword, int page);
+  // The statement of that page. Built on the thread of the shared connection (it asks
+  // whether the line index is ready), so a worker can read the page with its own.
+  struct PageQuery {
+    QString sql;
+    QVariantList args;
+  };
+  static PageQuery pageQuery(const QString& keyword, int page);
   static constexpr int kPageSize = 100;
   static constexpr int kSearchLimit = 100;
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,6 +34,34 @@
 namespace {
 
 constexpr int kPagingMargin = 100;
+constexpr int kRowSpacing = 4;
+
+// The grey circle with the line's id at the start of a row. It paints its own circle: a
+// style sheet per row makes each of the list's hundreds of badges resolve a style of
+// its own.
+class LineBadge : public QLabel {
+ public:
+  LineBadge(qint64 id, QWidget* parent) : QLabel(QString::number(id), parent) {
+    setObjectName(QStringLiteral("lineIdLabel"));
+    setAlignment(Qt::AlignCenter);
+    setFixedSize(28, 28);
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter p(this);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0xe0, 0xe0, 0xe0));
+      p.drawEllipse(QRectF(rect()));
+    }
+    QLabel::paintEvent(event);
+  }
+};
 
 // A sale with its lines, or none when no sale has that id.
 std::optional<CartModel> cartWithItems(qint64 cartId) {
@@ -112,7 +141,7 @@ CartSearchScreen::CartSearchScreen(RouteContext& ctx, QWidget* parent)
   scroll_->setFrameShape(QFrame::NoFrame);
   rows_ = new QWidget;
   rowsLayout_ = new QVBoxLayout(rows_);
-  rowsLayout_->setSpacing(4);
+  rowsLayout_->setSpacing(kRowSpacing);
   scroll_->setWidget(rows_);
   column->addWidget(scroll_, 1);
   body->addLayout(column, 1);
@@ -241,16 +270,30 @@ void CartSearchScreen::syncRows() {
     rebuild();
   }
   pagingSlot_->setVisible(vm_->hasMore);
+  // The column takes its new height now: left to the next layout pass, the scroll area
+  // first squeezes every card into the old height and then lays them out once more.
+  rowsLayout_->activate();
+  rows_->resize(scroll_->viewport()->width(), qMax(scroll_->viewport()->height(), rows_->minimumSizeHint().height()));
 }
 
 void CartSearchScreen::rebuild() {
-  for (const LineRow& row : lineRows_) delete row.card;
+  for (QWidget* page : pages_) delete page;
+  pages_.clear();
   lineRows_.clear();
   appendRows(0);
 }
 
 void CartSearchScreen::appendRows(int from) {
   const QList<CartItemModel>& items = vm_->items;
+  if (from >= items.size()) return;
+  // Each page goes into a box of its own above the paging entry: the box is laid out
+  // alone, and the cards already shown keep their geometry (no card is laid out again,
+  // no title elided again).
+  auto* page = new QWidget(rows_);
+  page->setObjectName(QStringLiteral("linePage"));
+  auto* pageLayout = new QVBoxLayout(page);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  pageLayout->setSpacing(kRowSpacing);
   for (int i = from; i < items.size(); ++i) {
     const CartItemModel& line = items[i];
     LineRow row;
@@ -263,18 +306,14 @@ void CartSearchScreen::appendRows(int from) {
     row.check->setObjectName(QStringLiteral("lineCheckBox"));
     connect(row.check, &QCheckBox::clicked, this, [this, id = row.id] { _toggleSelection(id); });
     layout->addWidget(row.check);
-    row.badge = new QLabel(QString::number(row.id), head);
-    row.badge->setObjectName(QStringLiteral("lineIdLabel"));
-    row.badge->setAlignment(Qt::AlignCenter);
-    row.badge->setFixedSize(28, 28);
-    row.badge->setStyleSheet(QStringLiteral("background:#e0e0e0; border-radius:14px; font-size:11px;"));
+    row.badge = new LineBadge(row.id, head);
     layout->addWidget(row.badge);
     row.title = new ElidedLabel(line.name + QStringLiteral(": ") + formatMoney(line.price.value_or(0)), head);
     row.title->setObjectName(QStringLiteral("lineTitleLabel"));
     row.title->setCursor(Qt::PointingHandCursor);
     layout->addWidget(row.title, 1);
     // The area under the row opens and closes with the arrow and holds nothing.
-    row.card = new ExpandableCard(head, new QWidget, rows_);
+    row.card = new ExpandableCard(head, new QWidget, page);
     row.card->setExpanded(expanded_.contains(row.id), false);
     row.card->installEventFilter(this);
     const int index = int(lineRows_.size());
@@ -283,9 +322,12 @@ void CartSearchScreen::appendRows(int from) {
       lineRows_[index].pressOnTitle = false;
       _toggleSelection(lineRows_[index].id);
     });
-    rowsLayout_->insertWidget(index, row.card);
+    pageLayout->addWidget(row.card);
     lineRows_.append(row);
   }
+  rowsLayout_->insertWidget(int(pages_.size()), page);
+  pages_.append(page);
+  page->show();  // at once, not after the event loop: the column is measured below
   updateMarks();
 }
 

@@ -74,6 +74,7 @@ class CartSearchScreen : public QWidget {
   bool firstFrameDone_ = false;
   QSet<qint64> expanded_;
   QList<LineRow> lineRows_;
+  QList<QWidget*> pages_;  // one box of cards per page read, in list order
   QWidget* pagingSlot_ = nullptr;
   QToolButton* menu_ = nullptr;
   QWidget* searchBox_ = nullptr;

@@ -1,3 +1,4 @@
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -251,17 +252,90 @@ class CartViewModelTest : public QObject {
     const qint64 c = addSale(QStringLiteral("paid"), QStringLiteral("Sạc"));
     for (int i = 0; i < 100; ++i) Sql::insert("pos_cart_items", {{"cart_id", c}, {"name", "Ốp lưng"}, {"quantity", 1}});
     CartItemViewModel vm;
-    vm.loadDatas(QStringLiteral("Ốp"));
+    awaitFuture(vm.loadDatas(QStringLiteral("Ốp")));
     QCOMPARE(vm.items.size(), 100);
     QVERIFY(vm.hasMore);
-    vm.loadMore();
+    awaitFuture(vm.loadMore());
     QVERIFY(!vm.hasMore);
     QCOMPARE(vm.items.size(), 100);
-    vm.loadDatas(QString());
+    awaitFuture(vm.loadDatas(QString()));
     QCOMPARE(vm.items.size(), 100);
-    vm.loadMore();
+    awaitFuture(vm.loadMore());
     QCOMPARE(vm.items.size(), 101);
     QCOMPARE(vm.page, 2);
+  }
+
+  // The line search reads on a worker: whatever order the answers come back in, the lines
+  // shown are those of the newest request, and the view model stays busy until they are in.
+  void lineSearchShowsOnlyTheNewestAnswer() {
+    TestEnv env;
+    struct Pending {
+      std::function<QVariant(QSqlDatabase&)> work;
+      std::shared_ptr<QPromise<NotifyBack>> promise;
+    };
+    QList<Pending> pending;
+    CartItemViewModel vm;
+    vm.setReader([&pending](std::function<QVariant(QSqlDatabase&)> work) {
+      auto promise = std::make_shared<QPromise<NotifyBack>>();
+      promise->start();
+      pending.append({std::move(work), promise});
+      return promise->future();
+    });
+    const auto lines = [](const QString& name, int n) {
+      QList<CartItemModel> list;
+      for (int i = n; i > 0; --i) list << CartItemModel({.cartId = 1, .name = name, .id = i});
+      return QVariant::fromValue(list);
+    };
+    const auto answer = [&pending](int request, const QVariant& data) {
+      pending[request].promise->addResult(NotifyBack::ok(QStringLiteral("success"), data));
+      pending[request].promise->finish();
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+    };
+    const auto names = [&vm] {
+      QSet<QString> shown;
+      for (const CartItemModel& line : vm.items) shown << line.name;
+      return shown;
+    };
+
+    // The newer keyword answers last: the older answer before it changes nothing.
+    vm.loadDatas(QStringLiteral("sạc"));
+    vm.loadDatas(QStringLiteral("ốp"));
+    QCOMPARE(vm.keyword, QStringLiteral("ốp"));
+    answer(0, lines("Sạc nhanh", 3));
+    QVERIFY(vm.items.isEmpty());
+    QVERIFY(vm.isLoading());
+    answer(1, lines("Ốp lưng", CartItemModel::kPageSize));
+    QCOMPARE(names(), QSet<QString>{"Ốp lưng"});
+    QVERIFY(!vm.isLoading());
+
+    // The older keyword answers last: its late answer never replaces the newer one.
+    vm.loadDatas(QStringLiteral("tai"));
+    vm.loadDatas(QStringLiteral("loa"));
+    answer(3, lines("Loa kéo", 2));
+    QCOMPARE(names(), QSet<QString>{"Loa kéo"});
+    QVERIFY(!vm.isLoading());
+    QVERIFY(!vm.hasMore);
+    answer(2, lines("Tai nghe", 5));
+    QCOMPARE(names(), QSet<QString>{"Loa kéo"});
+    QCOMPARE(vm.items.size(), 2);
+
+    // A further page of a search that a new keyword replaced is dropped too.
+    vm.loadDatas(QStringLiteral("ốp"));
+    answer(4, lines("Ốp lưng", CartItemModel::kPageSize));
+    vm.loadMore();
+    vm.loadDatas(QStringLiteral("cáp"));
+    answer(5, lines("Ốp lưng cũ", CartItemModel::kPageSize));
+    QCOMPARE(names(), QSet<QString>{"Ốp lưng"});
+    QVERIFY(vm.isLoading());
+    answer(6, lines("Cáp sạc", 1));
+    QCOMPARE(names(), QSet<QString>{"Cáp sạc"});
+    QCOMPARE(vm.page, 1);
+    QVERIFY(!vm.isLoading());
+
+    // A read that a newer request overtook before it began does not read at all.
+    QSqlDatabase none;
+    QVERIFY(!pending[5].work(none).isValid());
   }
 };
 

@@ -101,7 +101,7 @@ class CartSearchScreenTest : public QObject {
     ExpandableCard* first = screen->cards().first();
     screen->_toggleSelection(screen->viewModel()->items.first().id.value_or(0));
     screen->viewModel()->loadMore();
-    QCOMPARE(screen->cards().size(), CartItemModel::kPageSize + 30);
+    QTRY_COMPARE(screen->cards().size(), CartItemModel::kPageSize + 30);
     QCOMPARE(screen->cards().first(), first);
     QVERIFY(first->isSelected());
     QTRY_VERIFY(screen->cards().last()->findChild<QCheckBox*>("lineCheckBox")->isVisibleTo(screen));
