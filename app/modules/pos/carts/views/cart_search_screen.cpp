@@ -35,6 +35,11 @@ namespace {
 
 constexpr int kPagingMargin = 100;
 constexpr int kRowSpacing = 4;
+// Cards built in one turn of the event loop: a page of a hundred built at once would hold
+// the window for longer than a frame.
+constexpr int kCardsPerTurn = 25;
+// More than a closed card's height.
+constexpr int kRoomPerCard = 120;
 
 // The grey circle with the line's id at the start of a row. It paints its own circle: a
 // style sheet per row makes each of the list's hundreds of badges resolve a style of
@@ -155,6 +160,11 @@ CartSearchScreen::CartSearchScreen(RouteContext& ctx, QWidget* parent)
   rowsLayout_->addWidget(pagingSlot_);
   rowsLayout_->addStretch(1);
 
+  buildTimer_ = new QTimer(this);
+  buildTimer_->setSingleShot(true);
+  buildTimer_->setInterval(0);
+  connect(buildTimer_, &QTimer::timeout, this, &CartSearchScreen::buildRows);
+
   connect(vm_, &ViewModel::changed, this, [this] {
     if (!vm_->isLoading()) syncRows();
   });
@@ -264,37 +274,41 @@ void CartSearchScreen::syncRows() {
   const QList<CartItemModel>& items = vm_->items;
   bool samePrefix = items.size() >= lineRows_.size();
   for (int i = 0; samePrefix && i < lineRows_.size(); ++i) samePrefix = items[i].id.value_or(0) == lineRows_[i].id;
-  if (samePrefix && !lineRows_.isEmpty()) {
-    appendRows(int(lineRows_.size()));
-  } else {
-    rebuild();
-  }
+  if (!samePrefix) clearRows();
   pagingSlot_->setVisible(vm_->hasMore);
-  // The column takes its new height now: left to the next layout pass, the scroll area
-  // first squeezes every card into the old height and then lays them out once more.
-  rowsLayout_->activate();
-  rows_->resize(scroll_->viewport()->width(), qMax(scroll_->viewport()->height(), rows_->minimumSizeHint().height()));
+  buildRows();
 }
 
-void CartSearchScreen::rebuild() {
-  for (QWidget* page : pages_) delete page;
-  pages_.clear();
+void CartSearchScreen::clearRows() {
+  for (QWidget* box : boxes_) delete box;
+  boxes_.clear();
   lineRows_.clear();
-  appendRows(0);
 }
 
-void CartSearchScreen::appendRows(int from) {
+void CartSearchScreen::buildRows() {
+  const int from = int(lineRows_.size());
+  const int to = qMin(int(vm_->items.size()), from + kCardsPerTurn);
+  if (from < to) appendRows(from, to);
+  // The column takes its new height now, and is laid out once at that height: left to
+  // the next layout pass (or laid out first and resized after), every box is squeezed
+  // into the old height and then laid out once more, with every card in it.
+  rows_->resize(scroll_->viewport()->width(), qMax(scroll_->viewport()->height(), rows_->minimumSizeHint().height()));
+  // A timer, not a queued call: queued calls posted while posted events are being sent
+  // run in the same pass, so the window would not get its turn between two steps.
+  if (to < vm_->items.size()) buildTimer_->start();
+}
+
+void CartSearchScreen::appendRows(int from, int to) {
   const QList<CartItemModel>& items = vm_->items;
-  if (from >= items.size()) return;
-  // Each page goes into a box of its own above the paging entry: the box is laid out
+  // The cards go into a box of their own above the paging entry: the box is laid out
   // alone, and the cards already shown keep their geometry (no card is laid out again,
   // no title elided again).
-  auto* page = new QWidget(rows_);
-  page->setObjectName(QStringLiteral("linePage"));
-  auto* pageLayout = new QVBoxLayout(page);
-  pageLayout->setContentsMargins(0, 0, 0, 0);
-  pageLayout->setSpacing(kRowSpacing);
-  for (int i = from; i < items.size(); ++i) {
+  auto* box = new QWidget(rows_);
+  box->setObjectName(QStringLiteral("lineBox"));
+  auto* boxLayout = new QVBoxLayout(box);
+  boxLayout->setContentsMargins(0, 0, 0, 0);
+  boxLayout->setSpacing(kRowSpacing);
+  for (int i = from; i < to; ++i) {
     const CartItemModel& line = items[i];
     LineRow row;
     row.id = line.id.value_or(0);
@@ -313,7 +327,7 @@ void CartSearchScreen::appendRows(int from) {
     row.title->setCursor(Qt::PointingHandCursor);
     layout->addWidget(row.title, 1);
     // The area under the row opens and closes with the arrow and holds nothing.
-    row.card = new ExpandableCard(head, new QWidget, page);
+    row.card = new ExpandableCard(head, new QWidget, box);
     row.card->setExpanded(expanded_.contains(row.id), false);
     row.card->installEventFilter(this);
     const int index = int(lineRows_.size());
@@ -322,13 +336,17 @@ void CartSearchScreen::appendRows(int from) {
       lineRows_[index].pressOnTitle = false;
       _toggleSelection(lineRows_[index].id);
     });
-    pageLayout->addWidget(row.card);
+    boxLayout->addWidget(row.card);
     lineRows_.append(row);
   }
-  rowsLayout_->insertWidget(int(pages_.size()), page);
-  pages_.append(page);
-  page->show();  // at once, not after the event loop: the column is measured below
-  updateMarks();
+  rowsLayout_->insertWidget(int(boxes_.size()), box);
+  boxes_.append(box);
+  // Showing the box lays out the column at its height then: room for the new cards first,
+  // or every box shown is squeezed into the old height and laid out again afterwards
+  // (the stretch at the end takes what is too much, until buildRows fits the column).
+  rows_->resize(rows_->width(), rows_->height() + (to - from) * kRoomPerCard);
+  box->show();  // at once, not after the event loop: the column is measured next
+  updateMarks(from);
 }
 
 bool CartSearchScreen::eventFilter(QObject* watched, QEvent* event) {
@@ -356,8 +374,8 @@ void CartSearchScreen::tapRow(int index) {
   row.card->setExpanded(expanded_.contains(row.id));
 }
 
-void CartSearchScreen::updateMarks() {
-  for (const LineRow& row : lineRows_) {
+void CartSearchScreen::updateMarks(int from) {
+  for (const LineRow& row : lineRows_.sliced(from)) {
     const bool selected = selectedIds.contains(row.id);
     if (row.card->isSelected() != selected) row.card->setSelected(selected);  // restyles the card
     row.check->setVisible(isSelectionMode);

@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -63,10 +64,13 @@ class CartSearchScreen : public QWidget {
   // Shows what the view model holds: a new first page builds every card, a further page
   // only appends its own.
   void syncRows();
-  void rebuild();
-  void appendRows(int from);
-  // Selection marks and check boxes of every card, in place.
-  void updateMarks();
+  void clearRows();
+  // Builds the cards of the view model's lines that have none yet, a few each turn of the
+  // event loop until all have one.
+  void buildRows();
+  void appendRows(int from, int to);
+  // Selection marks and check boxes of the cards from row `from` on, in place.
+  void updateMarks(int from = 0);
   void tapRow(int index);
 
   CartItemViewModel* vm_;
@@ -74,7 +78,8 @@ class CartSearchScreen : public QWidget {
   bool firstFrameDone_ = false;
   QSet<qint64> expanded_;
   QList<LineRow> lineRows_;
-  QList<QWidget*> pages_;  // one box of cards per page read, in list order
+  QList<QWidget*> boxes_;  // the boxes the cards are built into, in list order
+  QTimer* buildTimer_ = nullptr;  // the next step of buildRows
   QWidget* pagingSlot_ = nullptr;
   QToolButton* menu_ = nullptr;
   QWidget* searchBox_ = nullptr;
