@@ -63,6 +63,7 @@ DatabaseHelper::WorkerConnection::WorkerConnection(const QString& directory)
   helper_->connection_ = QStringLiteral("pos_worker_%1").arg(++serial);
   helper_->directory_ = directory;
   helper_->driverChecked_ = true;  // the shared connection proved the driver already
+  helper_->worker_ = true;
   t_workerHelper = helper_;
 }
 
@@ -98,6 +99,7 @@ QSqlDatabase DatabaseHelper::database() {
 
 void DatabaseHelper::close() {
   if (!open_) return;
+  if (!worker_) SearchIndexes::stopLineFill();
   statements_.clear();
   handle_ = nullptr;
   {
@@ -186,7 +188,9 @@ void DatabaseHelper::initDb() {
         throw DatabaseError(q.lastError().text());
     }
     ensureProductSearchIndex(db);
-    SearchIndexes::ensureLineIndex(db);
+    // The sale lines' index follows the shared connection's file; a worker's opening of
+    // the same file leaves it to that one.
+    if (!worker_) SearchIndexes::ensureLineIndex(db);
     if (!db.commit()) throw DatabaseError(db.lastError().text());
   } catch (const DatabaseError& e) {
     q.finish();
@@ -195,6 +199,7 @@ void DatabaseHelper::initDb() {
   }
   handle_ = *static_cast<sqlite3* const*>(handle.constData());
   open_ = true;
+  if (!worker_) SearchIndexes::startLineFill();
 }
 
 void DatabaseHelper::createDb(QSqlDatabase& db) {

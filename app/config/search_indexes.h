@@ -13,6 +13,10 @@
 namespace SearchIndexes {
 
 inline constexpr const char* kLineTable = "pos_cart_items_search";
+// While the lines stored before the index are still being copied into it: the ids below
+// its one value "next_id" are still to copy. Named after the index, so that backups and
+// restores leave it out as they leave the index out.
+inline constexpr const char* kLineFillTable = "pos_cart_items_search_fill";
 
 // The index `table` over `columns` of `source`, its triggers, and its filling from the
 // rows as they are.
@@ -23,8 +27,16 @@ QStringList dropStatements(const QString& table);
 // is missing. False when it cannot be had (no FTS5, or no table `source`).
 bool ensure(QSqlDatabase& db, const QString& table, const QString& source, const QStringList& columns);
 
-// The sale lines' index: built at the opening, and whether the open database has it.
+// The sale lines' index, for the shared connection only. At the opening (inside its
+// transaction): a file without the index gets it with its triggers at once, empty, and
+// the lines it holds are copied in afterwards by `startLineFill` on a worker, a batch per
+// transaction, so a large shop's first opening does not wait for them and a sale is never
+// held up for long. `hasLineIndex()` is true once every line is in; until then searches
+// use their plain rule, with the same results. `stopLineFill` (the connection closes)
+// ends a fill after its batch; the next opening goes on where it stopped.
 void ensureLineIndex(QSqlDatabase& db);
+void startLineFill();
+void stopLineFill();
 bool hasLineIndex();
 // A restore removes it before it replaces every line and builds it again at the end,
 // both inside its transaction: one pass over the lines instead of an update per line.

@@ -120,11 +120,21 @@ class LineSearchIndexTest : public QObject {
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_cart_items_search").toInt(), 0);
   }
 
+  // A file made before the index, and one where a trigger went missing: both open at once
+  // with the index and its triggers in place, its lines copied in afterwards on a worker
+  // in batches (ids far apart make several). Meanwhile the search finds what the plain
+  // rule finds, the lines written meanwhile included; once the copy is done it goes
+  // through the index and still finds the same.
   void indexIsBuiltForAnOlderFile() {
     TestEnv env;
-    const qint64 kept = line(sale(), "Kính cường lực");
-    // A file made before the index, and one where a trigger went missing: both get it
-    // whole at the next opening, from the lines they hold.
+    const qint64 cart = sale();
+    const qint64 kept = line(cart, "Kính cường lực");
+    for (qint64 id : {20000, 40000, 40001, 90000})
+      Sql::insert("pos_cart_items", {{"id", id}, {"cart_id", cart}, {"name", QStringLiteral("Ốp lưng %1").arg(id)},
+                                     {"search_slug", QStringLiteral("op lung %1").arg(id)}, {"quantity", 1}});
+    const auto fillLeft = [] {
+      return Sql::scalar("SELECT count(*) FROM sqlite_master WHERE name = 'pos_cart_items_search_fill'").toInt();
+    };
     for (const QStringList& drop : {QStringList{"DROP TRIGGER pos_cart_items_search_insert",
                                                 "DROP TRIGGER pos_cart_items_search_delete",
                                                 "DROP TRIGGER pos_cart_items_search_update",
@@ -132,13 +142,40 @@ class LineSearchIndexTest : public QObject {
                                     QStringList{"DROP TRIGGER pos_cart_items_search_update"}}) {
       for (const QString& sql : drop) Sql::exec(sql);
       DatabaseHelper::instance().close();
-      QCOMPARE(ids(CartItemModel::getPage("cường", 1)), QList<qint64>{kept});
-      QVERIFY(SearchIndexes::hasLineIndex());
+      DatabaseHelper::instance().database();
+      // The copy's end is heard on the UI thread, which has not had its turn yet.
+      QVERIFY(!SearchIndexes::hasLineIndex());
       QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE name LIKE 'pos_cart_items_search_%' AND "
                            "type = 'trigger'")
                    .toInt(),
                3);
+      QVERIFY(CartSql::lineSearchMatch("cường lực").isEmpty());
+      QCOMPARE(ids(CartItemModel::getPage("cường", 1)), QList<qint64>{kept});
+      compareLineSearch("lưng");
+      QTRY_VERIFY(SearchIndexes::hasLineIndex());
+      QCOMPARE(fillLeft(), 0);
+      QCOMPARE(ids(CartItemModel::getPage("cường", 1)), QList<qint64>{kept});
+      QVERIFY(!CartSql::lineSearchMatch("cường lực").isEmpty());
+      for (const QString& k : keywords()) compareLineSearch(k);
     }
+
+    // Lines written while the copy runs are found, changed and removed as written.
+    for (const char* sql : {"DROP TRIGGER pos_cart_items_search_insert", "DROP TRIGGER pos_cart_items_search_delete",
+                            "DROP TRIGGER pos_cart_items_search_update", "DROP TABLE pos_cart_items_search"})
+      Sql::exec(sql);
+    DatabaseHelper::instance().close();
+    const qint64 added = line(cart, "Sạc dự phòng");
+    Sql::update("pos_cart_items", {{"name", "Ốp lưng da"}, {"search_slug", "op lung da"}}, "id = ?", {40000});
+    Sql::remove("pos_cart_items", "id = ?", {40001});
+    Sql::update("pos_cart_items", {{"name", "Kính cường lực 9H"}}, "id = ?", {kept});
+    QTRY_VERIFY(SearchIndexes::hasLineIndex());
+    QCOMPARE(ids(CartItemModel::getPage("dự phòng", 1)), QList<qint64>{added});
+    QCOMPARE(ids(CartItemModel::getPage("lưng da", 1)), QList<qint64>{40000});
+    QCOMPARE(ids(CartItemModel::getPage("lưng 40001", 1)), QList<qint64>{});
+    QCOMPARE(ids(CartItemModel::getPage("cường lực 9H", 1)), QList<qint64>{kept});
+    for (const QString& k : keywords()) compareLineSearch(k);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_cart_items_search").toInt(),
+             Sql::scalar("SELECT count(*) FROM pos_cart_items").toInt());
   }
 
   void restoreRebuildsTheIndexAndNeverTakesItFromTheDocument() {
