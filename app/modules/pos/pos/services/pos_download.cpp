@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "config/database_helper.h"
 #include "config/database_writer.h"
 #include "config/sql.h"
 #include "modules/pos/carts/models/cart_model.h"
@@ -450,7 +451,10 @@ NotifyFuture storeOffThread(std::shared_ptr<const Json> answer, QObject* context
         QMetaObject::invokeMethod(context, [progress, counts = job->counts()] { progress(counts); }, Qt::QueuedConnection);
     };
     try {
-      while (!job->step(kSliceMs)) report();
+      while (!job->step(kSliceMs)) {
+        report();
+        DatabaseHelper::letWaitingWriterIn();
+      }
     } catch (const std::exception& e) {
       report();
       return failed(e);

@@ -41,15 +41,16 @@ QStringList snapshot() {
   return out;
 }
 
-// Every row of the tables a download writes, every column: what two ways of storing the
-// same answer must leave alike.
+// Every row of the tables a download writes, every column but the times a new row takes
+// from the clock: what two ways of storing the same answer must leave alike.
 QStringList storedRows() {
   QStringList out;
   for (const char* table : {"settings", "pos_categories", "pos_products", "pos_guests", "pos_carts"})
     for (const QVariantMap& row : Sql::select(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)))) {
       QStringList cells;
       for (auto it = row.begin(); it != row.end(); ++it)
-        cells << it.key() + "=" + (it.value().isNull() ? QStringLiteral("NULL") : it.value().toString());
+        if (!QStringList{"created_at", "updated_at", "paid_at"}.contains(it.key()))
+          cells << it.key() + "=" + (it.value().isNull() ? QStringLiteral("NULL") : it.value().toString());
       out << QLatin1String(table) + ": " + cells.join(", ");
     }
   return out;
@@ -452,6 +453,33 @@ class ApiLoadViewModelTest : public QObject {
     QCOMPARE(storedRows(), expected);
     QCOMPARE(getSecretSetting("bill_api_secrect"), QStringLiteral("from-server"));
     QVERIFY(!vm.isLoading());
+  }
+
+  // A write of the window while the worker stores (a sale at the till) goes in between
+  // two of the worker's slices, not after the whole download.
+  void aWriteOfTheWindowGoesInBetweenSlices() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(kNow);
+    constexpr int kProducts = 10000;
+    QByteArray products = "[";
+    for (int i = 0; i < kProducts; ++i)
+      products += QStringLiteral(R"(%1{"id":%2,"name":"P%2","sku":"S%2"})").arg(i ? "," : "").arg(i + 1).toUtf8();
+    products += "]";
+    server.reply(QStringLiteral("/api/pos"), 200, answer("[]", products));
+    pos::ApiLoadViewModel vm;
+    qint64 storedMeanwhile = -1;
+    connect(&vm, &ViewModel::changed, &vm, [&] {
+      if (storedMeanwhile >= 0 || vm.downloadDone == 0) return;
+      Sql::insert("pos_units", {{"name", "Cái"}});  // waits for the worker's slice
+      storedMeanwhile = count("pos_products");
+    });
+    const NotifyBack result = awaitFuture(vm.ApiSys());
+    QVERIFY2(result.status, qPrintable(result.message));
+    QVERIFY2(storedMeanwhile >= 0 && storedMeanwhile < kProducts, qPrintable(QString::number(storedMeanwhile)));
+    QCOMPARE(count("pos_products"), kProducts);
+    QCOMPARE(count("pos_units"), 1);
   }
 
   // A slice stores records until its time is up, at least one: with no time at all,
