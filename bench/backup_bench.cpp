@@ -243,3 +243,30 @@ static void BM_StoreDownloadInSlices(benchmark::State& state) {
   state.counters["slices"] = slices;
 }
 BENCHMARK(BM_StoreDownloadInSlices)->Unit(benchmark::kMillisecond);
+
+// The same answer as the full download stores it: on a worker, its progress told to this
+// (UI) thread. The longest time this thread went without answering is the window's.
+static void BM_StoreDownloadOffThread(benchmark::State& state) {
+  BenchFixture::ensureSales();
+  auto answer = std::shared_ptr<const Json>(std::shared_ptr<const Json>(), &benchDownload());
+  double gap = 0;
+  int reports = 0;
+  for (auto _ : state) {
+    QObject context;
+    reports = 0;
+    Heartbeat heartbeat;
+    const NotifyBack result =
+        awaitFuture(PosDownload::storeOffThread(answer, &context, [&](const PosDownload::Counts&) { ++reports; }), 600000);
+    gap = std::max(gap, heartbeat.longestGapMs());
+    if (!result.status) {
+      state.SkipWithError(qPrintable(result.message));
+      break;
+    }
+    state.PauseTiming();
+    removeDownloaded();
+    state.ResumeTiming();
+  }
+  state.counters["ui_longest_gap_ms"] = gap;
+  state.counters["reports"] = reports;
+}
+BENCHMARK(BM_StoreDownloadOffThread)->Unit(benchmark::kMillisecond);

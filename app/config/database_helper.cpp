@@ -7,6 +7,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 
 #include "config/app_paths.h"
 #include "config/search_indexes.h"
@@ -15,6 +18,23 @@ namespace {
 constexpr auto kProbeConnection = "pos_probe";
 // The connection of a worker thread that holds a WorkerConnection (none elsewhere).
 thread_local DatabaseHelper* t_workerHelper = nullptr;
+
+// Set while the shared connection waits for another connection's write lock; cleared by
+// the long writer that lets it in (DatabaseHelper::letWaitingWriterIn).
+std::atomic<bool> g_sharedWaits{false};
+
+// The shared connection's busy handler: waits up to kBusyTimeoutMs, as the busy timeout
+// would, but retries every millisecond and says that it waits. It runs on the thread of
+// the shared connection only.
+int sharedBusyHandler(void*, int tries) {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point since;
+  if (tries == 0) since = Clock::now();
+  if (Clock::now() - since >= std::chrono::milliseconds(DatabaseHelper::kBusyTimeoutMs)) return 0;
+  g_sharedWaits = true;
+  sqlite3_sleep(1);
+  return 1;
+}
 
 // The table of a "CREATE INDEX ... ON table(columns)" statement.
 QString indexedTable(const QString& sql) {
@@ -61,6 +81,7 @@ DatabaseHelper::WorkerConnection::WorkerConnection(const QString& directory)
     : helper_(new DatabaseHelper), previous_(t_workerHelper) {
   static std::atomic<int> serial{0};
   helper_->connection_ = QStringLiteral("pos_worker_%1").arg(++serial);
+  helper_->shared_ = false;
   helper_->directory_ = directory;
   helper_->driverChecked_ = true;  // the shared connection proved the driver already
   helper_->worker_ = true;
@@ -112,6 +133,13 @@ void DatabaseHelper::close() {
   transactionFailed = false;
 }
 
+void DatabaseHelper::letWaitingWriterIn() {
+  if (!g_sharedWaits.exchange(false)) return;
+  // A few of the waiting connection's tries: it has the lock before this thread's next
+  // transaction asks for it, which then waits for its commit.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 void DatabaseHelper::setDirectory(const QString& dir) {
   close();
   directory_ = dir;
@@ -148,6 +176,7 @@ void DatabaseHelper::initDb() {
   QSqlQuery q(db);
   // Enforced per connection, and only outside a transaction, so it comes first.
   if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) fail(q.lastError().text());
+  if (shared_) sqlite3_busy_handler(*static_cast<sqlite3* const*>(handle.constData()), sharedBusyHandler, nullptr);
   // Write-ahead log with a sync at every commit: a committed sale survives a power cut as
   // with the rollback journal, for one sync per commit instead of four plus a journal
   // file made and removed. The log "app.db-wal" belongs to the file: nothing copies

@@ -47,6 +47,14 @@ class DatabaseHelper {
   // How long a connection waits for another one's write to end.
   static constexpr int kBusyTimeoutMs = 10000;
 
+  // For long writing work on a worker, between two of its transactions: when the shared
+  // (UI) connection is waiting for the write lock, pauses briefly so that it takes it.
+  // The shared connection retries every millisecond while it waits, so a worker that
+  // commits in short slices and calls this after each one keeps the window's own writes
+  // (a sale) from waiting longer than one slice; without it the worker would take the
+  // lock again before the shared connection's next try, until its whole work is done.
+  static void letWaitingWriterIn();
+
   // The open connection; opens it first when needed. Throws DatabaseError when the SQLite
   // driver is missing or the file cannot be opened or created; nothing is remembered then,
   // so the next call tries again.
@@ -93,6 +101,7 @@ class DatabaseHelper {
   void ensureProductSearchIndex(QSqlDatabase& db);
 
   QString connection_ = QStringLiteral("pos_main");
+  bool shared_ = true;  // false for a WorkerConnection's
   bool driverChecked_ = false;
   bool open_ = false;
   bool productSearchIndex_ = false;

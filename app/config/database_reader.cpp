@@ -1,5 +1,7 @@
 #include "config/database_reader.h"
 
+#include <QCoreApplication>
+#include <QMutex>
 #include <QPromise>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,6 +60,43 @@ std::optional<QString> readerPath(NotifyBack& failure) {
   }
   return DatabaseHelper::instance().databasePath();
 }
+// The threads of readers, also of readers already destroyed whose thread is still closing
+// its connection. The application waits for them as it ends: Qt's SQL layer tears down its
+// connections at exit, and a reader thread still closing one then corrupts the heap.
+QMutex readerThreadsMutex;
+QList<QThread*> readerThreads;
+
+void waitForReaderThreads() {
+  QList<QThread*> threads;
+  {
+    QMutexLocker lock(&readerThreadsMutex);
+    threads = readerThreads;
+  }
+  // Each one was told to quit when its reader went; a thread of a reader still alive is
+  // told now. Their objects are deleted only through this (the main) thread's events, so
+  // none goes away while waited for.
+  for (QThread* thread : threads) {
+    thread->quit();
+    thread->wait();
+  }
+}
+
+void registerReaderThread(QThread* thread, const QString& connection) {
+  static const bool routineAdded = [] {
+    qAddPostRoutine(waitForReaderThreads);
+    return true;
+  }();
+  Q_UNUSED(routineAdded);
+  QMutexLocker lock(&readerThreadsMutex);
+  readerThreads.append(thread);
+  // Emitted on the ending thread itself, the owner of the connection.
+  QObject::connect(thread, &QThread::finished, thread, [thread, connection] {
+    QSqlDatabase::database(connection, false).close();
+    QSqlDatabase::removeDatabase(connection);
+    QMutexLocker lock(&readerThreadsMutex);
+    readerThreads.removeOne(thread);
+  }, Qt::DirectConnection);
+}
 }  // namespace
 
 static std::atomic<int> readerSerial{0};
@@ -87,16 +126,14 @@ DatabaseReaderThread::DatabaseReaderThread(QObject* parent)
   worker_->moveToThread(thread);
   connect(thread, &QThread::finished, worker_, &QObject::deleteLater);
   connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  registerReaderThread(thread, connection_);
   thread->start();
 }
 
 DatabaseReaderThread::~DatabaseReaderThread() {
   stopped_->store(true);
-  QMetaObject::invokeMethod(worker_, [connection = connection_] {
-    QSqlDatabase::database(connection, false).close();
-    QSqlDatabase::removeDatabase(connection);
-    QThread::currentThread()->quit();
-  }, Qt::QueuedConnection);
+  // The thread closes its connection as it ends.
+  QMetaObject::invokeMethod(worker_, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
 }
 
 NotifyFuture DatabaseReaderThread::run(std::function<QVariant(QSqlDatabase& db)> read) {

@@ -8,11 +8,11 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "ui/app_icons.h"
 
-ExpandableCard::ExpandableCard(QWidget* head, QWidget* body, QWidget* parent)
-    : QFrame(parent), head_(head), body_(body), pressTimer_(new QTimer(this)) {
+ExpandableCard::ExpandableCard(QWidget* head, QWidget* body, QWidget* parent) : QFrame(parent), head_(head) {
   setObjectName(QStringLiteral("expandableCard"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 8, 12, 8);
@@ -24,30 +24,42 @@ ExpandableCard::ExpandableCard(QWidget* head, QWidget* body, QWidget* parent)
   arrow_->setObjectName(QStringLiteral("expandArrow"));
   headRow->addWidget(arrow_);
   column->addLayout(headRow);
-  if (body_) {
-    column->addWidget(body_);
-    fade_ = new QGraphicsOpacityEffect(body_);
-    fade_->setOpacity(0);
-    body_->setGraphicsEffect(fade_);
-    body_->setVisible(false);
-    animation_ = new QPropertyAnimation(fade_, "opacity", this);
-    animation_->setDuration(kFadeMs);
-    connect(animation_, &QPropertyAnimation::finished, this, [this] {
-      if (!expanded_) body_->setVisible(false);
-    });
-  }
-  pressTimer_->setSingleShot(true);
-  pressTimer_->setInterval(kLongPressMs);
-  connect(pressTimer_, &QTimer::timeout, this, [this] {
-    longPressFired_ = true;
-    Q_EMIT longPressed();
-  });
+  if (body) attachBody(body);
   applyStyle();
+}
+
+ExpandableCard::ExpandableCard(QWidget* head, BodyFactory makeBody, QWidget* parent)
+    : ExpandableCard(head, static_cast<QWidget*>(nullptr), parent) {
+  makeBody_ = std::move(makeBody);
+}
+
+QWidget* ExpandableCard::body() {
+  if (!body_ && makeBody_) {
+    const BodyFactory make = std::exchange(makeBody_, {});
+    if (QWidget* built = make()) attachBody(built);
+  }
+  return body_;
+}
+
+void ExpandableCard::attachBody(QWidget* body) {
+  body_ = body;
+  layout()->addWidget(body_);
+  fade_ = new QGraphicsOpacityEffect(body_);
+  fade_->setOpacity(0);
+  body_->setGraphicsEffect(fade_);
+  body_->setVisible(false);
+  animation_ = new QPropertyAnimation(fade_, "opacity", this);
+  animation_->setDuration(kFadeMs);
+  connect(animation_, &QPropertyAnimation::finished, this, [this] {
+    if (!expanded_) body_->setVisible(false);
+  });
 }
 
 void ExpandableCard::setExpanded(bool expanded, bool animate) {
   expanded_ = expanded;
   applyStyle();
+  // A closed card keeps its body unbuilt; opening builds it.
+  if (expanded) body();
   if (!body_) return;
   animation_->stop();
   if (expanded) body_->setVisible(true);
@@ -101,13 +113,22 @@ void ExpandableCard::paintEvent(QPaintEvent*) {
 void ExpandableCard::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     longPressFired_ = false;
+    if (!pressTimer_) {
+      pressTimer_ = new QTimer(this);
+      pressTimer_->setSingleShot(true);
+      pressTimer_->setInterval(kLongPressMs);
+      connect(pressTimer_, &QTimer::timeout, this, [this] {
+        longPressFired_ = true;
+        Q_EMIT longPressed();
+      });
+    }
     pressTimer_->start();
   }
   QFrame::mousePressEvent(event);
 }
 
 void ExpandableCard::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && pressTimer_->isActive()) {
+  if (event->button() == Qt::LeftButton && pressTimer_ && pressTimer_->isActive()) {
     pressTimer_->stop();
     if (rect().contains(event->position().toPoint())) Q_EMIT tapped();
   }

@@ -99,15 +99,31 @@ void SettingModel::insertOrUpdate(const SettingModel& model) {
   loadSettingsCache();
 }
 
-void SettingModel::saveIntoBackend(const Json& config, const QVariant& idBackend) {
+void SettingModel::keepSecretsFromBackend(const Json& config) {
+  if (!config.is_object()) return;
+  QMap<QString, std::optional<QString>> secrets;
+  QStringList codes;
+  for (auto it = config.begin(); it != config.end(); ++it) {
+    const QString code = JsonUtil::str(it.key());
+    const QString text = jsonText(it.value());
+    // A shop set up from its server gets its keys; an empty one keeps what is stored.
+    if (!isSecretSetting(code) || text.isEmpty()) continue;
+    secrets.insert(secretSettingKey(code), text);
+    codes << code;
+  }
+  if (!secrets.isEmpty() && !SecureStore::instance().apply(secrets))
+    throw DatabaseError(QStringLiteral("The secure store could not keep the setting %1").arg(codes.join(QStringLiteral(", "))));
+}
+
+void SettingModel::saveRowsFromBackend(const Json& config, const QVariant& idBackend) {
   if (!config.is_object()) return;
   for (auto it = config.begin(); it != config.end(); ++it) {
     const QString code = JsonUtil::str(it.key());
     QString text = jsonText(it.value());
     if (isSecretSetting(code)) {
-      // A shop set up from its server gets its keys; an empty one keeps what is stored.
-      if (!text.isEmpty()) storeSecret(code, text);
-      else if (rowByCode(code)) continue;
+      // The value is in the secure store (keepSecretsFromBackend); the row holds none,
+      // and an empty one changes nothing of a stored row.
+      if (text.isEmpty() && rowByCode(code)) continue;
       text = QLatin1String("");
     }
     if (rowByCode(code)) {
@@ -121,6 +137,11 @@ void SettingModel::saveIntoBackend(const Json& config, const QVariant& idBackend
                            {QStringLiteral("value"), text}});
     }
   }
+}
+
+void SettingModel::saveIntoBackend(const Json& config, const QVariant& idBackend) {
+  keepSecretsFromBackend(config);
+  saveRowsFromBackend(config, idBackend);
 }
 
 }  // namespace settings

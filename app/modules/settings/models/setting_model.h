@@ -43,8 +43,13 @@ class SettingModel {
   // Stores the server's configuration object in the table only: one row per member
   // (its "id" member included), updated by code or inserted with `idBackend`. A secret
   // member goes to the secure store instead (an empty one keeps the stored secret).
-  // Throws on failure; the rows written before stay.
+  // Throws on failure; the rows written before stay. On the UI thread (the secure store's).
   static void saveIntoBackend(const Json& config, const QVariant& idBackend);
+  // The two halves of saveIntoBackend, for a configuration stored on a worker: the secret
+  // members that carry a value, in one sealing of the secure store (UI thread; throws
+  // when the store cannot keep them, having kept none), then the rows, on any thread.
+  static void keepSecretsFromBackend(const Json& config);
+  static void saveRowsFromBackend(const Json& config, const QVariant& idBackend);
 };
 
 }  // namespace settings

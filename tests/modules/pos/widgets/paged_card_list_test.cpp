@@ -25,6 +25,7 @@ struct Rig {
   bool loading = false;
   int page = 0;
   int cardHeight = 60;
+  int bodiesBuilt = 0;
 
   Rig() {
     list.resize(400, 300);
@@ -33,7 +34,10 @@ struct Rig {
     list.setRows(rows, [](const Row& r) { return r.id; }, [this](int i) {
       auto* head = new QLabel(QString::number(rows[i].id));
       head->setFixedHeight(cardHeight);
-      auto* card = new ExpandableCard(head, new QLabel(QStringLiteral("body")));
+      auto* card = new ExpandableCard(head, [this] {
+        ++bodiesBuilt;
+        return new QLabel(QStringLiteral("body"));
+      });
       card->setProperty("rowId", rows[i].id);
       return card;
     });
@@ -121,19 +125,24 @@ class PagedCardListTest : public QObject {
   }
 
   // A tap opens a card (kept in its row through a rebuild); a long press starts the
-  // selection, whose check boxes come with a rebuild; a tap then toggles.
+  // selection, whose check boxes come with a rebuild; a tap then toggles. Only an open
+  // card's body is ever built.
   void tapsOpenAndSelect() {
     Rig rig;
     rig.list.show();
     rig.addPage();
+    QCOMPARE(rig.bodiesBuilt, 0);
     Q_EMIT rig.list.cards()[1]->tapped();
     QVERIFY(rig.rows[1].isExpanded);
     QVERIFY(rig.list.cards()[1]->isExpanded());
+    QCOMPARE(rig.bodiesBuilt, 1);
+    QVERIFY(rig.list.cards()[1]->body()->isVisibleTo(rig.list.cards()[1]));
     Q_EMIT rig.list.cards()[0]->longPressed();
     QVERIFY(rig.selection.isSelectionMode);
     QVERIFY(rig.selection.isSelected(1));
     QVERIFY(rig.list.cards()[0]->isSelected());
     QVERIFY(rig.list.cards()[1]->isExpanded());  // built anew, still open
+    QCOMPARE(rig.bodiesBuilt, 2);
     Q_EMIT rig.list.cards()[2]->tapped();
     QVERIFY(rig.selection.isSelected(3));
     QVERIFY(!rig.rows[2].isExpanded);

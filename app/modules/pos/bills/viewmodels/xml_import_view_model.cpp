@@ -1,5 +1,7 @@
 #include "modules/pos/bills/viewmodels/xml_import_view_model.h"
 
+#include "config/database_helper.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "config/database_helper.h"
 #include "config/format_helpers.h"
 #include "config/json.h"
 #include "config/settings_cache.h"
@@ -95,6 +98,8 @@ NotifyBack XmlImportViewModel::printDownloadedJson(const QString& appDir, const 
         break;
     }
     if (progress) progress(named, total);
+    // On a worker, one invoice is one transaction: a sale saved meanwhile goes in between.
+    DatabaseHelper::letWaitingWriterIn();
   }
   const QString counts = QStringLiteral("Đã lưu %1, đã có %2, bị từ chối %3, lỗi %4")
                              .arg(stored).arg(present).arg(refused).arg(failed);

@@ -2,11 +2,14 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "config/database_helper.h"
+#include "config/database_writer.h"
 #include "config/sql.h"
 #include "modules/pos/carts/models/cart_model.h"
 #include "modules/pos/guest/models/guest_model.h"
@@ -169,7 +172,7 @@ double amountOf(const Json& value) {
 void storeConfig(const Json& config) {
   if (!config.is_object()) fail("answer", "config");
   const Json* id = field(config, "id");
-  settings::SettingModel::saveIntoBackend(config, id ? JsonUtil::toVariant(*id) : QVariant());
+  settings::SettingModel::saveRowsFromBackend(config, id ? JsonUtil::toVariant(*id) : QVariant());
 }
 
 bool storeProduct(const Json& element) {
@@ -409,12 +412,59 @@ bool Job::step(int budgetMs) {
   return part_ == Part::Done;
 }
 
+void keepSecrets(const Json& answer) {
+  const Json* config = answer.is_object() ? field(answer, "config") : nullptr;
+  if (!config || !config->is_object()) return;
+  try {
+    settings::SettingModel::keepSecretsFromBackend(*config);
+  } catch (const std::exception& e) {
+    throw Error(e.what());
+  }
+}
+
 Counts store(const Json& answer) {
+  keepSecrets(answer);
   // The caller keeps the answer alive for the call: the job only borrows it.
   Job job(std::shared_ptr<const Json>(std::shared_ptr<const Json>(), &answer));
   while (!job.step(std::numeric_limits<int>::max())) {
   }
   return job.counts();
+}
+
+NotifyFuture storeOffThread(std::shared_ptr<const Json> answer, QObject* context, Progress progress) {
+  const auto failed = [](const std::exception& e) {
+    const QString error = QString::fromUtf8(e.what());
+    return NotifyBack::fail(error, {}, error);
+  };
+  try {
+    keepSecrets(*answer);
+  } catch (const std::exception& e) {
+    return readyNotify(failed(e));
+  }
+  auto job = std::make_shared<Job>(std::move(answer));
+  if (progress) progress(job->counts());
+  return DatabaseWriter::run([job, context, progress, failed] {
+    // The worker touches nothing of the UI thread: each report is a copy of the counts,
+    // queued on the context.
+    const auto report = [&] {
+      if (progress)
+        QMetaObject::invokeMethod(context, [progress, counts = job->counts()] { progress(counts); }, Qt::QueuedConnection);
+    };
+    try {
+      while (!job->step(kSliceMs)) {
+        report();
+        DatabaseHelper::letWaitingWriterIn();
+      }
+    } catch (const std::exception& e) {
+      report();
+      return failed(e);
+    }
+    report();
+    const Counts& counts = job->counts();
+    if (counts.skipped > 0) qDebug().noquote() << "⚠️ full download: records left out:" << counts.skipped;
+    return NotifyBack::ok(QStringLiteral("stored"),
+                          QVariantMap{{QStringLiteral("stored"), counts.stored}, {QStringLiteral("skipped"), counts.skipped}});
+  });
 }
 
 }  // namespace PosDownload

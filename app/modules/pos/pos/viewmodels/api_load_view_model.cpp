@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
@@ -22,23 +21,11 @@ const QString kSynchronised = QStringLiteral("data_synchronization");
 
 qint64 g_downloadAnswerLimit = Network::kLargeAnswerLimit;
 
-// What a finished download stored, as its result's data.
-QVariantMap countsData(const PosDownload::Counts& counts) {
-  if (counts.skipped > 0) qDebug().noquote() << "⚠️ full download: records left out:" << counts.skipped;
-  return {{QStringLiteral("stored"), counts.stored}, {QStringLiteral("skipped"), counts.skipped}};
-}
-}  // namespace
-
-namespace {
-
 // One full download, from the request to the last stored record. Parented to the
 // application, so it finishes (and frees the download for the next start) also when the
 // screen that started it has gone; it tells its view model while that is alive.
 class DownloadRun : public QObject {
  public:
-  // The storing gives the window back after this long, then goes on.
-  static constexpr int kSliceMs = 15;
-
   explicit DownloadRun(ApiLoadViewModel* viewModel) : QObject(QCoreApplication::instance()), vm_(viewModel) {
     promise_.start();
     s_running = this;
@@ -68,33 +55,23 @@ class DownloadRun : public QObject {
         break;
       default: return fail(reply.error.isEmpty() ? QStringLiteral("request failed") : reply.error);
     }
-    // Reading a large answer is pure work on bytes: it runs on a worker.
+    // Reading a large answer is pure work on bytes: it runs on a worker; so does the
+    // storing, which tells its progress back here. This run lives until the storing's
+    // future has finished, as its progress calls need.
     QtConcurrent::run([body = reply.body] { return std::make_shared<const Json>(JsonUtil::parse(body)); })
         .then(this, [this](const std::shared_ptr<const Json>& answer) {
           if (answer->is_discarded()) return fail(QStringLiteral("Invalid answer: not JSON"));
-          job_ = std::make_unique<PosDownload::Job>(answer);
-          report();
-          QTimer::singleShot(0, this, [this] { storeSlice(); });
+          PosDownload::storeOffThread(answer, this, [this](const PosDownload::Counts& counts) { report(counts); })
+              .then(this, [this](const NotifyBack& stored) {
+                finish(stored.status ? NotifyBack::ok(kSynchronised, stored.data) : stored);
+              });
         });
   }
 
-  void storeSlice() {
-    try {
-      const bool done = job_->step(kSliceMs);
-      report();
-      if (done) return finish(NotifyBack::ok(kSynchronised, countsData(job_->counts())));
-    } catch (const std::exception& e) {
-      report();
-      return fail(QString::fromUtf8(e.what()));
-    }
-    // The next slice after the window has had its turn.
-    QTimer::singleShot(0, this, [this] { storeSlice(); });
-  }
-
-  void report() {
-    if (!vm_ || !job_) return;
-    vm_->downloadDone = job_->counts().done;
-    vm_->downloadTotal = job_->counts().total;
+  void report(const PosDownload::Counts& counts) {
+    if (!vm_) return;
+    vm_->downloadDone = counts.done;
+    vm_->downloadTotal = counts.total;
     vm_->safeNotify();
   }
 
@@ -110,7 +87,6 @@ class DownloadRun : public QObject {
   static inline DownloadRun* s_running = nullptr;
   QPointer<ApiLoadViewModel> vm_;
   QPromise<NotifyBack> promise_;
-  std::unique_ptr<PosDownload::Job> job_;
 };
 
 }  // namespace

@@ -44,8 +44,9 @@ class ApiLoadViewModel : public ViewModel {
   // for another status; (false, error, error) for any other failure, records stored so
   // far kept. An answer over the download's size limit, or one that a redirect brought
   // from another server than the configured one, stores nothing and fails.
-  // The answer is parsed on a worker and stored in slices that each hold the window for
-  // a few milliseconds; downloadDone/downloadTotal tell the progress. While a download
+  // The answer is parsed and stored on workers (the secret settings of its configuration
+  // go to the secure store on the UI thread first); downloadDone/downloadTotal tell the
+  // progress. While a download
   // runs (started here or by another view model) a second one is refused with (false,
   // "download_in_progress"). After disposal the download still ends, without notifying.
   NotifyFuture ApiSys();

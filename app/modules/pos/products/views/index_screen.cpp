@@ -121,74 +121,77 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   headRow->addWidget(name, 1);
   if (isOnline_) headRow->addWidget(new CloudIcon(product.synced.value_or(0) == 1, head));
 
-  auto* body = new QWidget;
-  auto* bodyColumn = new QVBoxLayout(body);
-  bodyColumn->setContentsMargins(0, 4, 0, 0);
-  bodyColumn->setSpacing(4);
-  const QString unitName = product.unitName.value_or(QString());
-  if (!product.variants.isEmpty()) {
-    bodyColumn->addWidget(ListRowParts::divider(body));
-    for (const ProductVariantModel& variant : product.variants) {
-      auto* line = new QWidget(body);
-      line->setObjectName(QStringLiteral("variantLine"));
-      auto* row = new QHBoxLayout(line);
-      row->setContentsMargins(0, 2, 0, 2);
-      // Plain labels: a rich-text label builds a text document of its own, and a page
-      // of products has dozens of variant lines.
-      row->setSpacing(0);
-      row->addWidget(new QLabel(variant.name.value_or(QStringLiteral("Variant")) + QStringLiteral("  "), line));
-      auto* priceIn = new QLabel(formatMoney(variant.priceIn) + QStringLiteral(", "), line);
-      ListRowParts::setTextColor(priceIn, kGrey);
-      row->addWidget(priceIn);
-      auto* price = new QLabel(formatMoney(variant.price), line);
-      ListRowParts::setTextColor(price, QColor(0x21, 0x21, 0x21));
-      QFont medium = price->font();
-      medium.setWeight(QFont::Medium);
-      price->setFont(medium);
-      row->addWidget(price);
-      row->addStretch(1);
-      auto* stock = new QPushButton(QStringLiteral("%1 %2").arg(variant.stockQuantity.value_or(0)).arg(unitName), line);
-      stock->setObjectName(QStringLiteral("stockButton"));
-      ListRowParts::makeLinkButton(stock, kBlue);
-      connect(stock, &QPushButton::clicked, this, [this, id] {
-        openForResult(QStringLiteral("/pos-stock-add"), {{QStringLiteral("productId"), id}, {QStringLiteral("edit"), true}}, true);
-      });
-      row->addWidget(stock);
-      bodyColumn->addWidget(line);
+  // Built when the card first opens: a page of closed cards costs only their head lines.
+  auto makeBody = [this, product, id]() -> QWidget* {
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 4, 0, 0);
+    bodyColumn->setSpacing(4);
+    const QString unitName = product.unitName.value_or(QString());
+    if (!product.variants.isEmpty()) {
+      bodyColumn->addWidget(ListRowParts::divider(body));
+      for (const ProductVariantModel& variant : product.variants) {
+        auto* line = new QWidget(body);
+        line->setObjectName(QStringLiteral("variantLine"));
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 2, 0, 2);
+        // Plain labels: a rich-text label builds a text document of its own, and a page
+        // of products has dozens of variant lines.
+        row->setSpacing(0);
+        row->addWidget(new QLabel(variant.name.value_or(QStringLiteral("Variant")) + QStringLiteral("  "), line));
+        auto* priceIn = new QLabel(formatMoney(variant.priceIn) + QStringLiteral(", "), line);
+        ListRowParts::setTextColor(priceIn, kGrey);
+        row->addWidget(priceIn);
+        auto* price = new QLabel(formatMoney(variant.price), line);
+        ListRowParts::setTextColor(price, QColor(0x21, 0x21, 0x21));
+        QFont medium = price->font();
+        medium.setWeight(QFont::Medium);
+        price->setFont(medium);
+        row->addWidget(price);
+        row->addStretch(1);
+        auto* stock = new QPushButton(QStringLiteral("%1 %2").arg(variant.stockQuantity.value_or(0)).arg(unitName), line);
+        stock->setObjectName(QStringLiteral("stockButton"));
+        ListRowParts::makeLinkButton(stock, kBlue);
+        connect(stock, &QPushButton::clicked, this, [this, id] {
+          openForResult(QStringLiteral("/pos-stock-add"), {{QStringLiteral("productId"), id}, {QStringLiteral("edit"), true}}, true);
+        });
+        row->addWidget(stock);
+        bodyColumn->addWidget(line);
+      }
     }
-  }
-  bodyColumn->addWidget(ListRowParts::divider(body));
-  auto* footer = new QHBoxLayout;
-  auto* created = new QLabel(QStringLiteral("🕒 ") + translate(QStringLiteral("create")) + QStringLiteral(": ") +
-                                 (product.createdAt ? formatDate(*product.createdAt) : QString()),
-                             body);
-  created->setObjectName(QStringLiteral("createdLabel"));
-  ListRowParts::setCaption(created);
-  footer->addWidget(created, 1);
-  auto* print = ListRowParts::iconButton(AppIcon::Printer, kDark, QStringLiteral("print"), "printButton", body);
-  connect(print, &QToolButton::clicked, this, [this, id] {
-    // Label printing answers nothing the list needs.
-    Navigator::of(this)->pushNamed(QStringLiteral("/pos-print-lable-add"),
-                                   {{QStringLiteral("productId"), id}, {QStringLiteral("type"), QStringLiteral("product_label")}});
-  });
-  footer->addWidget(print);
-  if (enableVariantOrder_) {
-    auto* cart = ListRowParts::iconButton(AppIcon::Cart, kRed, QStringLiteral("variant_order"), "variantOrderButton", body);
-    connect(cart, &QToolButton::clicked, this, [this, id] {
-      openForResult(QStringLiteral("/pos-product-add-variant-order"),
-                    {{QStringLiteral("productId"), id}, {QStringLiteral("model"), QStringLiteral("VarinatOrder")}}, false);
+    bodyColumn->addWidget(ListRowParts::divider(body));
+    auto* footer = new QHBoxLayout;
+    auto* created = new QLabel(QStringLiteral("🕒 ") + translate(QStringLiteral("create")) + QStringLiteral(": ") +
+                                   (product.createdAt ? formatDate(*product.createdAt) : QString()),
+                               body);
+    created->setObjectName(QStringLiteral("createdLabel"));
+    ListRowParts::setCaption(created);
+    footer->addWidget(created, 1);
+    auto* print = ListRowParts::iconButton(AppIcon::Printer, kDark, QStringLiteral("print"), "printButton", body);
+    connect(print, &QToolButton::clicked, this, [this, id] {
+      // Label printing answers nothing the list needs.
+      Navigator::of(this)->pushNamed(QStringLiteral("/pos-print-lable-add"),
+                                     {{QStringLiteral("productId"), id}, {QStringLiteral("type"), QStringLiteral("product_label")}});
     });
-    footer->addWidget(cart);
-  }
-  auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
-  connect(edit, &QToolButton::clicked, this, [this, id] {
-    openForResult(QStringLiteral("/pos-product-add"), {{QStringLiteral("productId"), id}, {QStringLiteral("model"), QStringLiteral("Product")}},
-                  true);
-  });
-  footer->addWidget(edit);
-  bodyColumn->addLayout(footer);
-
-  auto* card = new ExpandableCard(head, body);
+    footer->addWidget(print);
+    if (enableVariantOrder_) {
+      auto* cart = ListRowParts::iconButton(AppIcon::Cart, kRed, QStringLiteral("variant_order"), "variantOrderButton", body);
+      connect(cart, &QToolButton::clicked, this, [this, id] {
+        openForResult(QStringLiteral("/pos-product-add-variant-order"),
+                      {{QStringLiteral("productId"), id}, {QStringLiteral("model"), QStringLiteral("VarinatOrder")}}, false);
+      });
+      footer->addWidget(cart);
+    }
+    auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
+    connect(edit, &QToolButton::clicked, this, [this, id] {
+      openForResult(QStringLiteral("/pos-product-add"), {{QStringLiteral("productId"), id}, {QStringLiteral("model"), QStringLiteral("Product")}},
+                    true);
+    });
+    footer->addWidget(edit);
+    bodyColumn->addLayout(footer);
+    return body;
+  };
+  auto* card = new ExpandableCard(head, makeBody);
   card->setProperty("productId", id);
   return card;
 }

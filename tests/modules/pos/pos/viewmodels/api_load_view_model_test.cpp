@@ -41,6 +41,21 @@ QStringList snapshot() {
   return out;
 }
 
+// Every row of the tables a download writes, every column but the times a new row takes
+// from the clock: what two ways of storing the same answer must leave alike.
+QStringList storedRows() {
+  QStringList out;
+  for (const char* table : {"settings", "pos_categories", "pos_products", "pos_guests", "pos_carts"})
+    for (const QVariantMap& row : Sql::select(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)))) {
+      QStringList cells;
+      for (auto it = row.begin(); it != row.end(); ++it)
+        if (!QStringList{"created_at", "updated_at", "paid_at"}.contains(it.key()))
+          cells << it.key() + "=" + (it.value().isNull() ? QStringLiteral("NULL") : it.value().toString());
+      out << QLatin1String(table) + ": " + cells.join(", ");
+    }
+  return out;
+}
+
 // An answer of "/api/pos" with every part; `carts` replaces the sales.
 QByteArray answer(const QByteArray& carts = "[]", const QByteArray& products = "[]") {
   return R"({"config":{"id":5,"company_name":"Shop A","currency":"đ"},)"
@@ -356,10 +371,9 @@ class ApiLoadViewModelTest : public QObject {
     for (const FakeServer::Request& seen : away.requests()) QVERIFY(seen.header("Authorization").isEmpty());
   }
 
-  // The storing goes in slices and tells its progress; a second start while one runs is
-  // refused (from any screen); a download whose screen has gone still ends, and frees
-  // the next start.
-  void storingInSlicesOneAtATime() {
+  // The storing tells its progress; a second start while one runs is refused (from any
+  // screen); a download whose screen has gone still ends, and frees the next start.
+  void storingTellsItsProgressOneAtATime() {
     TestEnv env;
     FakeServer server;
     env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
@@ -391,6 +405,81 @@ class ApiLoadViewModelTest : public QObject {
     first.reset();
     QTRY_COMPARE(count("pos_products"), 2000);
     QTRY_VERIFY(awaitFuture(second.ApiSys()).status);
+  }
+
+  // The records are stored on a worker: while the UI thread holds the database's write
+  // lock the download waits for it, and the UI thread meanwhile hears its progress. The
+  // rows, the secret setting and the counts are those of the same answer stored here.
+  void storingOnAWorkerStoresTheSameAndLeavesTheUiThreadFree() {
+    const QByteArray products =
+        R"([{"id":10,"name":"iPhone","sku":"IP-1","description":"d"},{"id":18446744073709551615,"name":"B","sku":"B"}])";
+    const QByteArray carts =
+        R"([{"id":100,"name":"HD-1","total_quantity":"3","total":"12.5","user_id":4,"guest_id":70,"cart_items":[]},)"
+        R"({"id":101,"user_id":4,"guest_id":999,"cart_items":[]}])";
+    QByteArray body = answer(carts, products);
+    body.replace(R"("currency":"đ")", R"("currency":"đ","bill_api_secrect":"from-server")");
+
+    QStringList expected;
+    PosDownload::Counts expectedCounts;
+    {
+      TestEnv env;
+      expectedCounts = PosDownload::store(JsonUtil::parse(body));
+      expected = storedRows();
+    }
+    QCOMPARE(expectedCounts.skipped, 1);
+
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(kNow);
+    server.reply(QStringLiteral("/api/pos"), 200, body);
+    pos::ApiLoadViewModel vm;
+    auto hold = std::make_unique<SqlTransaction>();
+    const NotifyFuture running = vm.ApiSys();
+    QTRY_VERIFY(vm.downloadTotal > 0);
+    QCOMPARE(vm.downloadTotal, expectedCounts.total);
+    QCOMPARE(vm.downloadDone, 0);
+    QVERIFY(vm.isLoading() && !running.isFinished());
+    QCOMPARE(count("pos_products"), 0);
+    // The secret is kept here, before the worker stores the rows.
+    QCOMPARE(getSecretSetting("bill_api_secrect"), QStringLiteral("from-server"));
+    hold->commit();
+    hold.reset();
+
+    const NotifyBack result = awaitFuture(running);
+    QVERIFY2(result.status, qPrintable(result.message));
+    QCOMPARE(result.data.toMap().value("stored").toInt(), expectedCounts.stored);
+    QCOMPARE(result.data.toMap().value("skipped").toInt(), expectedCounts.skipped);
+    QCOMPARE(storedRows(), expected);
+    QCOMPARE(getSecretSetting("bill_api_secrect"), QStringLiteral("from-server"));
+    QVERIFY(!vm.isLoading());
+  }
+
+  // A write of the window while the worker stores (a sale at the till) goes in between
+  // two of the worker's slices, not after the whole download.
+  void aWriteOfTheWindowGoesInBetweenSlices() {
+    TestEnv env;
+    FakeServer server;
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(kNow);
+    constexpr int kProducts = 10000;
+    QByteArray products = "[";
+    for (int i = 0; i < kProducts; ++i)
+      products += QStringLiteral(R"(%1{"id":%2,"name":"P%2","sku":"S%2"})").arg(i ? "," : "").arg(i + 1).toUtf8();
+    products += "]";
+    server.reply(QStringLiteral("/api/pos"), 200, answer("[]", products));
+    pos::ApiLoadViewModel vm;
+    qint64 storedMeanwhile = -1;
+    connect(&vm, &ViewModel::changed, &vm, [&] {
+      if (storedMeanwhile >= 0 || vm.downloadDone == 0) return;
+      Sql::insert("pos_units", {{"name", "Cái"}});  // waits for the worker's slice
+      storedMeanwhile = count("pos_products");
+    });
+    const NotifyBack result = awaitFuture(vm.ApiSys());
+    QVERIFY2(result.status, qPrintable(result.message));
+    QVERIFY2(storedMeanwhile >= 0 && storedMeanwhile < kProducts, qPrintable(QString::number(storedMeanwhile)));
+    QCOMPARE(count("pos_products"), kProducts);
+    QCOMPARE(count("pos_units"), 1);
   }
 
   // A slice stores records until its time is up, at least one: with no time at all,

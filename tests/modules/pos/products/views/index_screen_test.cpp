@@ -103,6 +103,7 @@ class IndexScreenTest : public QObject {
     if (online) QCOMPARE(QList<bool>({clouds[0]->isSynced(), clouds[1]->isSynced()}), QList<bool>({false, true}));
     std::unique_ptr<QMenu> menu(rig.screen()->menu()->buildMenu());
     QCOMPARE(menu->actions().size(), online ? 7 : 5);
+    for (ExpandableCard* card : rig.screen()->cards()) card->body();  // bodies are built when first opened
     QCOMPARE(rig.screen()->findChildren<QToolButton*>("variantOrderButton").size(), variantOrder ? 2 : 0);
   }
 
@@ -162,7 +163,7 @@ class IndexScreenTest : public QObject {
     QTRY_COMPARE(rig.cards(), 2);
     QTest::keyClicks(rig.screen()->searchField(), "iphone");
     QTRY_COMPARE(rig.cards(), 1);
-    rig.screen()->cards()[0]->findChild<QToolButton*>("editButton")->click();
+    rig.screen()->cards()[0]->body()->findChild<QToolButton*>("editButton")->click();
     QCOMPARE(rig.nav.topPage()->routeName(), QStringLiteral("/pos-product-add"));
     QCOMPARE(rig.nav.topPage()->arguments().value("model").toString(), QStringLiteral("Product"));
     rig.nav.pop(QVariant::fromValue(NotifyBack::ok("save_success")));
