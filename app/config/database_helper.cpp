@@ -84,7 +84,6 @@ DatabaseHelper::WorkerConnection::WorkerConnection(const QString& directory)
   helper_->shared_ = false;
   helper_->directory_ = directory;
   helper_->driverChecked_ = true;  // the shared connection proved the driver already
-  helper_->worker_ = true;
   t_workerHelper = helper_;
 }
 
@@ -120,7 +119,7 @@ QSqlDatabase DatabaseHelper::database() {
 
 void DatabaseHelper::close() {
   if (!open_) return;
-  if (!worker_) SearchIndexes::stopLineFill();
+  if (shared_) SearchIndexes::stopLineFill();
   statements_.clear();
   handle_ = nullptr;
   {
@@ -219,7 +218,7 @@ void DatabaseHelper::initDb() {
     ensureProductSearchIndex(db);
     // The sale lines' index follows the shared connection's file; a worker's opening of
     // the same file leaves it to that one.
-    if (!worker_) SearchIndexes::ensureLineIndex(db);
+    if (shared_) SearchIndexes::ensureLineIndex(db);
     if (!db.commit()) throw DatabaseError(db.lastError().text());
   } catch (const DatabaseError& e) {
     q.finish();
@@ -228,7 +227,7 @@ void DatabaseHelper::initDb() {
   }
   handle_ = *static_cast<sqlite3* const*>(handle.constData());
   open_ = true;
-  if (!worker_) SearchIndexes::startLineFill();
+  if (shared_) SearchIndexes::startLineFill();
 }
 
 void DatabaseHelper::createDb(QSqlDatabase& db) {

@@ -105,7 +105,6 @@ class DatabaseHelper {
   bool driverChecked_ = false;
   bool open_ = false;
   bool productSearchIndex_ = false;
-  bool worker_ = false;  // the connection of a WorkerConnection
   QString directory_;
   SqlStatementCache statements_;
   sqlite3* handle_ = nullptr;

@@ -25,10 +25,9 @@ quint64 openingSerial = 0;
 // Set while a fill runs; storing true asks it to stop after its batch.
 std::shared_ptr<std::atomic<bool>> fillStop;
 
-// Lines copied into the index per transaction (by id range) and the pause between two,
-// in which the window's own writes (a sale) take their turn.
-constexpr qint64 kFillBatch = 5000;
-constexpr int kFillPauseMs = 10;
+// Lines copied into the index per transaction (by id range); a write of the window (a
+// sale) goes in between two.
+constexpr qint64 kFillBatch = 2000;
 // A batch that fails (another connection held the write lock past the busy timeout, as a
 // long restore does) is tried again after a second, this many times in a row at most.
 constexpr int kFillRetries = 20;
@@ -111,7 +110,7 @@ NotifyBack fillLines(const std::atomic<bool>& stop) {
     try {
       if (!fillBatch()) return NotifyBack::ok(QStringLiteral("filled"));
       failures = 0;
-      QThread::msleep(kFillPauseMs);
+      DatabaseHelper::letWaitingWriterIn();
     } catch (const DatabaseError& e) {
       if (++failures >= kFillRetries) return NotifyBack::fail(e.text());
       QThread::msleep(1000);

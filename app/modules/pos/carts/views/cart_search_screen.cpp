@@ -326,8 +326,9 @@ void CartSearchScreen::appendRows(int from, int to) {
     row.title->setObjectName(QStringLiteral("lineTitleLabel"));
     row.title->setCursor(Qt::PointingHandCursor);
     layout->addWidget(row.title, 1);
-    // The area under the row opens and closes with the arrow and holds nothing.
-    row.card = new ExpandableCard(head, new QWidget, box);
+    // The area under the row opens and closes with the arrow and holds nothing; it is
+    // made when the row first opens.
+    row.card = new ExpandableCard(head, ExpandableCard::BodyFactory([] { return new QWidget; }), box);
     row.card->setExpanded(expanded_.contains(row.id), false);
     row.card->installEventFilter(this);
     const int index = int(lineRows_.size());
