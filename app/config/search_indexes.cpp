@@ -27,7 +27,7 @@ std::shared_ptr<std::atomic<bool>> fillStop;
 
 // Lines copied into the index per transaction (by id range); a write of the window (a
 // sale) goes in between two.
-constexpr qint64 kFillBatch = 2000;
+constexpr qint64 kFillBatch = 1000;
 // A batch that fails (another connection held the write lock past the busy timeout, as a
 // long restore does) is tried again after a second, this many times in a row at most.
 constexpr int kFillRetries = 20;
