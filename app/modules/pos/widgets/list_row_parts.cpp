@@ -57,14 +57,14 @@ QFuture<bool> confirmDelete(QWidget* context, qsizetype count) {
 }
 
 namespace {
-// The id in a light blue disc, painted by the label itself (no style sheet per row).
+// The id in a disc, painted by the label itself (no style sheet per row).
 class IdAvatar : public QLabel {
  public:
-  IdAvatar(qint64 id, QWidget* parent) : QLabel(QString::number(id), parent) {
+  IdAvatar(qint64 id, int size, const QColor& disc, QWidget* parent)
+      : QLabel(QString::number(id), parent), disc_(disc) {
     setObjectName(QStringLiteral("idAvatar"));
     setAlignment(Qt::AlignCenter);
-    setFixedSize(36, 36);
-    setTextColor(this, QColor(0x0d, 0x47, 0xa1), true);
+    setFixedSize(size, size);
   }
 
  protected:
@@ -73,15 +73,24 @@ class IdAvatar : public QLabel {
       QPainter p(this);
       p.setRenderHint(QPainter::Antialiasing);
       p.setPen(Qt::NoPen);
-      p.setBrush(QColor(0xbb, 0xde, 0xfb));
+      p.setBrush(disc_);
       p.drawEllipse(QRectF(rect()));
     }
     QLabel::paintEvent(event);
   }
+
+ private:
+  QColor disc_;
 };
 }  // namespace
 
-QLabel* idAvatar(qint64 id, QWidget* parent) { return new IdAvatar(id, parent); }
+QLabel* idAvatar(qint64 id, QWidget* parent) {
+  QLabel* avatar = idDisc(id, 36, QColor(0xbb, 0xde, 0xfb), parent);
+  setTextColor(avatar, QColor(0x0d, 0x47, 0xa1), true);
+  return avatar;
+}
+
+QLabel* idDisc(qint64 id, int size, const QColor& disc, QWidget* parent) { return new IdAvatar(id, size, disc, parent); }
 
 QWidget* leadingMark(bool selecting, bool selected, qint64 id, QWidget* parent, std::function<void()> onToggle) {
   if (!selecting) return idAvatar(id, parent);

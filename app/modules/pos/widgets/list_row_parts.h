@@ -54,6 +54,8 @@ QFuture<bool> confirmDelete(QWidget* context, qsizetype count);
 
 // The circular avatar at the start of a row, showing the row's local id.
 QLabel* idAvatar(qint64 id, QWidget* parent);
+// The id in a disc of another size and colour, in the label's own font and text colour.
+QLabel* idDisc(qint64 id, int size, const QColor& disc, QWidget* parent);
 // The start of a row: in selection mode a check box ("selectCheckBox") showing whether the
 // row is selected, whose click calls `onToggle`; otherwise the id avatar.
 QWidget* leadingMark(bool selecting, bool selected, qint64 id, QWidget* parent, std::function<void()> onToggle);

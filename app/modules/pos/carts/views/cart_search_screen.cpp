@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +24,7 @@
 #include "modules/pos/layouts/resizable_left_menu.h"
 #include "modules/pos/widgets/elided_label.h"
 #include "modules/pos/widgets/expandable_card.h"
+#include "modules/pos/widgets/list_row_parts.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
 #include "ui/bottom_sheet.h"
@@ -40,33 +40,6 @@ constexpr int kRowSpacing = 4;
 constexpr int kCardsPerTurn = 25;
 // More than a closed card's height.
 constexpr int kRoomPerCard = 120;
-
-// The grey circle with the line's id at the start of a row. It paints its own circle: a
-// style sheet per row makes each of the list's hundreds of badges resolve a style of
-// its own.
-class LineBadge : public QLabel {
- public:
-  LineBadge(qint64 id, QWidget* parent) : QLabel(QString::number(id), parent) {
-    setObjectName(QStringLiteral("lineIdLabel"));
-    setAlignment(Qt::AlignCenter);
-    setFixedSize(28, 28);
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-  }
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    {
-      QPainter p(this);
-      p.setRenderHint(QPainter::Antialiasing);
-      p.setPen(Qt::NoPen);
-      p.setBrush(QColor(0xe0, 0xe0, 0xe0));
-      p.drawEllipse(QRectF(rect()));
-    }
-    QLabel::paintEvent(event);
-  }
-};
 
 // A sale with its lines, or none when no sale has that id.
 std::optional<CartModel> cartWithItems(qint64 cartId) {
@@ -308,6 +281,8 @@ void CartSearchScreen::appendRows(int from, int to) {
   auto* boxLayout = new QVBoxLayout(box);
   boxLayout->setContentsMargins(0, 0, 0, 0);
   boxLayout->setSpacing(kRowSpacing);
+  QFont badgeFont = font();
+  badgeFont.setPixelSize(11);
   for (int i = from; i < to; ++i) {
     const CartItemModel& line = items[i];
     LineRow row;
@@ -320,7 +295,9 @@ void CartSearchScreen::appendRows(int from, int to) {
     row.check->setObjectName(QStringLiteral("lineCheckBox"));
     connect(row.check, &QCheckBox::clicked, this, [this, id = row.id] { _toggleSelection(id); });
     layout->addWidget(row.check);
-    row.badge = new LineBadge(row.id, head);
+    row.badge = ListRowParts::idDisc(row.id, 28, QColor(0xe0, 0xe0, 0xe0), head);
+    row.badge->setObjectName(QStringLiteral("lineIdLabel"));
+    row.badge->setFont(badgeFont);
     layout->addWidget(row.badge);
     row.title = new ElidedLabel(line.name + QStringLiteral(": ") + formatMoney(line.price.value_or(0)), head);
     row.title->setObjectName(QStringLiteral("lineTitleLabel"));
