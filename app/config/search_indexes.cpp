@@ -58,7 +58,7 @@ std::optional<bool> isWhole(QSqlDatabase& db, const QString& table, const QStrin
   return q.value(0).toInt() == 1 && q.value(1).toInt() == 3;
 }
 
-// The index with its triggers (the first four statements), and its filling from the rows.
+// The index and the three triggers that keep it in step with `source`, without its filling.
 QStringList indexStatements(const QString& table, const QString& source, const QStringList& columns) {
   const QString names = columns.join(QStringLiteral(", "));
   const QString values = QStringLiteral("new.") + columns.join(QStringLiteral(", new."));

@@ -48,7 +48,8 @@ NotifyFuture CartItemViewModel::loadDatas(const QString& newKeyword) {
 }
 
 NotifyFuture CartItemViewModel::loadMore() {
-  if (isLoading() || !hasMore) return readyNotify(NotifyBack::fail(QStringLiteral("busy")));
+  if (isLoading()) return readyNotify(NotifyBack::fail(QStringLiteral("busy")));
+  if (!hasMore) return readyNotify(NotifyBack::fail(QStringLiteral("no_more")));
   const quint64 generation = ++generation_;
   return read(keyword, page + 1, generation).then(this, [this, generation](const NotifyBack& result) {
     if (generation != generation_) return NotifyBack::fail(QStringLiteral("superseded"));
