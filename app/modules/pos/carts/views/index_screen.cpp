@@ -23,6 +23,7 @@
 #include "modules/pos/carts/viewmodels/give_back_view_model.h"
 #include "modules/pos/carts/viewmodels/print_all_view_model.h"
 #include "modules/pos/carts/widgets/cart_detail_view.h"
+#include "modules/pos/carts/widgets/cart_lines_card.h"
 #include "modules/pos/carts/widgets/shipping_status_menu.h"
 #include "modules/pos/layouts/resizable_left_menu.h"
 #include "modules/pos/pos/viewmodels/backup_to_email_view_model.h"
@@ -222,8 +223,9 @@ void IndexScreen::showEvent(QShowEvent* event) {
 }
 
 void IndexScreen::afterFirstFrame() {
-  if (loadAfterFirstFrame_) _loadDatas();
+  // The settings first: the cards depend on them, so the first page is built once.
   _initSettings();
+  if (loadAfterFirstFrame_) _loadDatas();
   // Paging starts here: the list asks for the next page near its end from now on.
   list_->onLoadMore = [this] { vm_->loadMore(); };
   list_->maybeLoadMore();
@@ -556,7 +558,9 @@ ExpandableCard* IndexScreen::buildCard(int index) {
     top->addWidget(edit);
   }
 
-  auto* card = new ExpandableCard(head, buildPanel(cart));
+  // The detail panel is built when the card first opens, from the sale as it was loaded:
+  // a page of closed cards costs only their head lines.
+  auto* card = new ExpandableCard(head, [this, cart]() -> QWidget* { return buildPanel(cart); });
   card->setProperty("cartId", id);
   card->setSelected(selection.isSelected(cart.id));
   card->setFramed(routeCartId && *routeCartId == id);
@@ -566,14 +570,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
 QWidget* IndexScreen::buildItemsCard(const CartModel& cart) {
   // The line view: no check box and no long press; the tint and the frame stay.
   const qint64 id = cart.id.value_or(0);
-  auto* card = new QFrame;
-  card->setObjectName(QStringLiteral("cartItemsCard"));
+  auto* card = new CartLinesCard(selection.isSelected(cart.id), routeCartId && *routeCartId == id);
   card->setProperty("cartId", id);
-  card->setAttribute(Qt::WA_StyledBackground);
-  card->setStyleSheet(QStringLiteral("QFrame#cartItemsCard { background: %1; border: %2; border-radius: 6px; }")
-                          .arg(selection.isSelected(cart.id) ? QStringLiteral("rgba(33, 150, 243, 26)") : QStringLiteral("white"),
-                               routeCartId && *routeCartId == id ? QStringLiteral("2px solid #d32f2f")
-                                                                 : QStringLiteral("1px solid #e0e0e0")));
   auto* inner = new QVBoxLayout(card);
   inner->setContentsMargins(12, 6, 12, 6);
   inner->setSpacing(2);

@@ -95,7 +95,7 @@ class CartIndexScreenTest : public QObject {
     QPointer<TurningIconButton> invoice;
     TurningIconButton* other = nullptr;
     for (ExpandableCard* card : s.screen->cards()) {
-      auto* button = card->findChild<TurningIconButton*>("invoiceButton");
+      auto* button = card->body()->findChild<TurningIconButton*>("invoiceButton");
       QVERIFY(button);
       if (card->isFramed()) invoice = button;
       else if (!other) other = button;
