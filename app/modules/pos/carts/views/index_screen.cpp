@@ -188,6 +188,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   root->addLayout(body, 1);
 
   connect(vm_, &ViewModel::changed, this, &IndexScreen::sync);
+  connect(vm_, &CartViewModel::sumsChanged, this, &IndexScreen::rebuildStats);
   readArguments(ctx.arguments());
   rebuild();
 }

@@ -6,6 +6,8 @@
 // and framed in red for the route's sale. It paints itself: a style sheet per card would
 // give each of a page's cards, and every line label in it, a style of its own to resolve.
 class CartLinesCard : public QFrame {
+  Q_OBJECT
+
  public:
   CartLinesCard(bool selected, bool framed, QWidget* parent = nullptr);
 
