@@ -230,7 +230,8 @@ void IndexScreen::afterFirstFrame() {
   // Paging starts here: the list asks for the next page near its end from now on.
   list_->onLoadMore = [this] { vm_->loadMore(); };
   list_->maybeLoadMore();
-  _backupAuto();
+  // The backup check on a turn of its own: the first page is shown before it.
+  QTimer::singleShot(0, this, &IndexScreen::_backupAuto);
 }
 
 void IndexScreen::_initSettings() {
@@ -449,39 +450,46 @@ void IndexScreen::rebuildChrome() {
 }
 
 void IndexScreen::rebuildChips() {
+  // The chips are made once; a load only restyles them when the chosen status changed.
   QLayout* layout = chips_->layout();
-  clearLayout(layout);
   const QString size = fontPx(13);
-  for (const QString& key : {QStringLiteral("paid"), QStringLiteral("draft"), QStringLiteral("pending"),
-                             QStringLiteral("returned")}) {
+  const QString chipStyle = QStringLiteral("QPushButton { background: #eeeeee; border-radius: 14px; padding: 4px 12px; "
+                                           "font-size: %1; }")
+                                .arg(size);
+  if (layout->isEmpty()) {
+    for (const QString& key : {QStringLiteral("paid"), QStringLiteral("draft"), QStringLiteral("pending"),
+                               QStringLiteral("returned")}) {
+      auto* chip = new QPushButton(chips_);
+      chip->setObjectName(key + QStringLiteral("ChipButton"));
+      connect(chip, &QPushButton::clicked, this, [this, key] {
+        if (vm_->statusLabel == key)
+          TimeFilterPicker::show(this, QStringLiteral("search"), vm_);
+        else
+          vm_->setFilterStatus(key, key);
+      });
+      layout->addWidget(chip);
+    }
+    auto* print = new QPushButton(AppIcons::icon(AppIcon::Printer), translate(QStringLiteral("print")), chips_);
+    print->setObjectName(QStringLiteral("printChipButton"));
+    print->setStyleSheet(chipStyle);
+    connect(print, &QPushButton::clicked, this, [this] {
+      if (printAll_) TimeFilterPicker::show(this, QStringLiteral("print"), printAll_);
+    });
+    layout->addWidget(print);
+    showLaidOut(layout);
+  }
+  for (int i = 0; i < layout->count() - 1; ++i) {
+    auto* chip = static_cast<QPushButton*>(layout->itemAt(i)->widget());
+    const QString key = chip->objectName().chopped(int(qstrlen("ChipButton")));
     const bool selected = vm_->statusLabel == key;
-    auto* chip = new QPushButton(translate(key) + (selected ? QStringLiteral(" ▾") : QString()), chips_);
-    chip->setObjectName(key + QStringLiteral("ChipButton"));
+    if (chip->property("selected").isValid() && chip->property("selected").toBool() == selected) continue;
     chip->setProperty("selected", selected);
+    chip->setText(translate(key) + (selected ? QStringLiteral(" ▾") : QString()));
     chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background: #1976d2; color: white; font-weight: bold; "
                                                   "border-radius: 14px; padding: 4px 12px; font-size: %1; }")
                                        .arg(size)
-                                 : QStringLiteral("QPushButton { background: #eeeeee; border-radius: 14px; "
-                                                  "padding: 4px 12px; font-size: %1; }")
-                                       .arg(size));
-    connect(chip, &QPushButton::clicked, this, [this, key, selected] {
-      if (selected)
-        TimeFilterPicker::show(this, QStringLiteral("search"), vm_);
-      else
-        vm_->setFilterStatus(key, key);
-    });
-    layout->addWidget(chip);
+                                 : chipStyle);
   }
-  auto* print = new QPushButton(AppIcons::icon(AppIcon::Printer), translate(QStringLiteral("print")), chips_);
-  print->setObjectName(QStringLiteral("printChipButton"));
-  print->setStyleSheet(QStringLiteral("QPushButton { background: #eeeeee; border-radius: 14px; padding: 4px 12px; "
-                                      "font-size: %1; }")
-                           .arg(size));
-  connect(print, &QPushButton::clicked, this, [this] {
-    if (printAll_) TimeFilterPicker::show(this, QStringLiteral("print"), printAll_);
-  });
-  layout->addWidget(print);
-  showLaidOut(layout);
 }
 
 QWidget* IndexScreen::dateHeading(int index) {
