@@ -431,8 +431,9 @@ QString IndexScreen::cartTitle(const CartModel& cart) {
 
 void IndexScreen::sync() {
   // A first page is built anew once loaded, even under the same ids: a reload after an
-  // action shows changed sales. A further page adds its cards below the ones shown.
-  if (vm_->page <= 1) list_->rebuildAfterLoad();
+  // action shows changed sales. Such a load starts from an empty list; a further page
+  // starts with the rows shown and only adds its cards below them.
+  if (vm_->isLoading() && vm_->carts.isEmpty()) list_->rebuildAfterLoad();
   list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore);
 }
 

@@ -129,9 +129,11 @@ class CartIndexScreenTest : public QObject {
     Screen s;
     open(s);
     QVERIFY(!s.nav.grab().isNull());
+    const QPointer<ExpandableCard> first = s.screen->cards().first();
     s.screen->list()->verticalScrollBar()->setValue(s.screen->list()->verticalScrollBar()->maximum());
     QTRY_COMPARE(s.vm->carts.size(), 30);
     QTRY_COMPARE(s.screen->cards().size(), 30);
+    QVERIFY(first && s.screen->cards().first() == first);  // the second page only adds its cards
     for (ExpandableCard* card : s.screen->cards()) card->setExpanded(true, false);
     QVERIFY(!s.nav.grab().isNull());
     s.screen->_loadDatas();
