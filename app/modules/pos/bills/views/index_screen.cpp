@@ -337,6 +337,8 @@ void IndexScreen::rebuildTypeButtons() {
   for (QPushButton* button : {buyButton_, sellButton_}) {
     const QString value = button == buyButton_ ? QStringLiteral("in") : QStringLiteral("out");
     const bool highlighted = vm_->statusLabel == value;
+    // Restyled only when the chosen type changed: every load notifies twice.
+    if (button->property("highlighted").isValid() && button->property("highlighted").toBool() == highlighted) continue;
     button->setProperty("highlighted", highlighted);
     button->setStyleSheet(typeButtonStyle(highlighted));
     button->setIcon(highlighted ? AppIcons::icon(AppIcon::ChevronDown, Qt::white) : QIcon());
