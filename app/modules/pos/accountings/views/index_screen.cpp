@@ -99,6 +99,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, std::unique_ptr<InvoiceFigures> invo
   body->addLayout(column, 1);
 
   connect(sales_, &ViewModel::changed, this, &IndexScreen::rebuild);
+  connect(sales_, &CartViewModel::sumsChanged, this, &IndexScreen::rebuild);  // the sums follow the page
   if (invoices_) connect(invoices_->notifier(), &ViewModel::changed, this, &IndexScreen::rebuild);
   rebuild();
   QTimer::singleShot(0, this, &IndexScreen::open);

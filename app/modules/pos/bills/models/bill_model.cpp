@@ -83,6 +83,7 @@ BillModel BillModel::fromMap(const QVariantMap& row) {
   bill.signature = optional(row, "signature");
   bill.signatureDate = optional(row, "signature_date");
   bill.qrcodeContent = optional(row, "qrcode_content");
+  bill.guestName = optional(row, "guest_name");
   bill.createdAt = optional(row, "created_at");
   bill.updatedAt = optional(row, "updated_at");
   return bill;
@@ -212,8 +213,14 @@ QList<BillModel> BillModel::getPage(const BillFilter& filter, int page) {
     }
     if (ids.isEmpty()) return {};
     QHash<qint64, BillModel> byId;
+    // The customers' names come with the rows (one query for the page, not one per card).
     for (BillModel& bill : Sql::selectRecords<BillModel>(
-             QStringLiteral("SELECT * FROM pos_bills WHERE id IN (%1)").arg(Sql::placeholders(ids.size())), ids))
+             QStringLiteral("SELECT pos_bills.*, CASE WHEN pos_guests.id IS NULL THEN NULL "
+                            "ELSE COALESCE(pos_guests.name, '') END AS guest_name "
+                            "FROM pos_bills LEFT JOIN pos_guests ON pos_guests.id = pos_bills.guest_id "
+                            "WHERE pos_bills.id IN (%1)")
+                 .arg(Sql::placeholders(ids.size())),
+             ids))
       byId.insert(bill.id.value_or(0), std::move(bill));
     QList<BillModel> bills;
     bills.reserve(ids.size());

@@ -68,6 +68,9 @@ class BillModel {
   RecordValue::OptText qrcodeContent;
   RecordValue::OptText createdAt;
   RecordValue::OptText updatedAt;
+  // The customer's name (pos_guests) of guestId, read with a list page; none when the row
+  // names no customer that exists. Not stored.
+  RecordValue::OptText guestName;
 
   static constexpr int kPageSize = 20;
 
@@ -94,8 +97,9 @@ class BillModel {
   static std::optional<BillModel> checkBeforeSave(const QString& date, const QString& invoiceCode,
                                                   const QString& type, double total);
   static std::optional<BillModel> getByInvoiceNumber(const QString& invoiceNumber);
-  // Page (from 1) of 20 invoices, newest created_at first. A failed query or an unreadable
-  // row gives an empty page; a database that cannot be opened throws.
+  // Page (from 1) of 20 invoices, newest created_at first, each with its customer's name.
+  // A failed query or an unreadable row gives an empty page; a database that cannot be
+  // opened throws.
   static QList<BillModel> getPage(const BillFilter& filter, int page);
   static BillStats getStats(const BillFilter& filter);
   // Returns the number of rows deleted; an empty list deletes nothing.

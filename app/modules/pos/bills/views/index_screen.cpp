@@ -22,7 +22,6 @@
 #include "modules/pos/bills/viewmodels/import_pdf_view_model.h"
 #include "modules/pos/bills/views/xml_preview_page.h"
 #include "modules/pos/bills/widgets/bill_period_sheet.h"
-#include "modules/pos/guest/models/guest_model.h"
 #include "modules/pos/layouts/resizable_left_menu.h"
 #include "modules/pos/widgets/bill_action_menu.h"
 #include "modules/pos/widgets/expandable_card.h"
@@ -260,7 +259,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   arrow->setPixmap(AppIcons::pixmap(purchase ? AppIcon::ArrowDown : AppIcon::ArrowUp, purchase ? kGreen : kRed, 16));
   row->addWidget(arrow);
 
-  auto* card = new ExpandableCard(head, buildBody(bill, nullptr));
+  // The body is built when the card first opens, from the invoice as it was loaded.
+  auto* card = new ExpandableCard(head, [this, bill]() -> QWidget* { return buildBody(bill, nullptr); });
   card->setObjectName(QStringLiteral("billCard"));
   return card;
 }
@@ -295,18 +295,10 @@ QWidget* IndexScreen::buildBody(const BillModel& bill, QWidget* parent) {
   }
   column->addLayout(taxRow);
 
-  if (bill.type.value_or(QString()) == QLatin1String("out") && bill.guestId) {
-    std::optional<GuestModel> guest;
-    try {
-      guest = GuestModel::find(*bill.guestId);
-    } catch (const std::exception&) {
-      guest.reset();
-    }
-    if (guest) {
-      auto* customer = boldPair(QStringLiteral("guest"), guest->name, body);
-      customer->setObjectName(QStringLiteral("guestLine"));
-      column->addWidget(customer);
-    }
+  if (bill.type.value_or(QString()) == QLatin1String("out") && bill.guestId && bill.guestName) {
+    auto* customer = boldPair(QStringLiteral("guest"), *bill.guestName, body);
+    customer->setObjectName(QStringLiteral("guestLine"));
+    column->addWidget(customer);
   }
 
   column->addWidget(ListRowParts::divider(body));
@@ -345,6 +337,8 @@ void IndexScreen::rebuildTypeButtons() {
   for (QPushButton* button : {buyButton_, sellButton_}) {
     const QString value = button == buyButton_ ? QStringLiteral("in") : QStringLiteral("out");
     const bool highlighted = vm_->statusLabel == value;
+    // Restyled only when the chosen type changed: every load notifies twice.
+    if (button->property("highlighted").isValid() && button->property("highlighted").toBool() == highlighted) continue;
     button->setProperty("highlighted", highlighted);
     button->setStyleSheet(typeButtonStyle(highlighted));
     button->setIcon(highlighted ? AppIcons::icon(AppIcon::ChevronDown, Qt::white) : QIcon());

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "config/database_reader.h"
 #include "config/format_helpers.h"
 #include "config/sql.h"
 #include "modules/pos/carts/models/cart_ledger.h"
@@ -174,17 +175,33 @@ QList<CartModel> CartModel::getPage(const CartFilter& filter, int page) {
   }
 }
 
-CartStats CartModel::getStats(const CartFilter& filter) {
-  QVariantList args;
-  const QString sql = QStringLiteral(
-                          "SELECT SUM(total) AS total, SUM(vat_amount) AS vat_amount, SUM(final_total) AS final_total, "
-                          "SUM(total_cost) AS total_cost FROM pos_carts") +
-                      whereOf(filter, true, args);
-  const QVariantMap row = Sql::selectOne(sql, args).value_or(QVariantMap());
+namespace {
+QString statsSql(const CartFilter& filter, QVariantList& args) {
+  return QStringLiteral(
+             "SELECT SUM(total) AS total, SUM(vat_amount) AS vat_amount, SUM(final_total) AS final_total, "
+             "SUM(total_cost) AS total_cost FROM pos_carts") +
+         whereOf(filter, true, args);
+}
+
+CartStats statsOf(const QVariantMap& row) {
   return CartStats{.total = toDouble(row.value(QStringLiteral("total"))),
                    .totalVatAmount = toDouble(row.value(QStringLiteral("vat_amount"))),
                    .finalTotal = toDouble(row.value(QStringLiteral("final_total"))),
                    .totalCost = toDouble(row.value(QStringLiteral("total_cost")))};
+}
+}  // namespace
+
+CartStats CartModel::getStats(const CartFilter& filter) {
+  QVariantList args;
+  const QString sql = statsSql(filter, args);
+  return statsOf(Sql::selectOne(sql, args).value_or(QVariantMap()));
+}
+
+CartStats CartModel::getStats(QSqlDatabase& db, const CartFilter& filter) {
+  QVariantList args;
+  const QString sql = statsSql(filter, args);
+  const QList<QVariantMap> rows = DatabaseReader::select(db, sql, args);
+  return statsOf(rows.isEmpty() ? QVariantMap() : rows.first());
 }
 
 QList<CartModel> CartModel::getByIds(const QList<qint64>& ids) {

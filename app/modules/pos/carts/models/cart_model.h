@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -79,6 +80,9 @@ class CartModel {
   static QList<CartModel> getPage(const CartFilter& filter, int page);
   // The keyword of the filter is not used.
   static CartStats getStats(const CartFilter& filter);
+  // The same on a worker's connection (DatabaseReader): a sum over every sale of the filter
+  // grows with the shop. Throws DatabaseError when the statement fails.
+  static CartStats getStats(QSqlDatabase& db, const CartFilter& filter);
   // At most the 20 newest of those sales. An empty list runs no statement.
   static QList<CartModel> getByIds(const QList<qint64>& ids);
   // Every paid sale of the period, oldest first. A database error reaches the caller, so

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "config/app_setting_helper.h"
+#include "config/database_reader.h"
 #include "config/format_helpers.h"
 #include "modules/pos/carts/viewmodels/api_go_cart_view_model.h"
 
@@ -58,11 +59,7 @@ void CartViewModel::loadDatas(const QString& newKeyword, std::optional<qint64> g
     } else {
       const CartFilter filter = currentFilter(guestId);
       loaded = CartModel::getPage(filter, 1);
-      const CartStats stats = CartModel::getStats(filter);
-      total = stats.total;
-      totalVatAmount = stats.totalVatAmount;
-      finalTotal = stats.finalTotal;
-      totalCost = stats.totalCost;
+      readSums(filter);
     }
     attachItems(loaded);
     carts = loaded;
@@ -72,6 +69,29 @@ void CartViewModel::loadDatas(const QString& newKeyword, std::optional<qint64> g
     carts.clear();
     hasMore = false;
   }
+}
+
+void CartViewModel::readSums(const CartFilter& filter) {
+  const quint64 generation = ++sumsGeneration_;
+  summing_ = true;
+  DatabaseReader::run([filter](QSqlDatabase& db) { return QVariant::fromValue(CartModel::getStats(db, filter)); })
+      .then(this, [this, generation](const NotifyBack& result) {
+        if (generation != sumsGeneration_) return;  // a newer load's sums are on their way, or the route went
+        summing_ = false;
+        if (!result.status) qWarning().noquote() << "❌ CartViewModel sums error:" << result.message;
+        const CartStats stats = result.status ? result.data.value<CartStats>() : CartStats{};
+        total = stats.total;
+        totalVatAmount = stats.totalVatAmount;
+        finalTotal = stats.finalTotal;
+        totalCost = stats.totalCost;
+        Q_EMIT sumsChanged();
+      });
+}
+
+void CartViewModel::dispose() {
+  ++sumsGeneration_;
+  summing_ = false;
+  ViewModel::dispose();
 }
 
 void CartViewModel::loadMore() {

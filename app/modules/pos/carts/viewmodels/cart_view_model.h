@@ -47,7 +47,13 @@ class CartViewModel : public ViewModel, public TimeFilterTarget {
   // lines match its slug, each with all its lines; the sums keep the last load without a
   // keyword and the other filters play no part. `guestId` applies to this load and to the
   // pages loadMore adds to it.
+  //
+  // The page is read at once; the sums (over every sale of the filter, which grows with the
+  // shop) are read on a worker and arrive later with `sumsChanged`. The sums of an older
+  // load never replace those of a newer one.
   void loadDatas(const QString& keyword = QString(), std::optional<qint64> guestId = std::nullopt);
+  // Whether the sums of the last load without a keyword are still on their way.
+  bool isSumming() const { return summing_; }
   // The next page of the same load; nothing while loading or after the last page.
   void loadMore();
 
@@ -72,10 +78,21 @@ class CartViewModel : public ViewModel, public TimeFilterTarget {
   // The filter the next page and the sums are read with (period ends as ISO texts).
   CartFilter currentFilter(std::optional<qint64> guestId) const;
 
+  // Sums still on their way are dropped.
+  void dispose() override;
+
+ Q_SIGNALS:
+  // The sums of the last load without a keyword arrived (silent after disposal).
+  void sumsChanged();
+
  private:
+  void readSums(const CartFilter& filter);
+
   static void attachItems(QList<CartModel>& carts);
   // Runs `write` (false when the database refused it, the reason in its argument).
   NotifyBack updateOne(qint64 cartId, const std::function<bool(QString*)>& write);
 
   std::optional<qint64> loadGuestId_;  // the customer of the load loadMore continues
+  quint64 sumsGeneration_ = 0;         // the sums read last; older answers are dropped
+  bool summing_ = false;
 };

@@ -23,6 +23,7 @@
 #include "modules/pos/carts/viewmodels/give_back_view_model.h"
 #include "modules/pos/carts/viewmodels/print_all_view_model.h"
 #include "modules/pos/carts/widgets/cart_detail_view.h"
+#include "modules/pos/carts/widgets/cart_lines_card.h"
 #include "modules/pos/carts/widgets/shipping_status_menu.h"
 #include "modules/pos/layouts/resizable_left_menu.h"
 #include "modules/pos/pos/viewmodels/backup_to_email_view_model.h"
@@ -187,6 +188,7 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   root->addLayout(body, 1);
 
   connect(vm_, &ViewModel::changed, this, &IndexScreen::sync);
+  connect(vm_, &CartViewModel::sumsChanged, this, &IndexScreen::rebuildStats);
   readArguments(ctx.arguments());
   rebuild();
 }
@@ -222,12 +224,14 @@ void IndexScreen::showEvent(QShowEvent* event) {
 }
 
 void IndexScreen::afterFirstFrame() {
-  if (loadAfterFirstFrame_) _loadDatas();
+  // The settings first: the cards depend on them, so the first page is built once.
   _initSettings();
+  if (loadAfterFirstFrame_) _loadDatas();
   // Paging starts here: the list asks for the next page near its end from now on.
   list_->onLoadMore = [this] { vm_->loadMore(); };
   list_->maybeLoadMore();
-  _backupAuto();
+  // The backup check on a turn of its own: the first page is shown before it.
+  QTimer::singleShot(0, this, &IndexScreen::_backupAuto);
 }
 
 void IndexScreen::_initSettings() {
@@ -427,8 +431,9 @@ QString IndexScreen::cartTitle(const CartModel& cart) {
 
 void IndexScreen::sync() {
   // A first page is built anew once loaded, even under the same ids: a reload after an
-  // action shows changed sales. A further page adds its cards below the ones shown.
-  if (vm_->page <= 1) list_->rebuildAfterLoad();
+  // action shows changed sales. Such a load starts from an empty list; a further page
+  // starts with the rows shown and only adds its cards below them.
+  if (vm_->isLoading() && vm_->carts.isEmpty()) list_->rebuildAfterLoad();
   list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore);
 }
 
@@ -446,39 +451,46 @@ void IndexScreen::rebuildChrome() {
 }
 
 void IndexScreen::rebuildChips() {
+  // The chips are made once; a load only restyles them when the chosen status changed.
   QLayout* layout = chips_->layout();
-  clearLayout(layout);
   const QString size = fontPx(13);
-  for (const QString& key : {QStringLiteral("paid"), QStringLiteral("draft"), QStringLiteral("pending"),
-                             QStringLiteral("returned")}) {
+  const QString chipStyle = QStringLiteral("QPushButton { background: #eeeeee; border-radius: 14px; padding: 4px 12px; "
+                                           "font-size: %1; }")
+                                .arg(size);
+  if (layout->isEmpty()) {
+    for (const QString& key : {QStringLiteral("paid"), QStringLiteral("draft"), QStringLiteral("pending"),
+                               QStringLiteral("returned")}) {
+      auto* chip = new QPushButton(chips_);
+      chip->setObjectName(key + QStringLiteral("ChipButton"));
+      connect(chip, &QPushButton::clicked, this, [this, key] {
+        if (vm_->statusLabel == key)
+          TimeFilterPicker::show(this, QStringLiteral("search"), vm_);
+        else
+          vm_->setFilterStatus(key, key);
+      });
+      layout->addWidget(chip);
+    }
+    auto* print = new QPushButton(AppIcons::icon(AppIcon::Printer), translate(QStringLiteral("print")), chips_);
+    print->setObjectName(QStringLiteral("printChipButton"));
+    print->setStyleSheet(chipStyle);
+    connect(print, &QPushButton::clicked, this, [this] {
+      if (printAll_) TimeFilterPicker::show(this, QStringLiteral("print"), printAll_);
+    });
+    layout->addWidget(print);
+    showLaidOut(layout);
+  }
+  for (int i = 0; i < layout->count() - 1; ++i) {
+    auto* chip = static_cast<QPushButton*>(layout->itemAt(i)->widget());
+    const QString key = chip->objectName().chopped(int(qstrlen("ChipButton")));
     const bool selected = vm_->statusLabel == key;
-    auto* chip = new QPushButton(translate(key) + (selected ? QStringLiteral(" ▾") : QString()), chips_);
-    chip->setObjectName(key + QStringLiteral("ChipButton"));
+    if (chip->property("selected").isValid() && chip->property("selected").toBool() == selected) continue;
     chip->setProperty("selected", selected);
+    chip->setText(translate(key) + (selected ? QStringLiteral(" ▾") : QString()));
     chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background: #1976d2; color: white; font-weight: bold; "
                                                   "border-radius: 14px; padding: 4px 12px; font-size: %1; }")
                                        .arg(size)
-                                 : QStringLiteral("QPushButton { background: #eeeeee; border-radius: 14px; "
-                                                  "padding: 4px 12px; font-size: %1; }")
-                                       .arg(size));
-    connect(chip, &QPushButton::clicked, this, [this, key, selected] {
-      if (selected)
-        TimeFilterPicker::show(this, QStringLiteral("search"), vm_);
-      else
-        vm_->setFilterStatus(key, key);
-    });
-    layout->addWidget(chip);
+                                 : chipStyle);
   }
-  auto* print = new QPushButton(AppIcons::icon(AppIcon::Printer), translate(QStringLiteral("print")), chips_);
-  print->setObjectName(QStringLiteral("printChipButton"));
-  print->setStyleSheet(QStringLiteral("QPushButton { background: #eeeeee; border-radius: 14px; padding: 4px 12px; "
-                                      "font-size: %1; }")
-                           .arg(size));
-  connect(print, &QPushButton::clicked, this, [this] {
-    if (printAll_) TimeFilterPicker::show(this, QStringLiteral("print"), printAll_);
-  });
-  layout->addWidget(print);
-  showLaidOut(layout);
 }
 
 QWidget* IndexScreen::dateHeading(int index) {
@@ -556,7 +568,9 @@ ExpandableCard* IndexScreen::buildCard(int index) {
     top->addWidget(edit);
   }
 
-  auto* card = new ExpandableCard(head, buildPanel(cart));
+  // The detail panel is built when the card first opens, from the sale as it was loaded:
+  // a page of closed cards costs only their head lines.
+  auto* card = new ExpandableCard(head, [this, cart]() -> QWidget* { return buildPanel(cart); });
   card->setProperty("cartId", id);
   card->setSelected(selection.isSelected(cart.id));
   card->setFramed(routeCartId && *routeCartId == id);
@@ -566,14 +580,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
 QWidget* IndexScreen::buildItemsCard(const CartModel& cart) {
   // The line view: no check box and no long press; the tint and the frame stay.
   const qint64 id = cart.id.value_or(0);
-  auto* card = new QFrame;
-  card->setObjectName(QStringLiteral("cartItemsCard"));
+  auto* card = new CartLinesCard(selection.isSelected(cart.id), routeCartId && *routeCartId == id);
   card->setProperty("cartId", id);
-  card->setAttribute(Qt::WA_StyledBackground);
-  card->setStyleSheet(QStringLiteral("QFrame#cartItemsCard { background: %1; border: %2; border-radius: 6px; }")
-                          .arg(selection.isSelected(cart.id) ? QStringLiteral("rgba(33, 150, 243, 26)") : QStringLiteral("white"),
-                               routeCartId && *routeCartId == id ? QStringLiteral("2px solid #d32f2f")
-                                                                 : QStringLiteral("1px solid #e0e0e0")));
   auto* inner = new QVBoxLayout(card);
   inner->setContentsMargins(12, 6, 12, 6);
   inner->setSpacing(2);

@@ -151,18 +151,19 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   headRow->addWidget(total);
   if (isOnline_) headRow->addWidget(new CloudIcon(row.synced.value_or(0) == 1, head));
 
-  // The opened row shows what the head leaves out.
-  auto* body = new QWidget;
-  auto* details = new QVBoxLayout(body);
-  details->setContentsMargins(40, 4, 0, 0);
-  details->setSpacing(2);
-  addDetail(details, QStringLiteral("amount"), formatMoney(row.amount), body);
-  addDetail(details, QStringLiteral("quantity"), QString::number(row.quantity), body);
-  addDetail(details, QStringLiteral("status"), translate(row.status.value_or(QString())), body);
-  addDetail(details, QStringLiteral("note"), row.note.value_or(QString()), body);
-  addDetail(details, QStringLiteral("created_at"), row.createdAt.value_or(QString()), body);
-
-  return new ExpandableCard(head, body);
+  // The opened row shows what the head leaves out; it is built when the card first opens.
+  return new ExpandableCard(head, [row]() -> QWidget* {
+    auto* body = new QWidget;
+    auto* details = new QVBoxLayout(body);
+    details->setContentsMargins(40, 4, 0, 0);
+    details->setSpacing(2);
+    addDetail(details, QStringLiteral("amount"), formatMoney(row.amount), body);
+    addDetail(details, QStringLiteral("quantity"), QString::number(row.quantity), body);
+    addDetail(details, QStringLiteral("status"), translate(row.status.value_or(QString())), body);
+    addDetail(details, QStringLiteral("note"), row.note.value_or(QString()), body);
+    addDetail(details, QStringLiteral("created_at"), row.createdAt.value_or(QString()), body);
+    return body;
+  });
 }
 
 void IndexScreen::toggleSelection(int index) { list_->toggle(index); }

@@ -119,26 +119,29 @@ ExpandableCard* IndexScreen::buildCard(int index) {
     headRow->addWidget(badge, 0, Qt::AlignVCenter);
   }
 
-  auto* body = new QWidget;
-  body->setObjectName(QStringLiteral("editPanel"));
-  body->setAttribute(Qt::WA_StyledBackground);
-  body->setStyleSheet(QStringLiteral("#editPanel { background: #f5f5f5; border-radius: 4px; }"));
-  auto* bodyRow = new QHBoxLayout(body);
-  bodyRow->setContentsMargins(8, 4, 8, 4);
-  auto* size = new QLabel(sizeText(t.width, t.height), body);
-  size->setObjectName(QStringLiteral("sizeLabel"));
-  bodyRow->addWidget(size);
-  auto* type = new QLabel(translate(t.type), body);
-  type->setObjectName(QStringLiteral("typeLabel"));
-  ListRowParts::setTextColor(type, QColor(0x75, 0x75, 0x75));
-  bodyRow->addWidget(type);
-  bodyRow->addStretch();
-  auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit"), "editButton", body);
-  const QVariantMap arguments{{QStringLiteral("type"), t.type}, {QStringLiteral("printId"), id}};
-  connect(edit, &QToolButton::clicked, this, [this, arguments] { openEditor(arguments); });
-  bodyRow->addWidget(edit);
-
-  return new ExpandableCard(head, body);
+  // The edit panel is built when the card first opens.
+  auto makeBody = [this, t, id]() -> QWidget* {
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("editPanel"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#editPanel { background: #f5f5f5; border-radius: 4px; }"));
+    auto* bodyRow = new QHBoxLayout(body);
+    bodyRow->setContentsMargins(8, 4, 8, 4);
+    auto* size = new QLabel(sizeText(t.width, t.height), body);
+    size->setObjectName(QStringLiteral("sizeLabel"));
+    bodyRow->addWidget(size);
+    auto* type = new QLabel(translate(t.type), body);
+    type->setObjectName(QStringLiteral("typeLabel"));
+    ListRowParts::setTextColor(type, QColor(0x75, 0x75, 0x75));
+    bodyRow->addWidget(type);
+    bodyRow->addStretch();
+    auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit"), "editButton", body);
+    const QVariantMap arguments{{QStringLiteral("type"), t.type}, {QStringLiteral("printId"), id}};
+    connect(edit, &QToolButton::clicked, this, [this, arguments] { openEditor(arguments); });
+    bodyRow->addWidget(edit);
+    return body;
+  };
+  return new ExpandableCard(head, makeBody);
 }
 
 void IndexScreen::toggleSelection(int index) { list_->toggle(index); }

@@ -66,14 +66,14 @@ class AccountingIndexScreenTest : public QObject {
     const QDate first(now.date().year(), now.date().month(), 1);
     QTRY_COMPARE(periodLine(screen), QStringLiteral("📅 ") + formatDate(first) + QStringLiteral("  ➔  ") +
                                          formatDate(first.addDays(first.daysInMonth() - 1)));
-    QCOMPARE(screen->sales()->total, 150.0);
-    QVERIFY(screen->card()->findChild<QLabel*>("total_profitFigure")->text().contains(formatMoney(70)));
+    QTRY_COMPARE(screen->sales()->total, 150.0);  // the sums arrive after the page
+    QTRY_VERIFY(screen->card()->findChild<QLabel*>("total_profitFigure")->text().contains(formatMoney(70)));
     QCOMPARE(figureColor(screen, "total_profit"), QStringLiteral("#ef6c00"));
 
     // "all" removes the calendar line and sums every paid sale.
     screen->chooseDay("all");
     QTRY_VERIFY(periodLine(screen).isEmpty());
-    QCOMPARE(screen->sales()->total, 7150.0);
+    QTRY_COMPARE(screen->sales()->total, 7150.0);
 
     // Tabs without a card; a tap selects, a tap on the selected tab opens the sheet.
     screen->findChild<QPushButton*>("stockTabButton")->click();
@@ -98,7 +98,7 @@ class AccountingIndexScreenTest : public QObject {
     QTRY_COMPARE(screen->periodKey, QStringLiteral("this_month"));
     QTest::qWait(20);
     QCOMPARE(monthsRead, QList<std::optional<int>>{QDate::currentDate().month()});
-    QCOMPARE(screen->sales()->total, 100.0);
+    QTRY_COMPARE(screen->sales()->total, 100.0);
   }
 
   void negativeProfitIsRed() {
@@ -107,7 +107,7 @@ class AccountingIndexScreenTest : public QObject {
     Navigator nav(AccountingRoutes::routes());
     IndexScreen* screen = open(nav);
     QTRY_COMPARE(figureColor(screen, "total_profit"), QStringLiteral("#d32f2f"));
-    QVERIFY(screen->card()->findChild<QLabel*>("total_profitFigure")->text().contains(formatMoney(-20)));
+    QTRY_VERIFY(screen->card()->findChild<QLabel*>("total_profitFigure")->text().contains(formatMoney(-20)));
   }
 
   void invoiceCardFollowsOnlyItsChoices() {
@@ -121,8 +121,9 @@ class AccountingIndexScreenTest : public QObject {
     screen->tapTab("bill");
     // At opening the invoice figures start on this month, as the sheet marks it.
     QTRY_COMPARE(finalTotal(screen), 132.0);
+    // The sales sums of the tab's load may land after the invoices' and draw the card again.
+    QTRY_VERIFY(periodLine(screen).contains(formatDate(QDate(now.date().year(), now.date().month(), 1))));
     const QString monthLine = periodLine(screen);
-    QVERIFY(monthLine.contains(formatDate(QDate(now.date().year(), now.date().month(), 1))));
     QVERIFY(!screen->card()->findChild<QLabel*>("total_profitFigure"));
 
     // "today" reaches the sales only: the invoice card keeps its figures and line.
@@ -141,7 +142,7 @@ class AccountingIndexScreenTest : public QObject {
     // A following "this_month" sums both types again while the radio "in" stays marked.
     screen->chooseDay("this_month");
     QTRY_COMPARE(finalTotal(screen), 132.0);
-    QCOMPARE(periodLine(screen), monthLine);
+    QTRY_COMPARE(periodLine(screen), monthLine);
     QCOMPARE(screen->type, QStringLiteral("in"));
 
     // The year page comes with the screen's month: last year's month reaches both cards.
@@ -162,9 +163,9 @@ class AccountingIndexScreenTest : public QObject {
     QTRY_COMPARE(screen->sales()->total, 100.0);
     screen->chooseRadio("all");
     QCOMPARE(screen->sales()->statusLabel, QStringLiteral("revenue"));
-    QCOMPARE(screen->sales()->total, 140.0);
+    QTRY_COMPARE(screen->sales()->total, 140.0);
     screen->chooseRadio("paid");
-    QCOMPARE(screen->sales()->total, 100.0);
+    QTRY_COMPARE(screen->sales()->total, 100.0);
     // A sales status is no invoice type: the invoice card still sums every invoice.
     screen->tapTab("bill");
     QTRY_COMPARE(finalTotal(screen), 110.0);

@@ -226,6 +226,20 @@ class BillModelTest : public QObject {
     QCOMPARE(stats.finalTotal, total * 1.1);
   }
 
+  // The list shows each invoice's customer from the page itself, not a read per card.
+  void pageCarriesTheCustomersName() {
+    TestEnv env;
+    const qint64 guest = Sql::insert("pos_guests", {{"name", "Chị Lan"}});
+    const qint64 withGuest = bill("out", "2025-01-02 10:00:00");
+    Sql::update("pos_bills", {{"guest_id", guest}}, "id = ?", {withGuest});
+    bill("in", "2025-01-01 10:00:00");
+    const QList<BillModel> page = BillModel::getPage({}, 1);
+    QCOMPARE(page.size(), 2);
+    QCOMPARE(page[0].guestName, std::optional<QString>(QStringLiteral("Chị Lan")));
+    QVERIFY(!page[1].guestName);
+    QVERIFY(!keysOf(page[0].toMap()).contains("guest_name"));
+  }
+
   void pageOfUnreadableRowIsEmpty() {
     TestEnv env;
     Sql::exec("INSERT INTO pos_bills (type, guest_id) VALUES ('in', 'x')");

@@ -1,6 +1,7 @@
 #include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include "config/app_setting_helper.h"
 #include "config/secure_store.h"
@@ -41,11 +42,16 @@ class CartViewModelTest : public QObject {
     for (int i = 0; i < 20; ++i) addSale(QStringLiteral("paid"));
     CartViewModel vm;
     QSignalSpy spy(&vm, &ViewModel::changed);
+    QSignalSpy sums(&vm, &CartViewModel::sumsChanged);
     vm.loadDatas();
     QVERIFY(spy.count() >= 2);
     QCOMPARE(vm.carts.size(), 20);
     QVERIFY(vm.hasMore);
     QCOMPARE(vm.carts.first().items.size(), 1);
+    // The page is in at once; the sums follow from a worker.
+    QVERIFY(vm.isSumming());
+    QVERIFY(sums.wait());
+    QVERIFY(!vm.isSumming());
     QCOMPARE(vm.total, 2000.0);
     QCOMPARE(vm.totalCost, 1200.0);
     QCOMPARE(vm.finalTotal, 2200.0);
@@ -56,13 +62,38 @@ class CartViewModelTest : public QObject {
     QVERIFY(!vm.isLoading());
   }
 
+  // Sums read on a worker: only the newest load's arrive, and none after the route went.
+  void sumsOfAnOlderLoadAreDropped() {
+    TestEnv env;
+    addSale(QStringLiteral("paid"), "A", std::nullopt, 100);
+    addSale(QStringLiteral("draft"), "A", std::nullopt, 40);
+    CartViewModel vm;
+    QSignalSpy sums(&vm, &CartViewModel::sumsChanged);
+    vm.loadDatas();
+    vm.setFilterStatus(QStringLiteral("draft"), QStringLiteral("draft"));
+    QThreadPool::globalInstance()->waitForDone();
+    QTRY_VERIFY(!vm.isSumming());
+    QTest::qWait(20);
+    QCOMPARE(sums.count(), 1);
+    QCOMPARE(vm.total, 40.0);
+
+    vm.loadDatas();
+    vm.dispose();
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(20);
+    QCOMPARE(sums.count(), 1);
+    QCOMPARE(vm.total, 40.0);
+  }
+
   void keywordShowsNewestTwentyAndKeepsTheSums() {
     TestEnv env;
     addSale(QStringLiteral("paid"), QStringLiteral("Sạc nhanh"), std::nullopt, 500);
     for (int i = 0; i < 25; ++i) addSale(QStringLiteral("paid"), QStringLiteral("Ốp lưng đen"));
     CartViewModel vm;
     vm.loadDatas();
+    QTRY_VERIFY(!vm.isSumming());
     const double total = vm.total;
+    QCOMPARE(total, 500.0 + 25 * 100);
     vm.loadDatas(QStringLiteral("op lung"));
     QCOMPARE(vm.carts.size(), 20);
     QCOMPARE(*vm.carts.first().id, 26);  // newest first

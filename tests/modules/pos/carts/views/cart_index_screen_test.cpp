@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include "config/app_setting_helper.h"
@@ -20,6 +21,7 @@
 #include "modules/pos/carts/views/cart_search_screen.h"
 #include "modules/pos/carts/views/index_screen.h"
 #include "modules/pos/carts/widgets/cart_detail_view.h"
+#include "modules/pos/carts/widgets/cart_lines_card.h"
 #include "modules/pos/carts/widgets/shipping_status_menu.h"
 #include "modules/pos/carts/widgets/turning_icon_button.h"
 #include "modules/pos/guest/widgets/guest_modal.h"
@@ -95,7 +97,7 @@ class CartIndexScreenTest : public QObject {
     QPointer<TurningIconButton> invoice;
     TurningIconButton* other = nullptr;
     for (ExpandableCard* card : s.screen->cards()) {
-      auto* button = card->findChild<TurningIconButton*>("invoiceButton");
+      auto* button = card->body()->findChild<TurningIconButton*>("invoiceButton");
       QVERIFY(button);
       if (card->isFramed()) invoice = button;
       else if (!other) other = button;
@@ -127,9 +129,11 @@ class CartIndexScreenTest : public QObject {
     Screen s;
     open(s);
     QVERIFY(!s.nav.grab().isNull());
+    const QPointer<ExpandableCard> first = s.screen->cards().first();
     s.screen->list()->verticalScrollBar()->setValue(s.screen->list()->verticalScrollBar()->maximum());
     QTRY_COMPARE(s.vm->carts.size(), 30);
     QTRY_COMPARE(s.screen->cards().size(), 30);
+    QVERIFY(first && s.screen->cards().first() == first);  // the second page only adds its cards
     for (ExpandableCard* card : s.screen->cards()) card->setExpanded(true, false);
     QVERIFY(!s.nav.grab().isNull());
     s.screen->_loadDatas();
@@ -196,6 +200,39 @@ class CartIndexScreenTest : public QObject {
     QCOMPARE(server.lastRequest().body, QByteArray(R"({"ids":[70],"action":"delete"})"));
   }
 
+  // A closed card has no panel yet; opening builds it from the sale as loaded. The line
+  // view's cards paint their tint and frame themselves, with no style sheet of their own.
+  void panelsBuiltOnOpeningAndLineCardsPainted() {
+    TestEnv env;
+    addSale(QStringLiteral("paid"), std::nullopt, 100, 60, std::nullopt, QStringLiteral("Sạc nhanh"));
+    const qint64 routeSale = addSale(QStringLiteral("paid"));
+    Screen s;
+    open(s, {{"cartId", routeSale}});
+    QTRY_COMPARE(s.screen->cards().size(), 2);
+    ExpandableCard* older = s.screen->cards().last();
+    QVERIFY(!older->findChild<CartDetailView*>());
+    Q_EMIT older->tapped();
+    auto* panel = older->findChild<CartDetailView*>();
+    QVERIFY(panel);
+    QStringList texts;
+    for (QLabel* label : panel->findChildren<QLabel*>()) texts << label->text();
+    QVERIFY2(texts.join('|').contains(QStringLiteral("Sạc nhanh")), qPrintable(texts.join('|')));
+
+    s.screen->findChild<QToolButton*>("itemsToggleButton")->click();
+    s.screen->_toggleSelection(routeSale - 1, std::nullopt);
+    QList<CartLinesCard*> lineCards;
+    for (QWidget* row : s.screen->list()->rowWidgets())
+      if (auto* card = qobject_cast<CartLinesCard*>(row)) lineCards << card;
+    QCOMPARE(lineCards.size(), 2);
+    for (CartLinesCard* card : lineCards) {
+      QVERIFY(card->styleSheet().isEmpty());
+      const bool isRouteSale = card->property("cartId").toLongLong() == routeSale;
+      QCOMPARE(card->isFramed(), isRouteSale);
+      QCOMPARE(card->isSelected(), !isRouteSale);
+    }
+    QVERIFY(!s.nav.grab().isNull());
+  }
+
   void customerRowOpensTheCustomerSheet() {
     TestEnv env;
     const qint64 guest = Sql::insert("pos_guests", {{"name", "Chị Lan"}, {"name_sort", "Lan"}});
@@ -222,8 +259,9 @@ class CartIndexScreenTest : public QObject {
     Screen s;
     open(s);
     QList<QLabel*> profit;
-    QTRY_COMPARE((profit = visible<QLabel>(s.screen, "total_profitFigure")).size(), 1);
-    QCOMPARE(profit.first()->property("amountColor").toString(), QStringLiteral("#d32f2f"));
+    // The sums arrive after the page.
+    QTRY_VERIFY((profit = visible<QLabel>(s.screen, "total_profitFigure")).size() == 1 &&
+                profit.first()->property("amountColor").toString() == QStringLiteral("#d32f2f"));
     QVERIFY(visible<QLabel>(s.screen, "total_vatFigure").isEmpty());  // tax off
     QTest::mouseClick(profit.first(), Qt::LeftButton);
     QTRY_VERIFY(!s.screen->findChild<QWidget*>("statsPanel")->isVisible());

@@ -229,6 +229,8 @@ class PrintScreensTest : public QObject {
     Navigator nav(PosPrintRoutes::routes());
     auto* list = open<prints::IndexScreen>(nav, "/pos-print");
     QTRY_COMPARE(list->cards().size(), 2);
+    QVERIFY(!list->cards()[0]->findChild<QToolButton*>("editButton"));  // built when the card opens
+    Q_EMIT list->cards()[0]->tapped();
     list->cards()[0]->findChild<QToolButton*>("editButton")->click();
     auto* editor = qobject_cast<prints::AddScreen*>(nav.topPage()->screen());
     QVERIFY(editor);
