@@ -143,7 +143,7 @@ void PagedCardList::appendRows(int from) {
   for (int i = from; i < n; ++i) {
     if (rows_.headingBefore)
       if (QWidget* heading = rows_.headingBefore(i)) {
-        appendCard(heading);
+        addToPage(heading);
         headings_ << heading;
       }
     QWidget* row = rows_.build(i);
@@ -153,10 +153,13 @@ void PagedCardList::appendRows(int from) {
       wire(card);
       cards_ << card;
     }
-    appendCard(row);
+    addToPage(row);
     rowWidgets_ << row;
     shownKeys_ << rows_.key(i);
   }
+  // The page box shows once with all its cards: a card shown into a box already on screen
+  // lays out the box and its parents again, once per card.
+  if (page_) page_->show();
 }
 
 void PagedCardList::wire(ExpandableCard* card) {
@@ -200,6 +203,11 @@ void PagedCardList::clearCards() {
 }
 
 void PagedCardList::appendCard(QWidget* card) {
+  addToPage(card);
+  page_->show();
+}
+
+void PagedCardList::addToPage(QWidget* card) {
   if (!page_) {
     page_ = new QWidget(box_);
     page_->setObjectName(QStringLiteral("cardPage"));
@@ -211,8 +219,9 @@ void PagedCardList::appendCard(QWidget* card) {
   }
   card->setParent(page_);
   pageColumn_->addWidget(card);
-  card->show();  // at once, not after the event loop: the paging entry measures the list
-  page_->show();
+  // Shown now, not after the event loop: the paging entry measures the list once the
+  // page box shows.
+  card->show();
 }
 
 void PagedCardList::setPaging(bool hasMore, bool loading) {

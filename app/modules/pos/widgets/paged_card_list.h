@@ -124,6 +124,8 @@ class PagedCardList : public QScrollArea {
 
  private:
   void appendRows(int from);
+  // Adds a card to the newest page box (made first when none is open), not yet shown.
+  void addToPage(QWidget* card);
   void wire(ExpandableCard* card);
   bool endInView() const;
 
