@@ -143,6 +143,7 @@ bool SecureStore::save() {
 }
 
 std::optional<QString> SecureStore::read(const QString& key) {
+  const std::lock_guard lock(mutex_);
   if (!load()) return std::nullopt;
   auto it = values_.constFind(key);
   if (it == values_.constEnd()) return std::nullopt;
@@ -159,6 +160,7 @@ bool SecureStore::commit(const QMap<QString, QString>& previous) {
 }
 
 bool SecureStore::write(const QString& key, const QString& value) {
+  const std::lock_guard lock(mutex_);
   if (!loadForWrite()) return false;
   const auto previous = values_;
   values_.insert(key, value);
@@ -166,15 +168,25 @@ bool SecureStore::write(const QString& key, const QString& value) {
 }
 
 bool SecureStore::remove(const QString& key) {
+  const std::lock_guard lock(mutex_);
   if (!loadForWrite()) return false;
   const auto previous = values_;
   if (values_.remove(key) == 0) return true;
   return commit(previous);
 }
 
-bool SecureStore::apply(const QMap<QString, std::optional<QString>>& changes) {
+bool SecureStore::apply(const QMap<QString, std::optional<QString>>& changes,
+                        QMap<QString, std::optional<QString>>* before) {
+  const std::lock_guard lock(mutex_);
   if (!loadForWrite()) return false;
   const auto previous = values_;
+  if (before) {
+    before->clear();
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+      const auto held = values_.constFind(it.key());
+      before->insert(it.key(), held == values_.constEnd() ? std::nullopt : std::optional<QString>(*held));
+    }
+  }
   for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
     if (it.value())
       values_.insert(it.key(), *it.value());
@@ -186,6 +198,7 @@ bool SecureStore::apply(const QMap<QString, std::optional<QString>>& changes) {
 }
 
 bool SecureStore::removeAll() {
+  const std::lock_guard lock(mutex_);
   if (!loadForWrite()) return false;
   const auto previous = values_;
   values_.clear();

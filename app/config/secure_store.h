@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <mutex>
 #include <optional>
 
 // The per-user encrypted key-value store for secrets (tokens, the account profile,
@@ -9,6 +10,8 @@
 // key is generated on first use and kept in a separate file that only the user can read.
 // A damaged store reads as empty; the next write moves its files aside (suffix
 // ".damaged-<time>") and starts a new store.
+// One store for every thread: each call holds the store's lock (a restore writes its
+// secrets from its worker).
 class SecureStore {
  public:
   static SecureStore& instance();
@@ -23,8 +26,10 @@ class SecureStore {
   bool write(const QString& key, const QString& value);
   bool remove(const QString& key);
   // Writes (a value) or removes (nullopt) several keys in one sealing: all of them are
-  // stored, or on failure none and the store keeps what it held.
-  bool apply(const QMap<QString, std::optional<QString>>& changes);
+  // stored, or on failure none and the store keeps what it held. With `previous`, what
+  // the changed keys held before (nullopt: absent), read under the same lock.
+  bool apply(const QMap<QString, std::optional<QString>>& changes,
+             QMap<QString, std::optional<QString>>* previous = nullptr);
   bool removeAll();
   bool containsKey(const QString& key) { return read(key).has_value(); }
 
@@ -35,6 +40,7 @@ class SecureStore {
   bool loadForWrite();
   bool save();
   bool commit(const QMap<QString, QString>& previous);
+  std::mutex mutex_;
   QMap<QString, QString> values_;
   bool loaded_ = false;
   bool damaged_ = false;  // the last load failed on a damaged key or data file

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 #include <sys/stat.h>
 
 #include "config/secure_store.h"
@@ -106,6 +107,42 @@ class SecureStoreTest : public QObject {
     QFile old(QDir(dir).filePath(kept.first()));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), damagedBytes);
+  }
+
+  // apply gives what the changed keys held before, read under the same lock as the change.
+  void applyGivesWhatTheKeysHeld() {
+    TestEnv env;
+    SecureStore& store = SecureStore::instance();
+    QVERIFY(store.write("a", "1"));
+    QMap<QString, std::optional<QString>> before;
+    QVERIFY(store.apply({{"a", QStringLiteral("2")}, {"b", QStringLiteral("3")}}, &before));
+    const QMap<QString, std::optional<QString>> expected{{"a", QStringLiteral("1")}, {"b", std::nullopt}};
+    QCOMPARE(before, expected);
+    QCOMPARE(store.readText("a"), QStringLiteral("2"));
+  }
+
+  // A worker (a restore) writes while the UI thread reads and writes: no write is lost.
+  void writesFromTwoThreadsAreAllKept() {
+    TestEnv env;
+    SecureStore& store = SecureStore::instance();
+    constexpr int kEach = 40;
+    QFuture<bool> worker = QtConcurrent::run([&store] {
+      bool ok = true;
+      for (int i = 0; i < kEach; ++i) ok = store.apply({{QStringLiteral("w%1").arg(i), QStringLiteral("x")}}) && ok;
+      return ok;
+    });
+    bool ok = true;
+    for (int i = 0; i < kEach; ++i) {
+      ok = store.write(QStringLiteral("u%1").arg(i), QStringLiteral("y")) && ok;
+      store.read(QStringLiteral("w%1").arg(i));
+    }
+    QVERIFY(ok);
+    QVERIFY(worker.result());
+    SecureStore::setDirectory(SecureStore::directory());  // read back from the file
+    for (int i = 0; i < kEach; ++i) {
+      QCOMPARE(store.readText(QStringLiteral("w%1").arg(i)), QStringLiteral("x"));
+      QCOMPARE(store.readText(QStringLiteral("u%1").arg(i)), QStringLiteral("y"));
+    }
   }
 
   void failedSaveKeepsOldValue() {

@@ -1,6 +1,8 @@
 #include "heartbeat.h"
 
 #include <QEventLoop>
+#include <cstdio>
+#include <ctime>
 
 Heartbeat::Heartbeat() {
   timer_.setTimerType(Qt::PreciseTimer);
@@ -18,6 +20,14 @@ void Heartbeat::reset() {
 
 void Heartbeat::beat() {
   const qint64 now = clock_.nsecsElapsed();
+  // POS_GAP_LOG=1: every gap over 25 ms on standard error, stamped with its end on the
+  // monotonic clock, to find it in a profile taken with `perf record -k CLOCK_MONOTONIC`.
+  static const bool logGaps = qEnvironmentVariableIsSet("POS_GAP_LOG");
+  if (logGaps && now - lastNs_ > 25'000'000) {
+    timespec end{};
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    std::fprintf(stderr, "GAP end=%ld.%09ld len=%.1fms\n", long(end.tv_sec), long(end.tv_nsec), double(now - lastNs_) / 1e6);
+  }
   longestNs_ = std::max(longestNs_, now - lastNs_);
   lastNs_ = now;
 }

@@ -454,7 +454,7 @@ void IndexScreen::importXml() {
     if (!navigator) return;
     const XmlInvoice invoice = picked.data.value<XmlInvoice>();
     navigator
-        ->push([invoice](RouteContext&) -> QWidget* { return new XmlPreviewPage(invoice.map()); },
+        ->push([invoice](RouteContext&) -> QWidget* { return new XmlPreviewPage(invoice); },
                QStringLiteral("xml-preview"))
         .then(this, [this, invoice](const QVariant& answer) {
           if (!answer.toBool()) return;

@@ -5,8 +5,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,15 +35,40 @@ const Json& partOf(const Json& invoice, const char* key) {
   return invoice.contains(key) && invoice[key].is_object() ? invoice[key] : empty;
 }
 
+// A row or goods card: it paints its own rounded frame. A style sheet would give every
+// label of thousands of cards a style of its own to resolve, at construction already.
+class PreviewBox : public QFrame {
+ public:
+  PreviewBox(const QColor& border, const QColor& fill, QWidget* parent) : QFrame(parent), border_(border), fill_(fill) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(border_, 1));
+    p.setBrush(fill_.isValid() ? QBrush(fill_) : QBrush(Qt::NoBrush));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+  }
+
+ private:
+  QColor border_;
+  QColor fill_;
+};
+
+QFont boldFont(const QWidget* widget) {
+  QFont font = widget->font();
+  font.setBold(true);
+  return font;
+}
+
 QWidget* row(const QString& label, const QString& value, QWidget* parent) {
-  auto* box = new QFrame(parent);
+  auto* box = new PreviewBox(QColor(0xcf, 0xd8, 0xdc), QColor(), parent);
   box->setObjectName(QStringLiteral("previewRow"));
-  box->setStyleSheet(QStringLiteral("#previewRow { border: 1px solid #cfd8dc; border-radius: 6px; }"));
   auto* line = new QHBoxLayout(box);
   line->setContentsMargins(10, 8, 10, 8);
   auto* name = new QLabel(label, box);
   name->setFixedWidth(120);
-  name->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  name->setFont(boldFont(name));
   name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* text = new QLabel(value, box);
   text->setObjectName(QStringLiteral("previewValue"));
@@ -53,13 +80,13 @@ QWidget* row(const QString& label, const QString& value, QWidget* parent) {
 }
 
 QWidget* itemCard(const Json& item, QWidget* parent) {
-  auto* card = new QFrame(parent);
-  card->setObjectName(QStringLiteral("previewItem"));  // drawn by the page's one style sheet
+  auto* card = new PreviewBox(QColor(0xe0, 0xe0, 0xe0), Qt::white, parent);
+  card->setObjectName(QStringLiteral("previewItem"));
   auto* line = new QHBoxLayout(card);
   auto* texts = new QVBoxLayout;
   auto* title = new QLabel(XmlPreviewPage::textOf(item, "name"), card);
   title->setWordWrap(true);
-  title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  title->setFont(boldFont(title));
   texts->addWidget(title);
   texts->addWidget(new QLabel(QStringLiteral("SL: ") + formatNumber(numberOf(item, "quantity")) + QStringLiteral(" x ") +
                                   formatMoney(numberOf(item, "price")),
@@ -79,8 +106,9 @@ QString XmlPreviewPage::textOf(const Json& map, const char* key) {
   return JsonUtil::dump(value);
 }
 
-XmlPreviewPage::XmlPreviewPage(const Json& invoice, QWidget* parent) : QWidget(parent) {
+XmlPreviewPage::XmlPreviewPage(XmlInvoice invoice, QWidget* parent) : QWidget(parent), invoice_(std::move(invoice)) {
   setObjectName(QStringLiteral("xmlPreviewPage"));
+  const Json& map = invoice_.map();
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
@@ -110,16 +138,13 @@ XmlPreviewPage::XmlPreviewPage(const Json& invoice, QWidget* parent) : QWidget(p
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   auto* content = new QWidget(scroll);
-  // One style sheet for every goods card: a sheet of its own per card costs more than the
-  // card at thousands of lines.
-  content->setStyleSheet(QStringLiteral("#previewItem { background: white; border: 1px solid #e0e0e0; border-radius: 6px; }"));
   auto* list = new QVBoxLayout(content);
   list->setContentsMargins(12, 12, 12, 12);
   list->setSpacing(8);
 
-  const Json& seller = partOf(invoice, "seller");
-  const Json& buyer = partOf(invoice, "buyer");
-  const auto t = [&](const char* key) { return textOf(invoice, key); };
+  const Json& seller = partOf(map, "seller");
+  const Json& buyer = partOf(map, "buyer");
+  const auto t = [&](const char* key) { return textOf(map, key); };
   list->addWidget(row(QStringLiteral("Phiên bản"), t("PBan") + QStringLiteral(". Ngày lập: ") + t("date"), content));
   list->addWidget(row(QStringLiteral("Loại HĐ"), t("invoiceType"), content));
   list->addWidget(row(QStringLiteral("Mẫu số"), t("invoiceNo") + QStringLiteral(".Ký hiệu: ") + t("invoiceCode") +
@@ -136,25 +161,27 @@ XmlPreviewPage::XmlPreviewPage(const Json& invoice, QWidget* parent) : QWidget(p
                       content));
   list->addWidget(row(QStringLiteral("Người Mua"), textOf(buyer, "name") + QStringLiteral(" - ") + textOf(buyer, "taxcode"),
                       content));
-  if (invoice.contains("items") && invoice["items"].is_array()) items_ = invoice["items"];
+  if (map.contains("items") && map["items"].is_array()) {
+    items_ = &map["items"];
+    itemsTotal_ = int(items_->size());
+  }
   auto* itemsBox = new QWidget(content);
   itemsBox->setObjectName(QStringLiteral("previewItems"));
   itemsLayout_ = new QVBoxLayout(itemsBox);
   itemsLayout_->setContentsMargins(0, 0, 0, 0);
   itemsLayout_->setSpacing(8);
   list->addWidget(itemsBox);
-  if (items_.size() > size_t(kItemPage)) {
+  if (itemsTotal_ > kItemPage) {
     itemsMore_ = new BusyIndicator(24, 2.5, QColor(0x60, 0x7d, 0x8b), itemsBox);
     itemsMore_->setObjectName(QStringLiteral("previewPaging"));
     itemsMore_->installEventFilter(this);
     itemsLayout_->addWidget(itemsMore_, 0, Qt::AlignHCenter);
   }
-  drawMoreItems();
   list->addWidget(row(QStringLiteral("Vat"), t("vatPercent") + QStringLiteral(". Tiền thuế: ") +
-                                                 formatMoney(numberOf(invoice, "vatAmount")),
+                                                 formatMoney(numberOf(map, "vatAmount")),
                       content));
-  list->addWidget(row(QStringLiteral("Total"), formatMoney(numberOf(invoice, "total")) + QStringLiteral(". Sau thuế: ") +
-                                                   formatMoney(numberOf(invoice, "finalTotal")) + QStringLiteral(" "),
+  list->addWidget(row(QStringLiteral("Total"), formatMoney(numberOf(map, "total")) + QStringLiteral(". Sau thuế: ") +
+                                                   formatMoney(numberOf(map, "finalTotal")) + QStringLiteral(" "),
                       content));
   save_ = new QPushButton(AppIcons::icon(AppIcon::Save, Qt::white), QStringLiteral("Lưu hóa đơn"), content);
   save_->setObjectName(QStringLiteral("saveBillButton"));
@@ -166,6 +193,18 @@ XmlPreviewPage::XmlPreviewPage(const Json& invoice, QWidget* parent) : QWidget(p
   list->addStretch();
   scroll->setWidget(content);
   root->addWidget(scroll, 1);
+}
+
+void XmlPreviewPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The first goods page in a turn of its own once the page is on screen, so the page and
+  // its first cards never hold the window together; none for a page closed meanwhile.
+  if (itemsShown_ > 0 || itemsTotal_ == 0 || firstPagePending_) return;
+  firstPagePending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    firstPagePending_ = false;
+    if (isVisible() && itemsShown_ == 0) drawMoreItems();
+  });
 }
 
 bool XmlPreviewPage::eventFilter(QObject* watched, QEvent* event) {
@@ -184,7 +223,7 @@ bool XmlPreviewPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void XmlPreviewPage::drawMoreItems() {
-  const int total = int(items_.size());
+  const int total = itemsTotal_;
   const int end = qMin(total, itemsShown_ + kItemPage);
   if (itemsShown_ >= end) return;
   // A page box of its own: the cards already shown keep their geometry.
@@ -192,7 +231,7 @@ void XmlPreviewPage::drawMoreItems() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  for (; itemsShown_ < end; ++itemsShown_) column->addWidget(itemCard(items_[size_t(itemsShown_)], page));
+  for (; itemsShown_ < end; ++itemsShown_) column->addWidget(itemCard((*items_)[size_t(itemsShown_)], page));
   itemsLayout_->insertWidget(itemsMore_ ? itemsLayout_->indexOf(itemsMore_) : itemsLayout_->count(), page);
   page->show();
   if (itemsShown_ >= total && itemsMore_) itemsMore_->deleteLater();

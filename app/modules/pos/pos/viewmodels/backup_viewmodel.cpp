@@ -778,29 +778,15 @@ void execOrThrow(sqlite3* db, const QString& sql) {
     throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
-// Runs `work` on the UI thread and waits for it (from a worker); runs it at once there.
-template <typename Work>
-auto onUiThread(Work work) {
-  using Result = decltype(work());
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread()) return work();
-  Result result{};
-  QMetaObject::invokeMethod(app, [&] { result = work(); }, Qt::BlockingQueuedConnection);
-  return result;
-}
-
-// The secure store belongs to the UI thread. Writes the restored secrets in one sealing
-// and gives what the store held before, or nothing when it could not keep them.
+// Writes the restored secrets in one sealing and gives what the store held before, or
+// nothing when it could not keep them. On the restore's worker: the store's file is
+// synced to disk while the restore's own writes are still on their way there, which may
+// take long, and the window must not wait for it.
 std::optional<QMap<QString, std::optional<QString>>> keepSecrets(const QMap<QString, QString>& secrets) {
-  return onUiThread([&]() -> std::optional<QMap<QString, std::optional<QString>>> {
-    QMap<QString, std::optional<QString>> previous, changes;
-    for (auto it = secrets.begin(); it != secrets.end(); ++it) {
-      previous.insert(secretSettingKey(it.key()), SecureStore::instance().read(secretSettingKey(it.key())));
-      changes.insert(secretSettingKey(it.key()), it.value());
-    }
-    if (!SecureStore::instance().apply(changes)) return std::nullopt;
-    return previous;
-  });
+  QMap<QString, std::optional<QString>> previous, changes;
+  for (auto it = secrets.begin(); it != secrets.end(); ++it) changes.insert(secretSettingKey(it.key()), it.value());
+  if (!SecureStore::instance().apply(changes, &previous)) return std::nullopt;
+  return previous;
 }
 
 }  // namespace
@@ -872,7 +858,7 @@ NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString&
       throw;
     }
   } catch (const std::exception& e) {
-    if (secretsKept) onUiThread([&] { return SecureStore::instance().apply(previousSecrets); });
+    if (secretsKept) SecureStore::instance().apply(previousSecrets);
     return failed(QString::fromUtf8(e.what()));
   }
   return NotifyBack::ok(QStringLiteral("restore_success"));

@@ -204,7 +204,7 @@ class BillScreensTest : public QObject {
     Navigator nav(PosBillRoutes::routes());
     nav.resize(1000, 800);
     nav.show();
-    nav.push([items](RouteContext&) -> QWidget* { return new bills::XmlPreviewPage(Json{{"items", items}, {"total", 1000}}); });
+    nav.push([items](RouteContext&) -> QWidget* { return new bills::XmlPreviewPage(XmlInvoice{std::make_shared<const Json>(Json{{"items", items}, {"total", 1000}})}); });
     QTRY_VERIFY(qobject_cast<bills::XmlPreviewPage*>(nav.topPage()->screen()));
     auto* page = qobject_cast<bills::XmlPreviewPage*>(nav.topPage()->screen());
     const auto cards = [page] { return page->findChildren<QWidget*>(QStringLiteral("previewItem")).size(); };

@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -301,6 +302,26 @@ class BackupViewmodelTest : public QObject {
     QCOMPARE(Sql::scalar(QStringLiteral("SELECT group_concat(code || '=' || value, ';') FROM "
                                         "(SELECT code, value FROM settings ORDER BY id)")).toString(),
              QStringLiteral("email_password_app=;shop_api_screct=;bill_api_secrect=;company_name=Cửa hàng B"));
+  }
+
+  // A store that cannot keep the document's secrets fails the restore (kept from its
+  // worker) and changes nothing, neither the tables nor the store.
+  void secretsTheStoreCannotKeepChangeNothing() {
+    TestEnv env;
+    seed();
+    QVERIFY(SecureStore::instance().write(secretSettingKey(QStringLiteral("email_password_app")), QStringLiteral("cũ")));
+    const QString before = snapshot();
+    const QString data = env.path(QStringLiteral("secure/secure_store.bin"));
+    QVERIFY(QFile::remove(data));
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/blocked")));
+    const QString path = writeFile(env, R"({"tables":{"settings":[
+      {"name":"email_password_app","code":"email_password_app","value":"mới"}]}})");
+    const NotifyBack result = awaitFuture(BackupViewmodel::handleRestore(path));
+    QVERIFY(!result.status);
+    QCOMPARE(result.message, QStringLiteral("restore_error"));
+    QVERIFY2(result.catchError.contains(QStringLiteral("Kho bảo mật")), qPrintable(result.catchError));
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(getSecretSetting(QStringLiteral("email_password_app")), QStringLiteral("cũ"));
   }
 
   // The restore runs on its worker while the caller's thread goes on; a second one is
