@@ -83,8 +83,9 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
     keyword = given.toString();
     search_->setText(*keyword);
   }
-  QTimer::singleShot(0, this, [this, keyword] { vm_->loadDatas(keyword); });
+  // The settings first: they decide how a card looks, so the first page is built once.
   QTimer::singleShot(0, this, &IndexScreen::initSettings);
+  QTimer::singleShot(0, this, [this, keyword] { vm_->loadDatas(keyword); });
 }
 
 void IndexScreen::initSettings() {
