@@ -167,10 +167,9 @@ IndexLogScreen::IndexLogScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
 
   connect(vm_, &ViewModel::changed, this, &IndexLogScreen::sync);
   syncStatusButtons();
-  QTimer::singleShot(0, this, [this] {
-    loadDatas();
-    initSettings();
-  });
+  // The settings first: they decide how a card looks, so the first page is built once.
+  QTimer::singleShot(0, this, &IndexLogScreen::initSettings);
+  QTimer::singleShot(0, this, [this] { loadDatas(); });
 }
 
 void IndexLogScreen::setClock(Clock clock) {
@@ -223,6 +222,9 @@ void IndexLogScreen::tapStatus(const QString& type) {
 }
 
 void IndexLogScreen::syncStatusButtons() {
+  // Every load notifies twice; a style sheet set again restyles the buttons for nothing.
+  if (styledType_ && *styledType_ == vm_->type) return;
+  styledType_ = vm_->type;
   for (QToolButton* button : statusButtons_) {
     const bool selected = vm_->type && button->objectName() == QStringLiteral("statusButton_") + *vm_->type;
     button->setProperty("selected", selected);
@@ -463,26 +465,29 @@ ExpandableCard* IndexLogScreen::buildCard(int index) {
   typeIcon->setPixmap(AppIcons::pixmap(status.icon, status.color, 18));
   headRow->addWidget(typeIcon);
 
-  auto* body = new QWidget;
-  auto* panel = new QHBoxLayout(body);
-  panel->setContentsMargins(0, 6, 0, 0);
-  auto* idLabel = new QLabel(QStringLiteral("ID: %1").arg(productId), body);
-  idLabel->setObjectName(QStringLiteral("idLabel"));
-  ListRowParts::setCaption(idLabel);
-  panel->addWidget(idLabel, 1);
-  auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
-  connect(edit, &QToolButton::clicked, this, [this, productId] {
-    openForResult(QStringLiteral("/pos-product-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("model"), QStringLiteral("Stock")}});
-  });
-  auto* history = ListRowParts::iconButton(AppIcon::Clock, kGreen, QStringLiteral("history"), "historyButton", body);
-  connect(history, &QToolButton::clicked, this, [this, productId, variantId] { loadDatas(productId, variantId); });
-  auto* stockEdit = ListRowParts::iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
-  connect(stockEdit, &QToolButton::clicked, this, [this, productId] {
-    openForResult(QStringLiteral("/pos-stock-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("edit"), true}});
-  });
-  for (QToolButton* button : {edit, history, stockEdit}) panel->addWidget(button);
-
-  return new ExpandableCard(head, body);
+  // Built when the card first opens: a page of closed cards costs only their head lines.
+  auto makeBody = [this, productId, variantId]() -> QWidget* {
+    auto* body = new QWidget;
+    auto* panel = new QHBoxLayout(body);
+    panel->setContentsMargins(0, 6, 0, 0);
+    auto* idLabel = new QLabel(QStringLiteral("ID: %1").arg(productId), body);
+    idLabel->setObjectName(QStringLiteral("idLabel"));
+    ListRowParts::setCaption(idLabel);
+    panel->addWidget(idLabel, 1);
+    auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
+    connect(edit, &QToolButton::clicked, this, [this, productId] {
+      openForResult(QStringLiteral("/pos-product-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("model"), QStringLiteral("Stock")}});
+    });
+    auto* history = ListRowParts::iconButton(AppIcon::Clock, kGreen, QStringLiteral("history"), "historyButton", body);
+    connect(history, &QToolButton::clicked, this, [this, productId, variantId] { loadDatas(productId, variantId); });
+    auto* stockEdit = ListRowParts::iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
+    connect(stockEdit, &QToolButton::clicked, this, [this, productId] {
+      openForResult(QStringLiteral("/pos-stock-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("edit"), true}});
+    });
+    for (QToolButton* button : {edit, history, stockEdit}) panel->addWidget(button);
+    return body;
+  };
+  return new ExpandableCard(head, makeBody);
 }
 
 void IndexLogScreen::toggleSelection(int index) { list_->toggle(index); }
