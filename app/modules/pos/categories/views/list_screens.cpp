@@ -99,7 +99,8 @@ void RecordListScreen::initSettings() {
   isOnline_ = getBoolSetting(QStringLiteral("is_online"));
   menu_->setOnline(isOnline_);
   rebuild();
-  load(QString());
+  // The rows in a turn of their own, after the empty screen has been drawn.
+  QTimer::singleShot(0, this, [this] { load(QString()); });
 }
 
 void RecordListScreen::rebuild() {

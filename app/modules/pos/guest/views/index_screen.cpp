@@ -84,7 +84,8 @@ void IndexScreen::initSettings() {
   isOnline_ = getBoolSetting(QStringLiteral("is_online"));
   menu_->setOnline(isOnline_);
   list_->rebuild();
-  vm_->loadDatas();
+  // The first page in a turn of its own, after the empty screen has been drawn.
+  QTimer::singleShot(0, this, [this] { vm_->loadDatas(); });
 }
 
 void IndexScreen::reloadFirstPage() {

@@ -167,9 +167,12 @@ IndexLogScreen::IndexLogScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
 
   connect(vm_, &ViewModel::changed, this, &IndexLogScreen::sync);
   syncStatusButtons();
-  // The settings first: they decide how a card looks, so the first page is built once.
-  QTimer::singleShot(0, this, &IndexLogScreen::initSettings);
-  QTimer::singleShot(0, this, [this] { loadDatas(); });
+  // The settings first: they decide how a card looks, so the first page is built once. The
+  // page is read in a turn of its own, after the empty screen has been drawn.
+  QTimer::singleShot(0, this, [this] {
+    initSettings();
+    QTimer::singleShot(0, this, [this] { loadDatas(); });
+  });
 }
 
 void IndexLogScreen::setClock(Clock clock) {

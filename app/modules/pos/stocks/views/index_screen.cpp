@@ -197,10 +197,13 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
     syncSummary();
     list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore);
   });
-  // The settings first: they decide how a card looks, so the first page is built once.
-  // The low-stock opening replaces the first page: only one of the two loads runs.
-  QTimer::singleShot(0, this, &IndexScreen::initSettings);
-  QTimer::singleShot(0, this, [this] { loadDatas(isAlert_); });
+  // The settings first: they decide how a card looks, so the first page is built once. The
+  // page is read in a turn of its own, after the empty screen has been drawn. The low-stock
+  // opening replaces the first page: only one of the two loads runs.
+  QTimer::singleShot(0, this, [this] {
+    initSettings();
+    QTimer::singleShot(0, this, [this] { loadDatas(isAlert_); });
+  });
 }
 
 IndexScreen::~IndexScreen() { search_->clear(); }
