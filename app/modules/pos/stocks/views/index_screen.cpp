@@ -17,6 +17,7 @@
 #include "modules/pos/stocks/viewmodels/add_view_model.h"
 #include "modules/pos/stocks/viewmodels/api_go_stock_view_model.h"
 #include "modules/pos/stocks/viewmodels/stock_view_model.h"
+#include "modules/pos/stocks/views/stock_row_body.h"
 #include "modules/pos/stocks/widgets/summary_card.h"
 #include "modules/pos/widgets/bill_action_menu.h"
 #include "modules/pos/widgets/cloud_icon.h"
@@ -297,29 +298,18 @@ ExpandableCard* IndexScreen::buildCard(int index) {
 
   // Built when the card first opens: a page of closed cards costs only their head lines.
   auto makeBody = [this, productId, variantId]() -> QWidget* {
-    auto* body = new QWidget;
-    auto* panel = new QHBoxLayout(body);
-    panel->setContentsMargins(0, 6, 0, 0);
-    auto* idLabel = new QLabel(QStringLiteral("ID: %1").arg(productId), body);
-    idLabel->setObjectName(QStringLiteral("idLabel"));
-    ListRowParts::setCaption(idLabel);
-    panel->addWidget(idLabel, 1);
-    auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
-    connect(edit, &QToolButton::clicked, this, [this, productId] {
-      openForResult(QStringLiteral("/pos-product-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("model"), QStringLiteral("Stock")}});
+    const auto addToCart = [this, productId, variantId](QWidget* body) {
+      auto* cart = ListRowParts::iconButton(AppIcon::Bag, kGreen, QStringLiteral("add_cart"), "addCartButton", body);
+      connect(cart, &QToolButton::clicked, this, [this, productId, variantId] {
+        Navigator::of(this)->pushNamed(QStringLiteral("/pos"), {{QStringLiteral("productId"), productId},
+                                                                {QStringLiteral("variantId"), variantId},
+                                                                {QStringLiteral("other"), true}});
+      });
+      return cart;
+    };
+    return stockRowBody(productId, addToCart, [this](const QString& route, const QVariantMap& arguments) {
+      openForResult(route, arguments);
     });
-    auto* cart = ListRowParts::iconButton(AppIcon::Bag, kGreen, QStringLiteral("add_cart"), "addCartButton", body);
-    connect(cart, &QToolButton::clicked, this, [this, productId, variantId] {
-      Navigator::of(this)->pushNamed(QStringLiteral("/pos"), {{QStringLiteral("productId"), productId},
-                                                              {QStringLiteral("variantId"), variantId},
-                                                              {QStringLiteral("other"), true}});
-    });
-    auto* stockEdit = ListRowParts::iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
-    connect(stockEdit, &QToolButton::clicked, this, [this, productId] {
-      openForResult(QStringLiteral("/pos-stock-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("edit"), true}});
-    });
-    for (QToolButton* button : {edit, cart, stockEdit}) panel->addWidget(button);
-    return body;
   };
   return new ExpandableCard(head, makeBody);
 }
