@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -472,6 +473,40 @@ QPixmap drawPixmap(AppIcon which, const QColor& color, int size, qreal dpr) {
   return pm;
 }
 
+// An icon drawn at the size it is shown at, when it is first shown: a screen sets many icons
+// (menus, tool buttons) and shows few of them at once. A disabled icon is drawn faded.
+class DrawnIconEngine : public QIconEngine {
+ public:
+  DrawnIconEngine(AppIcon which, const QColor& color) : which_(which), color_(color) {}
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    return AppIcons::pixmap(which_, colorFor(mode), qMax(1, qMin(size.width(), size.height())), 1.0);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    const int side = qMax(1, qMin(rect.width(), rect.height()));
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const QRect square(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side, side);
+    painter->drawPixmap(square, AppIcons::pixmap(which_, colorFor(mode), side, dpr));
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = qMin(size.width(), size.height());
+    return {side, side};
+  }
+  QIconEngine* clone() const override { return new DrawnIconEngine(which_, color_); }
+  QString key() const override { return QStringLiteral("DrawnIconEngine"); }
+
+ private:
+  QColor colorFor(QIcon::Mode mode) const {
+    if (mode != QIcon::Disabled) return color_;
+    QColor faded = color_;
+    faded.setAlpha(90);
+    return faded;
+  }
+
+  AppIcon which_;
+  QColor color_;
+};
+
 }  // namespace
 
 namespace AppIcons {
@@ -490,12 +525,7 @@ QIcon icon(AppIcon which, const QColor& color) {
   const IconKey key{which, color.rgba()};
   auto found = cache.constFind(key);
   if (found != cache.constEnd()) return *found;
-  QIcon result;
-  for (int size : {16, 24, 32, 48}) result.addPixmap(pixmap(which, color, size, 1.0));
-  QColor disabled = color;
-  disabled.setAlpha(90);
-  for (int size : {16, 24, 32, 48}) result.addPixmap(pixmap(which, disabled, size, 1.0), QIcon::Disabled);
-  return *cache.insert(key, result);
+  return *cache.insert(key, QIcon(new DrawnIconEngine(which, color)));
 }
 
 }  // namespace AppIcons

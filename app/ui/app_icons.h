@@ -34,7 +34,8 @@ enum class AppIcon {
 
 namespace AppIcons {
 // The icon in `color`; the icons with a green "+" keep it green.
-// Both are drawn once and then shared from a cache (by icon, colour, size and density).
+// An icon is drawn at the size it is shown at, when it is first shown; pictures are drawn
+// once and then shared from a cache (by icon, colour, size and density).
 QIcon icon(AppIcon which, const QColor& color = QColor(0x42, 0x42, 0x42));
 // `size` in device-independent pixels; a `devicePixelRatio` of 0 takes the screen's.
 QPixmap pixmap(AppIcon which, const QColor& color, int size, qreal devicePixelRatio = 0);

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "modules/pos/widgets/bill_action_menu.h"
+#include "modules/pos/widgets/elided_label.h"
 #include "modules/pos/widgets/list_selection.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
@@ -12,7 +13,7 @@
 #include "ui/ui_helpers.h"
 
 // The shared pieces of list screens: selection, the per-screen menu, the confirm dialog
-// with its button keys, the plain snack bar and the amount field.
+// with its button keys, the plain snack bar, the amount field and the one-line title.
 class ListPiecesTest : public QObject {
   Q_OBJECT
 
@@ -109,6 +110,28 @@ class ListPiecesTest : public QObject {
     QTest::keyClicks(&field, typed);
     QCOMPARE(field.text(), shown);
     QCOMPARE(field.value(), value);
+  }
+
+  void elidedLabelCutsForTheWidthItIsShownAt() {
+    const QString name = QStringLiteral("<b>Ốp lưng</b> Samsung Galaxy A54 5G chống sốc viền dẻo trong suốt");
+    ElidedLabel label(name);
+    label.resize(120, 24);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QVERIFY(label.shownText().endsWith(QChar(0x2026)));
+    QVERIFY(label.fontMetrics().horizontalAdvance(label.shownText()) <= label.contentsRect().width());
+    QCOMPARE(label.fullText(), name);
+    QCOMPARE(label.toolTip(), name);
+    QCOMPARE(label.textFormat(), Qt::PlainText);  // a name is never read as markup
+
+    // Wider, the whole text; a bolder font is measured anew.
+    label.resize(label.fontMetrics().horizontalAdvance(name) + 8, 24);
+    QCOMPARE(label.shownText(), name);
+    QFont bold = label.font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.5);
+    label.setFont(bold);
+    QVERIFY(label.shownText().endsWith(QChar(0x2026)));
   }
 };
 

@@ -86,7 +86,10 @@ RecordListScreen::RecordListScreen(const ListKind& kind, ViewModel* vm, QWidget*
 
   // Every change of the text narrows the list at once; Enter does nothing more.
   connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { load(text); });
-  connect(vm, &ViewModel::changed, this, &RecordListScreen::rebuild);
+  // A load notifies as it starts and as it ends; only its end brings other rows.
+  connect(vm, &ViewModel::changed, this, [this, vm] {
+    if (!vm->isLoading()) rebuild();
+  });
   // The subclass is complete by then: the first load and the settings run after the first frame.
   QTimer::singleShot(0, this, &RecordListScreen::initSettings);
 }
@@ -96,7 +99,8 @@ void RecordListScreen::initSettings() {
   isOnline_ = getBoolSetting(QStringLiteral("is_online"));
   menu_->setOnline(isOnline_);
   rebuild();
-  load(QString());
+  // The rows in a turn of their own, after the empty screen has been drawn.
+  QTimer::singleShot(0, this, [this] { load(QString()); });
 }
 
 void RecordListScreen::rebuild() {
@@ -139,8 +143,7 @@ ExpandableCard* RecordListScreen::buildCard(const ListRow& row) {
   auto* title = new ElidedLabel(row.name + QLatin1Char(' '), head);
   title->setObjectName(QStringLiteral("titleLabel"));
   const bool isDefault = kind_.marksDefault && row.isDefault;
-  title->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;")
-                           .arg(isDefault ? AppTheme::kSeed.name() : QStringLiteral("#212121")));
+  ListRowParts::setTextColor(title, isDefault ? AppTheme::kSeed : QColor(0x21, 0x21, 0x21), true);
   titleRow->addWidget(title, 1);
   if (isOnline_) titleRow->addWidget(new CloudIcon(row.synced, head));
   if (isDefault) {
@@ -152,25 +155,28 @@ ExpandableCard* RecordListScreen::buildCard(const ListRow& row) {
   }
   texts->addLayout(titleRow);
   auto* subtitle = new ElidedLabel(row.name, head);
-  subtitle->setStyleSheet(QStringLiteral("color: #757575;"));
+  ListRowParts::setTextColor(subtitle, QColor(0x75, 0x75, 0x75));
   texts->addWidget(subtitle);
   headRow->addLayout(texts, 1);
 
-  auto* body = new QWidget;
-  body->setObjectName(QStringLiteral("editPanel"));
-  body->setAttribute(Qt::WA_StyledBackground);
-  body->setStyleSheet(QStringLiteral("#editPanel { background: #f5f5f5; border-radius: 4px; }"));
-  auto* bodyRow = new QHBoxLayout(body);
-  bodyRow->setContentsMargins(8, 4, 8, 4);
-  bodyRow->addStretch();
-  auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit"), "editButton", body);
-  edit->setText(translate(QStringLiteral("edit")));
-  edit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // Built when the card first opens: a list of closed cards costs only their head lines.
   const QVariant record = row.record;
-  connect(edit, &QToolButton::clicked, this, [this, record] { openForm({{QStringLiteral("record"), record}}); });
-  bodyRow->addWidget(edit);
-
-  auto* card = new ExpandableCard(head, body, listBox_);
+  auto makeBody = [this, record]() -> QWidget* {
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("editPanel"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#editPanel { background: #f5f5f5; border-radius: 4px; }"));
+    auto* bodyRow = new QHBoxLayout(body);
+    bodyRow->setContentsMargins(8, 4, 8, 4);
+    bodyRow->addStretch();
+    auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit"), "editButton", body);
+    edit->setText(translate(QStringLiteral("edit")));
+    edit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(edit, &QToolButton::clicked, this, [this, record] { openForm({{QStringLiteral("record"), record}}); });
+    bodyRow->addWidget(edit);
+    return body;
+  };
+  auto* card = new ExpandableCard(head, makeBody, listBox_);
   card->setSelected(selection_.isSelected(row.id));
   card->setExpanded(row.isExpanded, false);
   connect(card, &ExpandableCard::tapped, this, [this, card] {

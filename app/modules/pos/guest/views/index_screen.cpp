@@ -84,7 +84,8 @@ void IndexScreen::initSettings() {
   isOnline_ = getBoolSetting(QStringLiteral("is_online"));
   menu_->setOnline(isOnline_);
   list_->rebuild();
-  vm_->loadDatas();
+  // The first page in a turn of its own, after the empty screen has been drawn.
+  QTimer::singleShot(0, this, [this] { vm_->loadDatas(); });
 }
 
 void IndexScreen::reloadFirstPage() {
@@ -128,37 +129,40 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   texts->addWidget(subtitle);
   headRow->addLayout(texts, 1);
 
-  auto* body = new QWidget;
-  auto* bodyColumn = new QVBoxLayout(body);
-  bodyColumn->setContentsMargins(0, 4, 0, 0);
-  bodyColumn->setSpacing(4);
-  const auto text = [](const RecordValue::OptText& value) { return value.value_or(QString()); };
-  bodyColumn->addWidget(detailLine(translate(QStringLiteral("name")) + QLatin1Char(' ') + shortName, body));
-  bodyColumn->addWidget(detailLine(translate(QStringLiteral("tax_code")) + QStringLiteral(": ") + text(customer.taxCode) +
-                                       QStringLiteral(" ") + translate(QStringLiteral("phone")) + QStringLiteral(": ") +
-                                       text(customer.phone) + QLatin1Char(' '),
-                                   body));
-  bodyColumn->addWidget(
-      detailLine(translate(QStringLiteral("address")) + QLatin1Char(' ') + text(customer.address) + QLatin1Char(' '), body));
-  bodyColumn->addWidget(ListRowParts::divider(body));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* cart = ListRowParts::iconButton(AppIcon::Bag, kDark, QStringLiteral("cart"), "cartButton", body);
-  cart->setText(translate(QStringLiteral("cart")));
-  cart->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  connect(cart, &QToolButton::clicked, this, [this, id] {
-    // The customer's sales; nothing to do when they close.
-    Navigator::of(this)->pushNamed(QStringLiteral("/pos-cart"), {{QStringLiteral("guestId"), id}});
-  });
-  buttons->addWidget(cart);
-  auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit"), "editButton", body);
-  edit->setText(translate(QStringLiteral("edit")));
-  edit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  connect(edit, &QToolButton::clicked, this, [this, shown] { openForm({{QStringLiteral("record"), QVariant::fromValue(shown)}}); });
-  buttons->addWidget(edit);
-  bodyColumn->addLayout(buttons);
-
-  auto* card = new ExpandableCard(head, body);
+  // Built when the card first opens: a page of closed cards costs only their head lines.
+  auto makeBody = [this, id, shown, shortName]() -> QWidget* {
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 4, 0, 0);
+    bodyColumn->setSpacing(4);
+    const auto text = [](const RecordValue::OptText& value) { return value.value_or(QString()); };
+    bodyColumn->addWidget(detailLine(translate(QStringLiteral("name")) + QLatin1Char(' ') + shortName, body));
+    bodyColumn->addWidget(detailLine(translate(QStringLiteral("tax_code")) + QStringLiteral(": ") + text(shown.taxCode) +
+                                         QStringLiteral(" ") + translate(QStringLiteral("phone")) + QStringLiteral(": ") +
+                                         text(shown.phone) + QLatin1Char(' '),
+                                     body));
+    bodyColumn->addWidget(
+        detailLine(translate(QStringLiteral("address")) + QLatin1Char(' ') + text(shown.address) + QLatin1Char(' '), body));
+    bodyColumn->addWidget(ListRowParts::divider(body));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cart = ListRowParts::iconButton(AppIcon::Bag, kDark, QStringLiteral("cart"), "cartButton", body);
+    cart->setText(translate(QStringLiteral("cart")));
+    cart->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(cart, &QToolButton::clicked, this, [this, id] {
+      // The customer's sales; nothing to do when they close.
+      Navigator::of(this)->pushNamed(QStringLiteral("/pos-cart"), {{QStringLiteral("guestId"), id}});
+    });
+    buttons->addWidget(cart);
+    auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit"), "editButton", body);
+    edit->setText(translate(QStringLiteral("edit")));
+    edit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(edit, &QToolButton::clicked, this, [this, shown] { openForm({{QStringLiteral("record"), QVariant::fromValue(shown)}}); });
+    buttons->addWidget(edit);
+    bodyColumn->addLayout(buttons);
+    return body;
+  };
+  auto* card = new ExpandableCard(head, makeBody);
   card->setProperty("guestId", id);
   return card;
 }

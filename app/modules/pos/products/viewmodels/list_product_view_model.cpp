@@ -1,50 +1,62 @@
 #include "modules/pos/products/viewmodels/list_product_view_model.h"
 
 #include <QDebug>
+#include <QHash>
+#include <QPair>
 #include <exception>
 
 #include "config/sql.h"
+#include "config/sql_in_list.h"
 #include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/products/viewmodels/api_go_product_view_model.h"
 #include "modules/pos/stocks/models/inventory_movement_model.h"
 
-namespace {
-QList<ProductModel> fillPage(const QList<ProductModel>& page) {
-  QList<ProductModel> filled;
-  filled.reserve(page.size());
-  for (const ProductModel& product : page) filled.append(ListProductViewModel::fillProduct(product));
-  return filled;
-}
-}  // namespace
-
-ProductModel ListProductViewModel::fillProduct(ProductModel product) {
-  const qint64 productId = product.id.value_or(0);
-  QList<ProductVariantModel> variants = ProductVariantModel::findByProductId(productId);
-  const QList<InventoryMovementModel> stock = InventoryMovementModel::getListByProductId(productId);
-  for (ProductVariantModel& variant : variants) {
-    // The first stock row of the variant counts; several rows of one variant are not added up.
-    variant.stockQuantity = 0;
-    for (const InventoryMovementModel& row : stock) {
-      if (variant.id && row.variantId == variant.id) {
-        variant.stockQuantity = row.quantity;
-        break;
+QList<ProductModel> ListProductViewModel::fillPage(QList<ProductModel> page) {
+  // One statement per table for the whole page, not three per product.
+  QList<qint64> productIds;
+  QList<qint64> unitIds;
+  for (const ProductModel& product : page) {
+    productIds << product.id.value_or(0);
+    if (product.unitId) unitIds << *product.unitId;
+  }
+  QHash<qint64, QList<ProductVariantModel>> variantsOf;
+  for (ProductVariantModel& variant : Sql::selectRecordsIn<ProductVariantModel>(
+           QStringLiteral("SELECT * FROM pos_product_variants WHERE product_id IN (%1) ORDER BY product_id, id"), productIds))
+    variantsOf[variant.productId].append(std::move(variant));
+  // The first stock row of a variant counts (lowest id); several rows of one variant are
+  // not added up.
+  QHash<QPair<qint64, qint64>, int> stockOf;
+  for (const InventoryMovementModel& row : Sql::selectRecordsIn<InventoryMovementModel>(
+           QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id IN (%1) ORDER BY id"), productIds)) {
+    if (!row.variantId) continue;
+    const QPair<qint64, qint64> key(row.productId, *row.variantId);
+    if (!stockOf.contains(key)) stockOf.insert(key, row.quantity);
+  }
+  // A unit row that cannot be read marks only its own products.
+  QHash<qint64, QString> unitNames;
+  Sql::forEachIdSlice(QStringLiteral("SELECT * FROM pos_units WHERE id IN (%1)"), unitIds, [&unitNames](SqlQuery& query) {
+    Sql::RowReader rows(query);
+    while (rows.next()) {
+      const qint64 id = rows.row().value(QStringLiteral("id")).toLongLong();
+      try {
+        unitNames.insert(id, UnitModel::fromMap(rows.row()).name);
+      } catch (const std::exception& e) {
+        qWarning().noquote() << "❌ unit lookup error:" << QString::fromUtf8(e.what());
+        unitNames.insert(id, QStringLiteral("Error"));
       }
     }
-  }
-  product.variants = variants;
+  });
 
-  if (!product.unitId) {
-    product.unitName = QString();
-  } else {
-    try {
-      const auto unit = UnitModel::find(*product.unitId);
-      product.unitName = unit ? unit->name : QStringLiteral("N/A");
-    } catch (const std::exception& e) {
-      qWarning().noquote() << "❌ unit lookup error:" << QString::fromUtf8(e.what());
-      product.unitName = QStringLiteral("Error");
-    }
+  for (ProductModel& product : page) {
+    const qint64 productId = product.id.value_or(0);
+    QList<ProductVariantModel> variants = variantsOf.value(productId);
+    for (ProductVariantModel& variant : variants)
+      variant.stockQuantity = variant.id ? stockOf.value({productId, *variant.id}, 0) : 0;
+    product.variants = variants;
+    if (!product.unitId) product.unitName = QString();
+    else product.unitName = unitNames.value(*product.unitId, QStringLiteral("N/A"));
   }
-  return product;
+  return page;
 }
 
 NotifyBack ListProductViewModel::loadDatas(const std::optional<QString>& newKeyword) {

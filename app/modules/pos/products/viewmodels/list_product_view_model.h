@@ -34,6 +34,7 @@ class ListProductViewModel : public ViewModel {
   // (the local rows stay deleted); "Có lỗi xảy ra: " + error when the local delete failed.
   NotifyFuture deleteMultiple(bool isOnline, const QList<qint64>& ids, const QList<qint64>& backendIds);
 
-  // A product with its variants, their stock and the unit's name, as the list shows it.
-  static ProductModel fillProduct(ProductModel product);
+  // A page of products with their variants, their stock and the unit's name, as the list
+  // shows them.
+  static QList<ProductModel> fillPage(QList<ProductModel> page);
 };

@@ -83,8 +83,12 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
     keyword = given.toString();
     search_->setText(*keyword);
   }
-  QTimer::singleShot(0, this, [this, keyword] { vm_->loadDatas(keyword); });
-  QTimer::singleShot(0, this, &IndexScreen::initSettings);
+  // The settings first: they decide how a card looks, so the first page is built once. The
+  // page is read in a turn of its own, after the empty screen has been drawn.
+  QTimer::singleShot(0, this, [this, keyword] {
+    initSettings();
+    QTimer::singleShot(0, this, [this, keyword] { vm_->loadDatas(keyword); });
+  });
 }
 
 void IndexScreen::initSettings() {

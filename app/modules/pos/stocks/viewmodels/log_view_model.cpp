@@ -2,20 +2,20 @@
 
 #include <QHash>
 
-#include "modules/pos/products/models/product_model.h"
-#include "modules/pos/products/models/product_variant_model.h"
+#include "modules/pos/products/models/product_names.h"
 
 void LogViewModel::loadItemNames(QList<InventoryLogModel>& rows) {
-  QHash<qint64, QString> products;
+  QList<qint64> productIds;
+  QList<qint64> variantIds;
+  for (const InventoryLogModel& row : rows) {
+    productIds << row.productId;
+    variantIds << row.variantId;
+  }
+  const QHash<qint64, QString> products = ProductNames::ofProducts(productIds);
+  const QHash<qint64, QString> variants = ProductNames::ofVariants(variantIds);
   for (InventoryLogModel& row : rows) {
-    auto known = products.constFind(row.productId);
-    if (known == products.constEnd()) {
-      const auto product = ProductModel::find(row.productId);
-      known = products.insert(row.productId, product && !product->name.isEmpty() ? product->name : QStringLiteral("N/A"));
-    }
-    row.productName = *known;
-    const auto variant = ProductVariantModel::find(row.variantId);
-    row.variantName = variant && variant->name && !variant->name->isEmpty() ? *variant->name : QStringLiteral("No1");
+    row.productName = ProductNames::nameOr(products, row.productId, QStringLiteral("N/A"));
+    row.variantName = ProductNames::nameOr(variants, row.variantId, QStringLiteral("No1"));
   }
 }
 

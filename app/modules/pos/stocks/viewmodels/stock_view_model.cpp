@@ -4,25 +4,22 @@
 #include <QHash>
 #include <exception>
 
-#include "modules/pos/products/models/product_model.h"
-#include "modules/pos/products/models/product_variant_model.h"
+#include "modules/pos/products/models/product_names.h"
 #include "modules/pos/stocks/viewmodels/api_go_stock_view_model.h"
 
 void StockViewModel::loadItemNames(QList<InventoryMovementModel>& rows) {
+  QList<qint64> productIds;
+  QList<qint64> variantIds;
+  for (const InventoryMovementModel& row : rows) {
+    productIds << row.productId;
+    if (row.variantId) variantIds << *row.variantId;
+  }
+  const QHash<qint64, QString> products = ProductNames::ofProducts(productIds);
+  const QHash<qint64, QString> variants = ProductNames::ofVariants(variantIds);
   const QString none = QStringLiteral("N/A");
-  QHash<qint64, QString> products;  // several variants of one product share a page
   for (InventoryMovementModel& row : rows) {
-    auto known = products.constFind(row.productId);
-    if (known == products.constEnd()) {
-      const auto product = ProductModel::find(row.productId);
-      known = products.insert(row.productId, product && !product->name.isEmpty() ? product->name : none);
-    }
-    row.productName = *known;
-    row.variantName = none;
-    if (row.variantId) {
-      const auto variant = ProductVariantModel::find(*row.variantId);
-      if (variant && variant->name && !variant->name->isEmpty()) row.variantName = *variant->name;
-    }
+    row.productName = ProductNames::nameOr(products, row.productId, none);
+    row.variantName = row.variantId ? ProductNames::nameOr(variants, *row.variantId, none) : none;
     row.name = row.productName + QLatin1Char(' ') + row.variantName;
   }
 }

@@ -22,6 +22,7 @@
 #include "config/translations.h"
 #include "modules/pos/layouts/resizable_left_menu.h"
 #include "modules/pos/stocks/viewmodels/log_view_model.h"
+#include "modules/pos/stocks/views/stock_row_body.h"
 #include "modules/pos/widgets/bill_action_menu.h"
 #include "modules/pos/widgets/cloud_icon.h"
 #include "modules/pos/widgets/elided_label.h"
@@ -167,9 +168,11 @@ IndexLogScreen::IndexLogScreen(RouteContext& ctx, QWidget* parent) : QWidget(par
 
   connect(vm_, &ViewModel::changed, this, &IndexLogScreen::sync);
   syncStatusButtons();
+  // The settings first: they decide how a card looks, so the first page is built once. The
+  // page is read in a turn of its own, after the empty screen has been drawn.
   QTimer::singleShot(0, this, [this] {
-    loadDatas();
     initSettings();
+    QTimer::singleShot(0, this, [this] { loadDatas(); });
   });
 }
 
@@ -223,6 +226,9 @@ void IndexLogScreen::tapStatus(const QString& type) {
 }
 
 void IndexLogScreen::syncStatusButtons() {
+  // Every load notifies twice; a style sheet set again restyles the buttons for nothing.
+  if (styledType_ && *styledType_ == vm_->type) return;
+  styledType_ = vm_->type;
   for (QToolButton* button : statusButtons_) {
     const bool selected = vm_->type && button->objectName() == QStringLiteral("statusButton_") + *vm_->type;
     button->setProperty("selected", selected);
@@ -463,26 +469,18 @@ ExpandableCard* IndexLogScreen::buildCard(int index) {
   typeIcon->setPixmap(AppIcons::pixmap(status.icon, status.color, 18));
   headRow->addWidget(typeIcon);
 
-  auto* body = new QWidget;
-  auto* panel = new QHBoxLayout(body);
-  panel->setContentsMargins(0, 6, 0, 0);
-  auto* idLabel = new QLabel(QStringLiteral("ID: %1").arg(productId), body);
-  idLabel->setObjectName(QStringLiteral("idLabel"));
-  ListRowParts::setCaption(idLabel);
-  panel->addWidget(idLabel, 1);
-  auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
-  connect(edit, &QToolButton::clicked, this, [this, productId] {
-    openForResult(QStringLiteral("/pos-product-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("model"), QStringLiteral("Stock")}});
-  });
-  auto* history = ListRowParts::iconButton(AppIcon::Clock, kGreen, QStringLiteral("history"), "historyButton", body);
-  connect(history, &QToolButton::clicked, this, [this, productId, variantId] { loadDatas(productId, variantId); });
-  auto* stockEdit = ListRowParts::iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
-  connect(stockEdit, &QToolButton::clicked, this, [this, productId] {
-    openForResult(QStringLiteral("/pos-stock-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("edit"), true}});
-  });
-  for (QToolButton* button : {edit, history, stockEdit}) panel->addWidget(button);
-
-  return new ExpandableCard(head, body);
+  // Built when the card first opens: a page of closed cards costs only their head lines.
+  auto makeBody = [this, productId, variantId]() -> QWidget* {
+    const auto history = [this, productId, variantId](QWidget* body) {
+      auto* button = ListRowParts::iconButton(AppIcon::Clock, kGreen, QStringLiteral("history"), "historyButton", body);
+      connect(button, &QToolButton::clicked, this, [this, productId, variantId] { loadDatas(productId, variantId); });
+      return button;
+    };
+    return stocks::stockRowBody(productId, history, [this](const QString& route, const QVariantMap& arguments) {
+      openForResult(route, arguments);
+    });
+  };
+  return new ExpandableCard(head, makeBody);
 }
 
 void IndexLogScreen::toggleSelection(int index) { list_->toggle(index); }

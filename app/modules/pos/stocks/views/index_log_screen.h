@@ -103,6 +103,8 @@ class IndexLogScreen : public QWidget {
   QWidget* searchBox_;
   QLineEdit* search_;
   QList<QToolButton*> statusButtons_;
+  // The type the status buttons were last styled for (outer none: not styled yet).
+  std::optional<std::optional<QString>> styledType_;
   PagedCardList* list_;
   ListSelection selection_;
   bool isOnline_ = false;

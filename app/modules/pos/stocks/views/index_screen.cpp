@@ -17,6 +17,7 @@
 #include "modules/pos/stocks/viewmodels/add_view_model.h"
 #include "modules/pos/stocks/viewmodels/api_go_stock_view_model.h"
 #include "modules/pos/stocks/viewmodels/stock_view_model.h"
+#include "modules/pos/stocks/views/stock_row_body.h"
 #include "modules/pos/stocks/widgets/summary_card.h"
 #include "modules/pos/widgets/bill_action_menu.h"
 #include "modules/pos/widgets/cloud_icon.h"
@@ -197,10 +198,12 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), 
     syncSummary();
     list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore);
   });
-  // The low-stock opening replaces the first page: only one of the two loads runs.
+  // The settings first: they decide how a card looks, so the first page is built once. The
+  // page is read in a turn of its own, after the empty screen has been drawn. The low-stock
+  // opening replaces the first page: only one of the two loads runs.
   QTimer::singleShot(0, this, [this] {
-    loadDatas(isAlert_);
     initSettings();
+    QTimer::singleShot(0, this, [this] { loadDatas(isAlert_); });
   });
 }
 
@@ -293,30 +296,22 @@ ExpandableCard* IndexScreen::buildCard(int index) {
   headRow->addWidget(name, 1);
   if (isOnline_) headRow->addWidget(new CloudIcon(row.synced.value_or(0) == 1, head));
 
-  auto* body = new QWidget;
-  auto* panel = new QHBoxLayout(body);
-  panel->setContentsMargins(0, 6, 0, 0);
-  auto* idLabel = new QLabel(QStringLiteral("ID: %1").arg(productId), body);
-  idLabel->setObjectName(QStringLiteral("idLabel"));
-  ListRowParts::setCaption(idLabel);
-  panel->addWidget(idLabel, 1);
-  auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit_product"), "editButton", body);
-  connect(edit, &QToolButton::clicked, this, [this, productId] {
-    openForResult(QStringLiteral("/pos-product-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("model"), QStringLiteral("Stock")}});
-  });
-  auto* cart = ListRowParts::iconButton(AppIcon::Bag, kGreen, QStringLiteral("add_cart"), "addCartButton", body);
-  connect(cart, &QToolButton::clicked, this, [this, productId, variantId] {
-    Navigator::of(this)->pushNamed(QStringLiteral("/pos"), {{QStringLiteral("productId"), productId},
-                                                            {QStringLiteral("variantId"), variantId},
-                                                            {QStringLiteral("other"), true}});
-  });
-  auto* stockEdit = ListRowParts::iconButton(AppIcon::Warehouse, kBlue, QStringLiteral("stock_edit"), "stockEditButton", body);
-  connect(stockEdit, &QToolButton::clicked, this, [this, productId] {
-    openForResult(QStringLiteral("/pos-stock-add"), {{QStringLiteral("productId"), productId}, {QStringLiteral("edit"), true}});
-  });
-  for (QToolButton* button : {edit, cart, stockEdit}) panel->addWidget(button);
-
-  return new ExpandableCard(head, body);
+  // Built when the card first opens: a page of closed cards costs only their head lines.
+  auto makeBody = [this, productId, variantId]() -> QWidget* {
+    const auto addToCart = [this, productId, variantId](QWidget* body) {
+      auto* cart = ListRowParts::iconButton(AppIcon::Bag, kGreen, QStringLiteral("add_cart"), "addCartButton", body);
+      connect(cart, &QToolButton::clicked, this, [this, productId, variantId] {
+        Navigator::of(this)->pushNamed(QStringLiteral("/pos"), {{QStringLiteral("productId"), productId},
+                                                                {QStringLiteral("variantId"), variantId},
+                                                                {QStringLiteral("other"), true}});
+      });
+      return cart;
+    };
+    return stockRowBody(productId, addToCart, [this](const QString& route, const QVariantMap& arguments) {
+      openForResult(route, arguments);
+    });
+  };
+  return new ExpandableCard(head, makeBody);
 }
 
 // Low-stock rows have no local id: the selection ignores them.

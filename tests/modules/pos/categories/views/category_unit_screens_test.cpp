@@ -151,7 +151,7 @@ class CategoryUnitScreensTest : public QObject {
     Navigator nav(PosCategoriesRoutes::routes());
     RecordListScreen* list = openList(nav, kind);
     QTRY_COMPARE(list->cards().size(), 1);
-    list->cards()[0]->findChild<QToolButton*>("editButton")->click();
+    list->cards()[0]->body()->findChild<QToolButton*>("editButton")->click();
     auto* form = qobject_cast<RecordFormScreen*>(nav.topPage()->screen());
     QVERIFY(form);
     QCOMPARE(form->nameField()->text(), QStringLiteral("Cũ"));
@@ -195,7 +195,7 @@ class CategoryUnitScreensTest : public QObject {
     RecordListScreen* list = openList(nav, "unit");
     QTRY_COMPARE(list->cards().size(), 2);
     QCOMPARE(list->findChildren<QLabel*>("defaultBadge").size(), 1);
-    list->cards()[0]->findChild<QToolButton*>("editButton")->click();  // "Hộp", the newest
+    list->cards()[0]->body()->findChild<QToolButton*>("editButton")->click();  // "Hộp", the newest
     auto* form = qobject_cast<UnitAddScreen*>(nav.topPage()->screen());
     QVERIFY(!form->defaultSwitch()->isChecked());
     form->defaultSwitch()->setChecked(true);

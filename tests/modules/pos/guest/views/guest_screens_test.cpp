@@ -34,7 +34,7 @@ class GuestScreensTest : public QObject {
     auto* list = qobject_cast<guest::IndexScreen*>(nav.topPage()->screen());
     if (edit) {
       if (!QTest::qWaitFor([list] { return !list->cards().isEmpty(); })) return nullptr;
-      list->cards()[0]->findChild<QToolButton*>("editButton")->click();
+      list->cards()[0]->body()->findChild<QToolButton*>("editButton")->click();
     } else {
       list->findChild<QToolButton*>("addButton")->click();
     }

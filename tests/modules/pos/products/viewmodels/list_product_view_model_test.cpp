@@ -83,10 +83,21 @@ class ListProductViewModelTest : public QObject {
     const qint64 red = addVariant(boxed, QStringLiteral("Đỏ"));
     addVariant(boxed, QStringLiteral("Xanh"));
     InventoryMovementModel::insertOrUpdate({.productId = boxed, .variantId = red, .quantity = 7});
+    // A page reads every product's variants and stock at once: each keeps its own, and of
+    // two stock rows of one variant the first counts.
+    const qint64 newest = 21;
+    const qint64 black = addVariant(newest, QStringLiteral("Đen"));
+    InventoryMovementModel::insertOrUpdate({.productId = newest, .variantId = black, .quantity = 4});
+    Sql::exec("INSERT INTO pos_inventory_movements (product_id, variant_id, quantity) VALUES (?, ?, 9)", {newest, black});
 
     ListProductViewModel vm;
     vm.loadDatas();
     QCOMPARE(vm.products.size(), 20);
+    QCOMPARE(*vm.products.first().id, newest);
+    QCOMPARE(vm.products.first().variants.size(), 1);
+    QCOMPARE(*vm.products.first().variants[0].name, QStringLiteral("Đen"));
+    QCOMPARE(*vm.products.first().variants[0].stockQuantity, 4);
+    QVERIFY(vm.products[1].variants.isEmpty());
     QCOMPARE(*vm.products.last().id, orphan);
     QCOMPARE(*vm.products.last().unitName, QStringLiteral("N/A"));  // its unit was deleted
     QCOMPARE(*vm.products.first().unitName, QStringLiteral("N/A"));  // no unit reads as unit 0

@@ -183,11 +183,11 @@ class IndexLogScreenTest : public QObject {
 
     // The row's "history" lists that product and variant.
     Q_EMIT rig.screen()->cards()[1]->tapped();
-    rig.screen()->cards()[1]->findChild<QToolButton*>("historyButton")->click();
+    rig.screen()->cards()[1]->body()->findChild<QToolButton*>("historyButton")->click();
     QCOMPARE(rig.vm()->productId, std::optional<qint64>(1));
     QCOMPARE(rig.vm()->variantId, std::optional<qint64>(1));
     QTRY_COMPARE(rig.cards(), 1);
-    rig.screen()->cards()[0]->findChild<QToolButton*>("stockEditButton")->click();
+    rig.screen()->cards()[0]->body()->findChild<QToolButton*>("stockEditButton")->click();
     QCOMPARE(rig.nav.topPage()->routeName(), QStringLiteral("/pos-stock-add"));
     QCOMPARE(rig.nav.topPage()->arguments(), (QVariantMap{{"productId", 1}, {"edit", true}}));
   }

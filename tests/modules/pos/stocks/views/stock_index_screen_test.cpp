@@ -183,7 +183,7 @@ class StockIndexScreenTest : public QObject {
 
     Q_EMIT rig.screen()->cards()[1]->tapped();
     QVERIFY(rig.screen()->cards()[1]->isExpanded());
-    rig.screen()->cards()[1]->findChild<QToolButton*>("stockEditButton")->click();
+    rig.screen()->cards()[1]->body()->findChild<QToolButton*>("stockEditButton")->click();
     QCOMPARE(rig.nav.topPage()->arguments(), (QVariantMap{{"productId", id}, {"edit", true}}));
     addProduct("Khác", {1});
     rig.nav.pop();
@@ -191,12 +191,12 @@ class StockIndexScreenTest : public QObject {
     QCOMPARE(rig.cards(), 2);
     QCOMPARE(rig.snack(), QString());
 
-    rig.screen()->cards()[1]->findChild<QToolButton*>("stockEditButton")->click();
+    rig.screen()->cards()[1]->body()->findChild<QToolButton*>("stockEditButton")->click();
     rig.nav.pop(QVariant::fromValue(NotifyBack::ok("update_success")));
     QTRY_COMPARE(rig.cards(), 3);
     QCOMPARE(rig.snack(), translate("update_success"));
 
-    rig.screen()->cards()[2]->findChild<QToolButton*>("addCartButton")->click();
+    rig.screen()->cards()[2]->body()->findChild<QToolButton*>("addCartButton")->click();
     QCOMPARE(rig.nav.topPage()->routeName(), QStringLiteral("/pos"));
     QCOMPARE(rig.nav.topPage()->arguments().value("other"), QVariant(true));
   }
