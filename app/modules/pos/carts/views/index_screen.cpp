@@ -220,7 +220,9 @@ void IndexScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (firstFrameDone_) return;
   firstFrameDone_ = true;
-  QTimer::singleShot(0, this, &IndexScreen::afterFirstFrame);
+  // A timer, not a queued call: queued calls run back to back with the first paint, so
+  // the window would not turn between building the screen and reading its first page.
+  QTimer::singleShot(1, this, &IndexScreen::afterFirstFrame);
 }
 
 void IndexScreen::afterFirstFrame() {
