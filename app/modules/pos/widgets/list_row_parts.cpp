@@ -141,6 +141,17 @@ void setCaption(QWidget* label) {
   label->setFont(font);
 }
 
+QWidget* editPanel(QHBoxLayout*& row) {
+  auto* panel = new QWidget;
+  panel->setObjectName(QStringLiteral("editPanel"));
+  panel->setAttribute(Qt::WA_StyledBackground);
+  // One panel at a time opens, so its style sheet costs nothing the list pays per card.
+  panel->setStyleSheet(QStringLiteral("#editPanel { background: #f5f5f5; border-radius: 4px; }"));
+  row = new QHBoxLayout(panel);
+  row->setContentsMargins(8, 4, 8, 4);
+  return panel;
+}
+
 void makeLinkButton(QPushButton* button, const QColor& color) {
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);

@@ -64,6 +64,9 @@ QToolButton* iconButton(AppIcon icon, const QColor& color, const QString& toolti
                         int iconSize = 22);
 // The thin grey line between parts of a card.
 QFrame* divider(QWidget* parent);
+// The light grey rounded panel an opened card shows its actions in ("editPanel"), and
+// the row its widgets go into.
+QWidget* editPanel(QHBoxLayout*& row);
 // Text in `color` (and bold) through the widget's palette and font: cards are many, and a
 // style sheet per widget makes each one resolve a style of its own.
 void setTextColor(QWidget* widget, const QColor& color, bool bold = false);

@@ -162,12 +162,8 @@ ExpandableCard* RecordListScreen::buildCard(const ListRow& row) {
   // Built when the card first opens: a list of closed cards costs only their head lines.
   const QVariant record = row.record;
   auto makeBody = [this, record]() -> QWidget* {
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("editPanel"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#editPanel { background: #f5f5f5; border-radius: 4px; }"));
-    auto* bodyRow = new QHBoxLayout(body);
-    bodyRow->setContentsMargins(8, 4, 8, 4);
+    QHBoxLayout* bodyRow = nullptr;
+    QWidget* body = ListRowParts::editPanel(bodyRow);
     bodyRow->addStretch();
     auto* edit = ListRowParts::iconButton(AppIcon::Edit, kDark, QStringLiteral("edit"), "editButton", body);
     edit->setText(translate(QStringLiteral("edit")));

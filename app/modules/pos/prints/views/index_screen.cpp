@@ -121,12 +121,8 @@ ExpandableCard* IndexScreen::buildCard(int index) {
 
   // The edit panel is built when the card first opens.
   auto makeBody = [this, t, id]() -> QWidget* {
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("editPanel"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#editPanel { background: #f5f5f5; border-radius: 4px; }"));
-    auto* bodyRow = new QHBoxLayout(body);
-    bodyRow->setContentsMargins(8, 4, 8, 4);
+    QHBoxLayout* bodyRow = nullptr;
+    QWidget* body = ListRowParts::editPanel(bodyRow);
     auto* size = new QLabel(sizeText(t.width, t.height), body);
     size->setObjectName(QStringLiteral("sizeLabel"));
     bodyRow->addWidget(size);
