@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPromise>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -129,4 +130,8 @@ StatusInfo UIHelpers::getStatusInfo(const QString& status) {
   if (status == QLatin1String("out")) return {red, AppIcon::ArrowUp};
   if (status == QLatin1String("credit")) return {red, AppIcon::Money};
   return {red, AppIcon::Error};
+}
+
+void UIHelpers::afterThisTurn(QObject* context, std::function<void()> work) {
+  QTimer::singleShot(1, context, std::move(work));
 }

@@ -4,6 +4,7 @@
 #include <QFuture>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "config/notify_back.h"
 #include "ui/app_icons.h"
@@ -41,6 +42,11 @@ class UIHelpers {
   // (object names "confirmNo" and "confirmYes" whatever their text).
   static QFuture<bool> showConfirmDialog(QWidget* context, const QString& content, const QString& title,
                                          const QString& noKey, const QString& yesKey);
+
+  // Runs `work` (while `context` lives) once the window has turned after the current
+  // one: the screen just built is painted and input is handled first. A timer, not a
+  // queued call: queued calls run back to back with the first paint, in one turn.
+  static void afterThisTurn(QObject* context, std::function<void()> work);
 
   // A small busy indicator with an optional message, for a screen's body.
   static QWidget* loadingIndicator(const QString& message = {}, QWidget* parent = nullptr);

@@ -220,9 +220,7 @@ void IndexScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (firstFrameDone_) return;
   firstFrameDone_ = true;
-  // A timer, not a queued call: queued calls run back to back with the first paint, so
-  // the window would not turn between building the screen and reading its first page.
-  QTimer::singleShot(1, this, &IndexScreen::afterFirstFrame);
+  UIHelpers::afterThisTurn(this, [this] { afterFirstFrame(); });
 }
 
 void IndexScreen::afterFirstFrame() {

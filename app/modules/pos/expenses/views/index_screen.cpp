@@ -112,7 +112,8 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
   connect(vm_, &ViewModel::changed, this, &IndexScreen::sync);
   refreshChip();
   refreshTotal();
-  QTimer::singleShot(0, this, [this] {
+  // The settings and the first page once the screen has been drawn.
+  UIHelpers::afterThisTurn(this, [this] {
     initSettings();
     list_->rebuildAfterLoad();
     vm_->loadDatas();
