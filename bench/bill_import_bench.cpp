@@ -18,6 +18,7 @@
 #include "modules/pos/bills/viewmodels/import_pdf_view_model.h"
 #include "modules/pos/bills/viewmodels/import_xml_view_model.h"
 #include "modules/pos/bills/viewmodels/xml_import_view_model.h"
+#include "support/minimal_pdf.h"
 
 // The three ways invoices come in besides the XML file: a tax-helper download folder, the
 // server's invoice list, and the text of a PDF invoice. Each runs on a file database of
@@ -64,33 +65,13 @@ QString downloadFolder(const QString& root, int run, int invoices, int lines) {
 
 // A plain PDF of `pages` pages of invoice-like text in a standard font.
 QByteArray pdfOfPages(int pages) {
-  QByteArray out = "%PDF-1.4\n";
-  QList<qint64> offsets;
-  const auto object = [&](const QByteArray& body) {
-    offsets << out.size();
-    out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-  };
-  QByteArray kids;
-  for (int p = 0; p < pages; ++p) kids += QByteArray::number(4 + 2 * p) + " 0 R ";
-  object("<< /Type /Catalog /Pages 2 0 R >>");
-  object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
-  object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  for (int p = 0; p < pages; ++p) {
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
-           "/Contents " + QByteArray::number(5 + 2 * p) + " 0 R >>");
+  return MinimalPdf::build(pages, [](int p) {
     QByteArray text = "BT /F1 10 Tf 40 800 Td 12 TL\n";
     for (int line = 0; line < 60; ++line)
       text += "(MST: 0101234567 Dia chi: 12 Le Loi Email: a@b.vn Invoice No: " + QByteArray::number(p * 100 + line) +
               " Tong: 1.000.000) '\n";
-    text += "ET";
-    object("<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream");
-  }
-  const qint64 xref = out.size();
-  out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-  for (qint64 at : offsets) out += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
-  out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         QByteArray::number(xref) + "\n%%EOF\n";
-  return out;
+    return text + "ET";
+  });
 }
 
 }  // namespace

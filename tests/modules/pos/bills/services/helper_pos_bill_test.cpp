@@ -6,6 +6,7 @@
 #include "modules/pos/bills/services/helper_pos_bill.h"
 #include "modules/pos/bills/services/pdf_budget.h"
 #include "modules/pos/bills/viewmodels/import_pdf_view_model.h"
+#include "support/minimal_pdf.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -16,30 +17,9 @@ QString shown(const std::optional<QString>& value) { return value.value_or(kNull
 // A PDF of `pages` pages of one text line each; `extra` goes in as one more object and
 // `size` replaces the object count of the cross-reference table and trailer.
 QByteArray pdf(int pages, const QByteArray& extra = {}, qint64 size = 0) {
-  QByteArray out = "%PDF-1.4\n";
-  QList<qint64> offsets;
-  const auto object = [&](const QByteArray& body) {
-    offsets << out.size();
-    out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-  };
-  QByteArray kids;
-  for (int p = 0; p < pages; ++p) kids += QByteArray::number(4 + 2 * p) + " 0 R ";
-  object("<< /Type /Catalog /Pages 2 0 R >>");
-  object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
-  object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  for (int p = 0; p < pages; ++p) {
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
-           QByteArray::number(5 + 2 * p) + " 0 R >>");
-    const QByteArray text = "BT /F1 10 Tf 40 800 Td (MST: 0101 page " + QByteArray::number(p + 1) + ") Tj ET";
-    object("<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream");
-  }
-  if (!extra.isEmpty()) object(extra);
-  const QByteArray count = QByteArray::number(size > 0 ? size : offsets.size() + 1);
-  const qint64 xref = out.size();
-  out += "xref\n0 " + count + "\n0000000000 65535 f \n";
-  for (qint64 at : offsets) out += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
-  out += "trailer\n<< /Size " + count + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-  return out;
+  return MinimalPdf::build(
+      pages, [](int p) { return "BT /F1 10 Tf 40 800 Td (MST: 0101 page " + QByteArray::number(p + 1) + ") Tj ET"; },
+      extra, size);
 }
 
 // A Flate stream object that inflates to `bytes` zero bytes.
