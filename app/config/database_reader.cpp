@@ -110,11 +110,10 @@ NotifyFuture DatabaseReader::run(std::function<QVariant(QSqlDatabase& db)> read)
   auto promise = std::make_shared<QPromise<NotifyBack>>();
   NotifyFuture future = promise->future();
   promise->start();
-  QThreadPool::globalInstance()->start([promise, connection, path, read = std::move(read)] {
+  QThreadPool::globalInstance()->start([promise, home = Async::ResultHome(), connection, path, read = std::move(read)] {
     const NotifyBack result = readWith(connection, path, read);
     QSqlDatabase::removeDatabase(connection);
-    promise->addResult(result);
-    promise->finish();
+    home.finish(promise, result);
   });
   return future;
 }
@@ -143,13 +142,12 @@ NotifyFuture DatabaseReaderThread::run(std::function<QVariant(QSqlDatabase& db)>
   auto promise = std::make_shared<QPromise<NotifyBack>>();
   NotifyFuture future = promise->future();
   promise->start();
-  QMetaObject::invokeMethod(worker_, [promise, stopped = stopped_, connection = connection_, path = *path,
-                                      read = std::move(read)] {
+  QMetaObject::invokeMethod(worker_, [promise, home = Async::ResultHome(), stopped = stopped_, connection = connection_,
+                                      path = *path, read = std::move(read)] {
     if (stopped->load()) return;  // the promise cancels its future as it goes
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     const std::optional<NotifyBack> failed = openReader(db, connection, path);
-    promise->addResult(failed ? *failed : readOn(db, read));
-    promise->finish();
+    home.finish(promise, failed ? *failed : readOn(db, read));
   }, Qt::QueuedConnection);
   return future;
 }

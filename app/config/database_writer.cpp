@@ -20,7 +20,7 @@ NotifyFuture DatabaseWriter::run(std::function<NotifyBack()> work) {
   auto promise = std::make_shared<QPromise<NotifyBack>>();
   NotifyFuture future = promise->future();
   promise->start();
-  QThreadPool::globalInstance()->start([promise, directory, work = std::move(work)] {
+  QThreadPool::globalInstance()->start([promise, home = Async::ResultHome(), directory, work = std::move(work)] {
     NotifyBack result;
     {
       DatabaseHelper::WorkerConnection connection(directory);
@@ -32,8 +32,7 @@ NotifyFuture DatabaseWriter::run(std::function<NotifyBack()> work) {
         result = NotifyBack::fail(QString::fromUtf8(e.what()));
       }
     }
-    promise->addResult(result);
-    promise->finish();
+    home.finish(promise, result);
   });
   return future;
 }

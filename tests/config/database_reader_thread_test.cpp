@@ -57,8 +57,8 @@ class DatabaseReaderThreadTest : public QObject {
       started.acquire();
     }
     gate.release();
-    running.waitForFinished();
-    queued.waitForFinished();
+    // Results arrive through the event loop: waiting without it would never see them.
+    QTRY_VERIFY(running.isFinished() && queued.isFinished());
     QCOMPARE(running.result().data.toInt(), 1);
     QVERIFY(queued.isCanceled());
     QVERIFY(!ranLate);

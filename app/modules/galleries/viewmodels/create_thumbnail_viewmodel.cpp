@@ -7,7 +7,6 @@
 #include <QImageReader>
 #include <QPromise>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 #include <memory>
 
@@ -98,7 +97,7 @@ QFuture<QString> CreateThumbnailViewmodel::cropImage(const QString& source) {
   };
   sourceBytes(source).then(this, [this, target, name, done](const QByteArray& bytes) {
     if (bytes.isEmpty()) return done({});
-    QtConcurrent::run(&CreateThumbnailViewmodel::_resizeImageBytes, bytes).then(this, [this, target, name, done](const QByteArray& first) {
+    Async::runInPool([bytes] { return _resizeImageBytes(bytes); }).then(this, [this, target, name, done](const QByteArray& first) {
       const QImage image = QImage::fromData(first);
       if (image.isNull()) return done({});
       const QByteArray jpeg = encodeJpeg(resized(image));

@@ -1,9 +1,9 @@
 #include "modules/pos/bills/viewmodels/import_pdf_view_model.h"
+#include "config/async.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QRectF>
-#include <QtConcurrent/QtConcurrentRun>
 #include <poppler-qt6.h>
 
 #include "config/app_setting_helper.h"
@@ -23,7 +23,7 @@ NotifyFuture ImportPdfViewModel::selectFile(const FilePicker& pick) {
   // The PDF library cannot be stopped half-way: the file is read on a worker, within the
   // budget checked before it starts.
   auto busy = std::make_shared<BusyGuard>(this);
-  return QtConcurrent::run([file = *path] { return viewPdf(file); }).then(this, [busy](const NotifyBack& result) {
+  return Async::runInPool([file = *path] { return viewPdf(file); }).then(this, [busy](const NotifyBack& result) {
     return result;
   });
 }

@@ -1,4 +1,5 @@
 #include "modules/pos/bills/viewmodels/import_xml_view_model.h"
+#include "config/async.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -6,7 +7,6 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
-#include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -116,7 +116,7 @@ NotifyFuture ImportXmlViewModel::selectFile(const FilePicker& pick) {
   }
   // A large or hostile file takes its time in the parser: the window goes on meanwhile.
   auto busy = std::make_shared<BusyGuard>(this);
-  return QtConcurrent::run([file = *path] { return viewXml(file); }).then(this, [busy](const NotifyBack& result) {
+  return Async::runInPool([file = *path] { return viewXml(file); }).then(this, [busy](const NotifyBack& result) {
     return result;
   });
 }

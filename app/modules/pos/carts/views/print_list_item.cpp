@@ -1,7 +1,7 @@
 #include "modules/pos/carts/views/print_list_item.h"
+#include "config/async.h"
 
 #include <QFontMetricsF>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "config/format_helpers.h"
 #include "config/print_format.h"
@@ -159,7 +159,7 @@ QString draw(const LedgerContent& content) {
 // thousands of lines, seconds of drawing that must not hold the window.
 QFuture<QString> buildLedgerInBackground(const InvoiceConfig& config, const QList<CartItemModel>& lines,
                                          double total) {
-  return QtConcurrent::run([content = prepare(config, lines, total)] { return draw(content); });
+  return Async::runInPool([content = prepare(config, lines, total)] { return draw(content); });
 }
 
 const bool installed = [] {

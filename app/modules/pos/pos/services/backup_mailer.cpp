@@ -1,8 +1,8 @@
 #include "modules/pos/pos/services/backup_mailer.h"
+#include "config/async.h"
 
 #include <curl/curl.h>
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 #include <mutex>
 
@@ -88,4 +88,4 @@ MailOutcome sendNow(const BackupMail& mail) {
 
 }  // namespace
 
-QFuture<MailOutcome> BackupMailer::send(const BackupMail& mail) { return QtConcurrent::run(sendNow, mail); }
+QFuture<MailOutcome> BackupMailer::send(const BackupMail& mail) { return Async::runInPool([mail] { return sendNow(mail); }); }

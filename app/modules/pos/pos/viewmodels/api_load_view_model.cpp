@@ -1,9 +1,9 @@
 #include "modules/pos/pos/viewmodels/api_load_view_model.h"
+#include "config/async.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
 #include "config/clock.h"
@@ -58,7 +58,7 @@ class DownloadRun : public QObject {
     // Reading a large answer is pure work on bytes: it runs on a worker; so does the
     // storing, which tells its progress back here. This run lives until the storing's
     // future has finished, as its progress calls need.
-    QtConcurrent::run([body = reply.body] { return std::make_shared<const Json>(JsonUtil::parse(body)); })
+    Async::runInPool([body = reply.body] { return std::make_shared<const Json>(JsonUtil::parse(body)); })
         .then(this, [this](const std::shared_ptr<const Json>& answer) {
           if (answer->is_discarded()) return fail(QStringLiteral("Invalid answer: not JSON"));
           PosDownload::storeOffThread(answer, this, [this](const PosDownload::Counts& counts) { report(counts); })

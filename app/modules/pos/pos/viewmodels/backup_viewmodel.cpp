@@ -1,4 +1,5 @@
 #include "modules/pos/pos/viewmodels/backup_viewmodel.h"
+#include "config/async.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -343,7 +343,7 @@ QString BackupViewmodel::defaultFileName(const QString& companyName) {
 }
 
 NotifyFuture BackupViewmodel::saveToDownloadsAsync(const QString& documentFile, const QString& target) {
-  return QtConcurrent::run([documentFile, target] { return saveToDownloads(documentFile, target); });
+  return Async::runInPool([documentFile, target] { return saveToDownloads(documentFile, target); });
 }
 
 NotifyBack BackupViewmodel::saveToDownloads(const QString& documentFile, const QString& target) {
