@@ -43,6 +43,15 @@ PagedCardList::PagedCardList(QWidget* parent) : QScrollArea(parent) {
   column_->addWidget(empty_);
   column_->addStretch();
   setWidget(box_);
+  // A timer, not a queued call: queued calls posted while posted events are being sent
+  // run in the same pass, so the window would not get its turn between two batches.
+  batchTimer_ = new QTimer(this);
+  batchTimer_->setSingleShot(true);
+  batchTimer_->setInterval(0);
+  connect(batchTimer_, &QTimer::timeout, this, [this] {
+    buildCards();
+    setPaging(hasMore_, loading_);
+  });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     if (value >= verticalScrollBar()->maximum() - kNearEndPx) maybeLoadMore();
   });
@@ -137,10 +146,18 @@ void PagedCardList::rebuild() {
 
 void PagedCardList::appendRows(int from) {
   if (!rows_.count || !rows_.build) return;
-  // A further page goes into a page box of its own.
-  page_ = nullptr;
   const int n = rows_.count();
-  for (int i = from; i < n; ++i) {
+  for (int i = from; i < n; ++i) shownKeys_ << rows_.key(i);
+  buildCards();
+}
+
+void PagedCardList::buildCards() {
+  // A further page (or batch) goes into a page box of its own.
+  page_ = nullptr;
+  const int from = int(rowWidgets_.size());
+  const int taken = int(qMin(shownKeys_.size(), qsizetype(rows_.count ? rows_.count() : 0)));
+  const int to = cardsPerTurn_ > 0 ? qMin(taken, from + cardsPerTurn_) : taken;
+  for (int i = from; i < to; ++i) {
     if (rows_.headingBefore)
       if (QWidget* heading = rows_.headingBefore(i)) {
         addToPage(heading);
@@ -155,17 +172,18 @@ void PagedCardList::appendRows(int from) {
     }
     addToPage(row);
     rowWidgets_ << row;
-    shownKeys_ << rows_.key(i);
   }
   // The page box shows once with all its cards: a card shown into a box already on screen
   // lays out the box and its parents again, once per card.
   if (page_) page_->show();
+  if (to < taken) batchTimer_->start();
 }
 
 void PagedCardList::wire(ExpandableCard* card) {
   connect(card, &ExpandableCard::tapped, this, [this, card] {
     const int i = int(rowWidgets_.indexOf(card));
     if (i < 0 || !rows_.count || i >= rows_.count()) return;
+    if (rows_.tap && rows_.tap(i)) return;
     if (isSelecting()) return toggle(i);
     if (!rows_.expanded) return;
     bool* open = rows_.expanded(i);
@@ -193,6 +211,7 @@ void PagedCardList::clearCards() {
     page->setParent(nullptr);
     page->deleteLater();
   }
+  batchTimer_->stop();
   pages_.clear();
   page_ = nullptr;
   pageColumn_ = nullptr;
@@ -253,7 +272,7 @@ void PagedCardList::maybeLoadMore() {
   queued_ = true;
   QTimer::singleShot(0, this, [this] {
     queued_ = false;
-    if (loadAsked_ || !hasMore_ || !canLoadMore || !onLoadMore || !canLoadMore()) return;
+    if (loadAsked_ || !hasMore_ || !allBuilt() || !canLoadMore || !onLoadMore || !canLoadMore()) return;
     // A list that is not shown (a tab behind another, a window not yet open) waits: it
     // looks again when it is shown.
     if (!isVisible() || !endInView()) return;

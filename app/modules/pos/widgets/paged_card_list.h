@@ -9,6 +9,7 @@
 
 class ExpandableCard;
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 // The one scrolling column of every list screen. It owns what the lists share: the cards
@@ -46,8 +47,15 @@ class PagedCardList : public QScrollArea {
     std::function<bool*(int index)> expanded;
     // A widget shown above the row's card (a day heading), or null.
     std::function<QWidget*(int index)> headingBefore;
+    // A tap the row takes itself before the list acts on it (a link within the card):
+    // true when it took the tap.
+    std::function<bool(int index)> tap;
   };
   void setRows(Rows rows);
+  // Cards built per turn of the event loop (0: a page at once). A list of long pages
+  // builds them a few at a time, each batch in a page box of its own, so that no turn
+  // holds the window for longer than a frame; the next page is asked for once all are built.
+  void setCardsPerTurn(int cards) { cardsPerTurn_ = cards; }
   // The usual case: a view model's list of rows that carry `isExpanded`.
   template <typename Row, typename Key, typename Build>
   void setRows(QList<Row>& rows, Key key, Build build) {
@@ -85,7 +93,7 @@ class PagedCardList : public QScrollArea {
   // Every card anew, now.
   void rebuild();
 
-  // The rows' ExpandableCards, in list order.
+  // The rows' ExpandableCards built so far, in list order.
   const QList<ExpandableCard*>& cards() const { return cards_; }
   // Every row's widget, by row index.
   const QList<QWidget*>& rowWidgets() const { return rowWidgets_; }
@@ -124,6 +132,9 @@ class PagedCardList : public QScrollArea {
 
  private:
   void appendRows(int from);
+  // Builds the next cards of the rows taken on (all, or a turn's batch), then sizes the list.
+  void buildCards();
+  bool allBuilt() const { return rowWidgets_.size() >= shownKeys_.size(); }
   // Adds a card to the newest page box (made first when none is open), not yet shown.
   void addToPage(QWidget* card);
   void wire(ExpandableCard* card);
@@ -140,7 +151,9 @@ class PagedCardList : public QScrollArea {
   QList<ExpandableCard*> cards_;
   QList<QWidget*> rowWidgets_;
   QList<QWidget*> headings_;
-  QList<qint64> shownKeys_;
+  QList<qint64> shownKeys_;  // the keys of the rows taken on, built or still to build
+  int cardsPerTurn_ = 0;
+  QTimer* batchTimer_ = nullptr;
   Rows rows_;
   ListSelection* selection_ = nullptr;
   std::function<ListSelection::Ids(int)> idsOf_;

@@ -153,6 +153,36 @@ class PagedCardListTest : public QObject {
     QVERIFY(!rig.list.cards()[0]->isSelected());
   }
 
+  // A list of long pages builds its cards a batch per turn, each turn giving the window
+  // its go; the next page is asked for only once every card is built. A row may take a
+  // tap itself (a link in the card) before the list opens or selects it.
+  void cardsPerTurnAndOwnTaps() {
+    Rig rig;
+    rig.list.resize(400, 4000);  // the whole page stands within the view: its end is in view
+    rig.list.setCardsPerTurn(8);
+    QSet<int> taken;
+    PagedCardList::Rows rows;
+    rows.count = [&rig] { return int(rig.rows.size()); };
+    rows.key = [&rig](int i) { return rig.rows[i].id; };
+    rows.build = [&rig](int i) { return new ExpandableCard(new QLabel(QString::number(rig.rows[i].id)), ExpandableCard::BodyFactory([] { return new QWidget; })); };
+    rows.expanded = [&rig](int i) { return &rig.rows[i].isExpanded; };
+    rows.tap = [&taken](int i) { return taken.contains(i); };
+    rig.list.setRows(std::move(rows));
+    rig.list.show();
+    rig.addPage();
+    QCOMPARE(rig.list.cards().size(), 8);
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.loads, 0);
+    QTRY_COMPARE(rig.list.cards().size(), 20);
+    QTRY_COMPARE(rig.loads, 1);
+
+    taken << 3;
+    Q_EMIT rig.list.cards()[3]->tapped();
+    QVERIFY(!rig.rows[3].isExpanded);
+    Q_EMIT rig.list.cards()[4]->tapped();
+    QVERIFY(rig.rows[4].isExpanded);
+  }
+
   // No row and nothing more: the empty state, once a load has answered (not before).
   void emptyStateAfterALoad() {
     Rig rig;

@@ -7,9 +7,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +22,7 @@
 #include "modules/pos/widgets/elided_label.h"
 #include "modules/pos/widgets/expandable_card.h"
 #include "modules/pos/widgets/list_row_parts.h"
+#include "modules/pos/widgets/paged_card_list.h"
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
 #include "ui/bottom_sheet.h"
@@ -33,13 +31,9 @@
 
 namespace {
 
-constexpr int kPagingMargin = 100;
-constexpr int kRowSpacing = 4;
 // Cards built in one turn of the event loop: a page of a hundred built at once would hold
 // the window for longer than a frame.
 constexpr int kCardsPerTurn = 25;
-// More than a closed card's height.
-constexpr int kRoomPerCard = 120;
 
 // A sale with its lines, or none when no sale has that id.
 std::optional<CartModel> cartWithItems(qint64 cartId) {
@@ -113,35 +107,34 @@ CartSearchScreen::CartSearchScreen(RouteContext& ctx, QWidget* parent)
   searchBox_->setVisible(false);
   connect(field_, &QLineEdit::returnPressed, this, &CartSearchScreen::submit);
 
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("lineListScrollArea"));
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  rows_ = new QWidget;
-  rowsLayout_ = new QVBoxLayout(rows_);
-  rowsLayout_->setSpacing(kRowSpacing);
-  scroll_->setWidget(rows_);
-  column->addWidget(scroll_, 1);
+  list_ = new PagedCardList(this);
+  list_->setObjectName(QStringLiteral("lineList"));
+  list_->setCardsPerTurn(kCardsPerTurn);
+  list_->setEmptyText(QString());  // an empty search shows nothing, as before
+  PagedCardList::Rows rows;
+  rows.count = [this] { return int(vm_->items.size()); };
+  rows.key = [this](int i) { return vm_->items.at(i).id.value_or(0); };
+  rows.build = [this](int i) { return buildRow(i); };
+  rows.expanded = [this](int i) { return &vm_->items[i].isExpanded; };
+  // A tap that began on a line's title opens its sale, in selection mode as well.
+  rows.tap = [this](int i) {
+    if (!pressOnTitle_) return false;
+    pressOnTitle_ = false;
+    _showCartDetail(vm_->items.at(i).cartId);
+    return true;
+  };
+  list_->setRows(std::move(rows));
+  list_->setSelection(&selection_, [this](int i) {
+    return ListSelection::Ids{vm_->items.at(i).id, std::nullopt};
+  });
+  list_->canLoadMore = [this] { return !vm_->isLoading() && vm_->hasMore; };
+  list_->onLoadMore = [this] { vm_->loadMore(); };
+  column->addWidget(list_, 1);
   body->addLayout(column, 1);
   root->addLayout(body, 1);
 
-  pagingSlot_ = new QWidget(rows_);
-  pagingSlot_->setObjectName(QStringLiteral("pagingSlot"));
-  pagingSlot_->setFixedHeight(40);
-  auto* pagingLayout = new QHBoxLayout(pagingSlot_);
-  pagingLayout->addWidget(UIHelpers::loadingIndicator(QString(), pagingSlot_), 0, Qt::AlignCenter);
-  rowsLayout_->addWidget(pagingSlot_);
-  rowsLayout_->addStretch(1);
-
-  buildTimer_ = new QTimer(this);
-  buildTimer_->setSingleShot(true);
-  buildTimer_->setInterval(0);
-  connect(buildTimer_, &QTimer::timeout, this, &CartSearchScreen::buildRows);
-
-  connect(vm_, &ViewModel::changed, this, [this] {
-    if (!vm_->isLoading()) syncRows();
-  });
-  syncRows();
+  connect(vm_, &ViewModel::changed, this, [this] { list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore); });
+  list_->sync(vm_->page, vm_->isLoading(), vm_->hasMore);
 }
 
 void CartSearchScreen::showEvent(QShowEvent* event) {
@@ -161,10 +154,6 @@ void CartSearchScreen::afterFirstFrame() {
     QAction* sync = menu->addAction(AppIcons::icon(AppIcon::Restart), translate(QStringLiteral("data_synchronization")));
     sync->setObjectName(QStringLiteral("syncAction"));  // no synchronisation of sale lines exists
   }
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    if (scroll_->verticalScrollBar()->maximum() - value <= kPagingMargin && !vm_->isLoading() && vm_->hasMore)
-      vm_->loadMore();
-  });
   if (!routeKeyword_.isEmpty()) {
     field_->setText(routeKeyword_);
     _loadDatas(routeKeyword_);
@@ -182,14 +171,8 @@ void CartSearchScreen::submit() {
 }
 
 void CartSearchScreen::_toggleSelection(qint64 lineId) {
-  if (selectedIds.contains(lineId)) {
-    selectedIds.remove(lineId);
-    if (selectedIds.isEmpty()) isSelectionMode = false;
-  } else {
-    selectedIds.insert(lineId);
-    isSelectionMode = true;
-  }
-  updateMarks();
+  for (int i = 0; i < vm_->items.size(); ++i)
+    if (vm_->items.at(i).id.value_or(0) == lineId) return list_->toggle(i);
 }
 
 void CartSearchScreen::_showCartDetail(qint64 cartId) {
@@ -237,127 +220,49 @@ void CartSearchScreen::_showCartDetail(qint64 cartId) {
     });
 }
 
-QList<ExpandableCard*> CartSearchScreen::cards() const {
-  QList<ExpandableCard*> list;
-  for (const LineRow& row : lineRows_) list << row.card;
-  return list;
-}
+const QList<ExpandableCard*>& CartSearchScreen::cards() const { return list_->cards(); }
 
-void CartSearchScreen::syncRows() {
-  const QList<CartItemModel>& items = vm_->items;
-  bool samePrefix = items.size() >= lineRows_.size();
-  for (int i = 0; samePrefix && i < lineRows_.size(); ++i) samePrefix = items[i].id.value_or(0) == lineRows_[i].id;
-  if (!samePrefix) clearRows();
-  pagingSlot_->setVisible(vm_->hasMore);
-  buildRows();
-}
-
-void CartSearchScreen::clearRows() {
-  for (QWidget* box : boxes_) delete box;
-  boxes_.clear();
-  lineRows_.clear();
-}
-
-void CartSearchScreen::buildRows() {
-  const int from = int(lineRows_.size());
-  const int to = qMin(int(vm_->items.size()), from + kCardsPerTurn);
-  if (from < to) appendRows(from, to);
-  // The column takes its new height now, and is laid out once at that height: left to
-  // the next layout pass (or laid out first and resized after), every box is squeezed
-  // into the old height and then laid out once more, with every card in it.
-  rows_->resize(scroll_->viewport()->width(), qMax(scroll_->viewport()->height(), rows_->minimumSizeHint().height()));
-  // A timer, not a queued call: queued calls posted while posted events are being sent
-  // run in the same pass, so the window would not get its turn between two steps.
-  if (to < vm_->items.size()) buildTimer_->start();
-}
-
-void CartSearchScreen::appendRows(int from, int to) {
-  const QList<CartItemModel>& items = vm_->items;
-  // The cards go into a box of their own above the paging entry: the box is laid out
-  // alone, and the cards already shown keep their geometry (no card is laid out again,
-  // no title elided again).
-  auto* box = new QWidget(rows_);
-  box->setObjectName(QStringLiteral("lineBox"));
-  auto* boxLayout = new QVBoxLayout(box);
-  boxLayout->setContentsMargins(0, 0, 0, 0);
-  boxLayout->setSpacing(kRowSpacing);
-  QFont badgeFont = font();
-  badgeFont.setPixelSize(11);
-  for (int i = from; i < to; ++i) {
-    const CartItemModel& line = items[i];
-    LineRow row;
-    row.id = line.id.value_or(0);
-    row.cartId = line.cartId;
-    auto* head = new QWidget;
-    auto* layout = new QHBoxLayout(head);
-    layout->setContentsMargins(0, 0, 0, 0);
-    row.check = new QCheckBox(head);
-    row.check->setObjectName(QStringLiteral("lineCheckBox"));
-    connect(row.check, &QCheckBox::clicked, this, [this, id = row.id] { _toggleSelection(id); });
-    layout->addWidget(row.check);
-    row.badge = ListRowParts::idDisc(row.id, 28, QColor(0xe0, 0xe0, 0xe0), head);
-    row.badge->setObjectName(QStringLiteral("lineIdLabel"));
-    row.badge->setFont(badgeFont);
-    layout->addWidget(row.badge);
-    row.title = new ElidedLabel(line.name + QStringLiteral(": ") + formatMoney(line.price.value_or(0)), head);
-    row.title->setObjectName(QStringLiteral("lineTitleLabel"));
-    row.title->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(row.title, 1);
-    // The area under the row opens and closes with the arrow and holds nothing; it is
-    // made when the row first opens.
-    row.card = new ExpandableCard(head, ExpandableCard::BodyFactory([] { return new QWidget; }), box);
-    row.card->setExpanded(expanded_.contains(row.id), false);
-    row.card->installEventFilter(this);
-    const int index = int(lineRows_.size());
-    connect(row.card, &ExpandableCard::tapped, this, [this, index] { tapRow(index); });
-    connect(row.card, &ExpandableCard::longPressed, this, [this, index] {
-      lineRows_[index].pressOnTitle = false;
-      _toggleSelection(lineRows_[index].id);
-    });
-    boxLayout->addWidget(row.card);
-    lineRows_.append(row);
+QWidget* CartSearchScreen::buildRow(int index) {
+  const CartItemModel& line = vm_->items.at(index);
+  const qint64 id = line.id.value_or(0);
+  auto* head = new QWidget;
+  auto* layout = new QHBoxLayout(head);
+  layout->setContentsMargins(0, 0, 0, 0);
+  // In selection mode a check box, otherwise the line's id in a grey disc.
+  if (list_->isSelecting()) {
+    auto* check = new QCheckBox(head);
+    check->setObjectName(QStringLiteral("selectCheckBox"));
+    check->setChecked(selection_.isSelected(id));
+    connect(check, &QCheckBox::clicked, this, [this, id] { _toggleSelection(id); });
+    layout->addWidget(check);
+  } else {
+    QFont badgeFont = font();
+    badgeFont.setPixelSize(11);
+    QLabel* badge = ListRowParts::idDisc(id, 28, QColor(0xe0, 0xe0, 0xe0), head);
+    badge->setObjectName(QStringLiteral("lineIdLabel"));
+    badge->setFont(badgeFont);
+    layout->addWidget(badge);
   }
-  rowsLayout_->insertWidget(int(boxes_.size()), box);
-  boxes_.append(box);
-  // Showing the box lays out the column at its height then: room for the new cards first,
-  // or every box shown is squeezed into the old height and laid out again afterwards
-  // (the stretch at the end takes what is too much, until buildRows fits the column).
-  rows_->resize(rows_->width(), rows_->height() + (to - from) * kRoomPerCard);
-  box->show();  // at once, not after the event loop: the column is measured next
-  updateMarks(from);
+  auto* title = new ElidedLabel(line.name + QStringLiteral(": ") + formatMoney(line.price.value_or(0)), head);
+  title->setObjectName(QStringLiteral("lineTitleLabel"));
+  title->setCursor(Qt::PointingHandCursor);
+  layout->addWidget(title, 1);
+  // The area under the row opens and closes with the arrow and holds nothing; it is made
+  // when the row first opens.
+  auto* card = new ExpandableCard(head, ExpandableCard::BodyFactory([] { return new QWidget; }));
+  card->installEventFilter(this);
+  return card;
 }
 
 bool CartSearchScreen::eventFilter(QObject* watched, QEvent* event) {
   // A press reaches the card from any of its parts but the check box; where it began
-  // decides what the tap does (see tapRow).
+  // decides what the tap does (see the rows' tap).
   if (event->type() == QEvent::MouseButtonPress) {
-    for (LineRow& row : lineRows_) {
-      if (row.card != watched) continue;
+    if (auto* card = qobject_cast<ExpandableCard*>(watched)) {
+      auto* title = card->findChild<QLabel*>(QStringLiteral("lineTitleLabel"));
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-      row.pressOnTitle = row.title->rect().contains(row.title->mapFrom(row.card, at));
-      break;
+      pressOnTitle_ = title && title->rect().contains(title->mapFrom(card, at));
     }
   }
   return QWidget::eventFilter(watched, event);
-}
-
-void CartSearchScreen::tapRow(int index) {
-  LineRow& row = lineRows_[index];
-  if (row.pressOnTitle) {
-    row.pressOnTitle = false;
-    return _showCartDetail(row.cartId);
-  }
-  if (isSelectionMode) return _toggleSelection(row.id);
-  if (!expanded_.remove(row.id)) expanded_.insert(row.id);
-  row.card->setExpanded(expanded_.contains(row.id));
-}
-
-void CartSearchScreen::updateMarks(int from) {
-  for (const LineRow& row : lineRows_.sliced(from)) {
-    const bool selected = selectedIds.contains(row.id);
-    if (row.card->isSelected() != selected) row.card->setSelected(selected);  // restyles the card
-    row.check->setVisible(isSelectionMode);
-    row.check->setChecked(selected);
-    row.badge->setVisible(!isSelectionMode);
-  }
 }

@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include "config/sql.h"
@@ -7,6 +9,7 @@
 #include "modules/pos/carts/viewmodels/cart_item_view_model.h"
 #include "modules/pos/carts/views/cart_search_screen.h"
 #include "modules/pos/widgets/expandable_card.h"
+#include "modules/pos/widgets/paged_card_list.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 #include "ui/bottom_sheet.h"
@@ -27,13 +30,16 @@ class CartSearchScreenTest : public QObject {
     return arrow->mapTo(card, arrow->rect().center());
   }
   static void longPress(ExpandableCard* card, QPoint at, CartSearchScreen* screen, bool selecting) {
+    QPointer<ExpandableCard> pressed(card);
     QTest::mousePress(card, Qt::LeftButton, {}, at);
-    QTRY_COMPARE(screen->isSelectionMode, selecting);
-    QTest::mouseRelease(card, Qt::LeftButton, {}, at);
+    QTRY_COMPARE(screen->selection().isSelectionMode, selecting);
+    // A change of selection mode builds the cards anew: the pressed one may be gone.
+    if (pressed) QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
   }
   static int visibleChecks(CartSearchScreen* screen) {
     int n = 0;
-    for (ExpandableCard* card : screen->cards()) n += card->findChild<QCheckBox*>("lineCheckBox")->isVisible();
+    for (ExpandableCard* card : screen->cards())
+      if (auto* check = card->findChild<QCheckBox*>("selectCheckBox")) n += check->isVisible();
     return n;
   }
 
@@ -50,38 +56,41 @@ class CartSearchScreenTest : public QObject {
     auto* screen = qobject_cast<CartSearchScreen*>(nav.topPage()->screen());
     QTRY_COMPARE(screen->cards().size(), 3);
     QVERIFY(QTest::qWaitForWindowExposed(&nav));
-    const QList<ExpandableCard*> cards = screen->cards();
+    const ListSelection& selection = screen->selection();
+    // The cards are built anew when selection mode comes or goes (check boxes come and go).
+    auto card = [screen](int i) { return screen->cards().at(i); };
     const QList<qint64> ids{3, 2, 1};  // newest first
     QCOMPARE(visibleChecks(screen), 0);
 
     // A long press on a row, even on its title, selects it and shows every check box;
     // the title's tap does not open the sale then.
-    longPress(cards[0], titleOf(cards[0]), screen, true);
-    QCOMPARE(screen->selectedIds, QSet<qint64>{ids[0]});
-    QVERIFY(cards[0]->isSelected());
-    QCOMPARE(visibleChecks(screen), 3);
+    longPress(card(0), titleOf(card(0)), screen, true);
+    QTRY_COMPARE(visibleChecks(screen), 3);
+    QCOMPARE(selection.selectedIds, QSet<qint64>{ids[0]});
+    QVERIFY(card(0)->isSelected());
     QVERIFY(!BottomSheet::openIn(screen));
     // In selection mode a tap on the row toggles its line; the last one off ends the mode.
-    QTest::mouseClick(cards[1], Qt::LeftButton, {}, restOf(cards[1]));
-    QCOMPARE(screen->selectedIds, (QSet<qint64>{ids[0], ids[1]}));
-    QTest::mouseClick(cards[0], Qt::LeftButton, {}, restOf(cards[0]));
-    QTest::mouseClick(cards[1], Qt::LeftButton, {}, restOf(cards[1]));
-    QVERIFY(!screen->isSelectionMode);
-    QVERIFY(screen->selectedIds.isEmpty());
+    QTest::mouseClick(card(1), Qt::LeftButton, {}, restOf(card(1)));
+    QCOMPARE(selection.selectedIds, (QSet<qint64>{ids[0], ids[1]}));
+    QTest::mouseClick(card(0), Qt::LeftButton, {}, restOf(card(0)));
+    QTest::mouseClick(card(1), Qt::LeftButton, {}, restOf(card(1)));
+    QVERIFY(!selection.isSelectionMode);
+    QVERIFY(selection.selectedIds.isEmpty());
+    QTRY_COMPARE(screen->cards().size(), 3);
     QCOMPARE(visibleChecks(screen), 0);
-    QVERIFY(!cards[0]->isSelected() && !cards[1]->isSelected());
+    QVERIFY(!card(0)->isSelected() && !card(1)->isSelected());
 
     // Out of selection mode a tap on the row opens and closes it, and selects nothing.
-    QTest::mouseClick(cards[2], Qt::LeftButton, {}, restOf(cards[2]));
-    QVERIFY(cards[2]->isExpanded());
-    QTest::mouseClick(cards[2], Qt::LeftButton, {}, restOf(cards[2]));
-    QVERIFY(!cards[2]->isExpanded());
-    QVERIFY(!screen->isSelectionMode);
+    QTest::mouseClick(card(2), Qt::LeftButton, {}, restOf(card(2)));
+    QVERIFY(card(2)->isExpanded());
+    QTest::mouseClick(card(2), Qt::LeftButton, {}, restOf(card(2)));
+    QVERIFY(!card(2)->isExpanded());
+    QVERIFY(!selection.isSelectionMode);
     // A tap on the title opens the sheet of the line's sale and leaves the row as it is.
-    QTest::mouseClick(cards[2], Qt::LeftButton, {}, titleOf(cards[2]));
+    QTest::mouseClick(card(2), Qt::LeftButton, {}, titleOf(card(2)));
     QTRY_VERIFY(BottomSheet::openIn(screen));
-    QVERIFY(!cards[2]->isExpanded());
-    QVERIFY(!screen->isSelectionMode);
+    QVERIFY(!card(2)->isExpanded());
+    QVERIFY(!selection.isSelectionMode);
   }
 
   // A further page adds its own cards and leaves the shown ones (and their marks) alone.
@@ -98,13 +107,16 @@ class CartSearchScreenTest : public QObject {
     nav.pushNamed("/pos-cart-search");
     auto* screen = qobject_cast<CartSearchScreen*>(nav.topPage()->screen());
     QTRY_COMPARE(screen->cards().size(), CartItemModel::kPageSize);
-    ExpandableCard* first = screen->cards().first();
     screen->_toggleSelection(screen->viewModel()->items.first().id.value_or(0));
-    screen->viewModel()->loadMore();
+    QTRY_COMPARE(screen->cards().size(), CartItemModel::kPageSize);  // built anew with check boxes
+    ExpandableCard* first = screen->cards().first();
+    QVERIFY(first->isSelected());
+    // The page is asked for once every card of the first is built, when its end is in view.
+    screen->list()->verticalScrollBar()->setValue(screen->list()->verticalScrollBar()->maximum());
     QTRY_COMPARE(screen->cards().size(), CartItemModel::kPageSize + 30);
     QCOMPARE(screen->cards().first(), first);
     QVERIFY(first->isSelected());
-    QTRY_VERIFY(screen->cards().last()->findChild<QCheckBox*>("lineCheckBox")->isVisibleTo(screen));
+    QVERIFY(screen->cards().last()->findChild<QCheckBox*>("selectCheckBox")->isVisibleTo(screen));
   }
 };
 
