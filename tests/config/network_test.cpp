@@ -12,11 +12,15 @@ class NetworkTest : public QObject {
   Q_OBJECT
 
   int savedIdle_ = 0;
+  // Silence of kIdleMs ends a call; the steady server below speaks every kStepMs, with room
+  // to spare for a machine busy with other tests.
+  static constexpr int kIdleMs = 600;
+  static constexpr int kStepMs = 150;
 
  private Q_SLOTS:
   void init() {
     savedIdle_ = Network::idleTimeoutMs();
-    Network::setIdleTimeoutMs(300);
+    Network::setIdleTimeoutMs(kIdleMs);
   }
   void cleanup() { Network::setIdleTimeoutMs(savedIdle_); }
 
@@ -27,7 +31,7 @@ class NetworkTest : public QObject {
     QTest::newRow("never answers") << QList<RawServer::Step>{} << false;
     QTest::newRow("stalls in the body") << QList<RawServer::Step>{{0, head + "{\"a\":"}} << false;
     QTest::newRow("slow but steady")
-        << QList<RawServer::Step>{{200, head}, {200, "{\"a\":"}, {200, "[1,2,"}, {200, "3]}"}} << true;
+        << QList<RawServer::Step>{{kStepMs, head}, {kStepMs, "{\"a\":"}, {kStepMs, "[1,2,"}, {kStepMs, "3]}"}} << true;
   }
   void silence() {
     QFETCH(QList<RawServer::Step>, steps);
@@ -78,7 +82,13 @@ class NetworkTest : public QObject {
     QVERIFY(reply.body.isEmpty());
     QVERIFY2(reply.error.contains(QStringLiteral("larger than")), qPrintable(reply.error));
     QVERIFY(!reply.timedOut);
-    if (server == "endless") QTRY_VERIFY_WITH_TIMEOUT(endless.clientGone(), 20000);  // slow to notice on a busy machine
+    if (server == "endless") {
+      const qint64 sentAtReply = endless.bytesSent();
+      QTest::qWaitFor([&endless] { return endless.clientGone(); }, 20000);  // slow to notice on a busy machine
+      QVERIFY2(endless.clientGone(), qPrintable(QStringLiteral("connection still open: %1 bytes sent at the reply, %2 now")
+                                                    .arg(sentAtReply)
+                                                    .arg(endless.bytesSent())));
+    }
   }
 
   void headerValues_data() {

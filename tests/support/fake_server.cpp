@@ -4,6 +4,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <cerrno>
+#include <sys/socket.h>
 
 namespace {
 QString methodName(QHttpServerRequest::Method m) {
@@ -103,6 +105,22 @@ EndlessServer::EndlessServer(QByteArray head) : head_(std::move(head)) {
         gone_ = true;
         socket->deleteLater();
       });
+      watched_.append(socket);
     }
   });
+  // Some network stacks tell a client's close to a socket that only writes late, or only
+  // as an error: the socket itself is asked as well.
+  auto* probe = new QTimer(this);
+  connect(probe, &QTimer::timeout, this, [this] {
+    for (const QPointer<QTcpSocket>& socket : std::as_const(watched_)) {
+      if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
+        gone_ = true;
+        continue;
+      }
+      char byte = 0;
+      const ssize_t peeked = ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+      if (peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) gone_ = true;
+    }
+  });
+  probe->start(50);
 }

@@ -8,8 +8,10 @@
 #include <QHttpServerRequest>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
 #include <functional>
 
@@ -89,4 +91,5 @@ class EndlessServer : public QTcpServer {
   QByteArray head_;
   qint64 sent_ = 0;
   bool gone_ = false;
+  QList<QPointer<QTcpSocket>> watched_;
 };
