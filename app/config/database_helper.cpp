@@ -119,7 +119,7 @@ QSqlDatabase DatabaseHelper::database() {
 
 void DatabaseHelper::close() {
   if (!open_) return;
-  if (shared_) SearchIndexes::stopLineFill();
+  if (shared_) SearchIndexes::stopFills();
   statements_.clear();
   handle_ = nullptr;
   {
@@ -215,10 +215,10 @@ void DatabaseHelper::initDb() {
       if (!q.exec(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3").arg(table, column, QLatin1String(added.type))))
         throw DatabaseError(q.lastError().text());
     }
-    ensureProductSearchIndex(db);
-    // The sale lines' index follows the shared connection's file; a worker's opening of
-    // the same file leaves it to that one.
-    if (shared_) SearchIndexes::ensureLineIndex(db);
+    // The search indexes follow the shared connection's file; a worker's opening of the
+    // same file leaves them to that one.
+    if (shared_) SearchIndexes::ensureFilledIndexes(db);
+    else ensureProductSearchIndex(db);
     if (!db.commit()) throw DatabaseError(db.lastError().text());
   } catch (const DatabaseError& e) {
     q.finish();
@@ -227,7 +227,7 @@ void DatabaseHelper::initDb() {
   }
   handle_ = *static_cast<sqlite3* const*>(handle.constData());
   open_ = true;
-  if (shared_) SearchIndexes::startLineFill();
+  if (shared_) SearchIndexes::startFills();
 }
 
 void DatabaseHelper::createDb(QSqlDatabase& db) {
@@ -237,7 +237,14 @@ void DatabaseHelper::createDb(QSqlDatabase& db) {
   if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) throw DatabaseError(q.lastError().text());
 }
 
+bool DatabaseHelper::hasProductSearchIndex() const {
+  return shared_ ? SearchIndexes::hasProductIndex() : productSearchIndex_;
+}
+
 void DatabaseHelper::ensureProductSearchIndex(QSqlDatabase& db) {
-  productSearchIndex_ = SearchIndexes::ensure(db, QLatin1String(kProductSearchTable), QStringLiteral("pos_products"),
-                                              {QStringLiteral("sku"), QStringLiteral("name"), QStringLiteral("search_slug")});
+  // Not while the shared connection's fill runs: the index does not hold every product yet.
+  productSearchIndex_ =
+      !SearchIndexes::productIndexBeingFilled(db) &&
+      SearchIndexes::ensure(db, QLatin1String(kProductSearchTable), QStringLiteral("pos_products"),
+                            {QStringLiteral("sku"), QStringLiteral("name"), QStringLiteral("search_slug")});
 }

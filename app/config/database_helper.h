@@ -81,7 +81,9 @@ class DatabaseHelper {
   // searches. Kept in step with `pos_products` by triggers; built when missing. A SQLite
   // without FTS5 simply has none, and searches scan the table.
   static constexpr const char* kProductSearchTable = "pos_products_search";
-  bool hasProductSearchIndex() const { return productSearchIndex_; }
+  // Whether product searches may narrow by "pos_products_search": it is there and holds
+  // every product (an older file's is filled on a worker after the opening).
+  bool hasProductSearchIndex() const;
 
   // The prepared statements of the open connection (see sql.h); emptied when it closes.
   SqlStatementCache& statements() { return statements_; }

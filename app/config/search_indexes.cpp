@@ -16,28 +16,39 @@
 namespace SearchIndexes {
 
 namespace {
-enum LineState { kLineNone, kLineFilling, kLineReady };
-// The sale lines' index of the shared connection's file. Written on the UI thread, read
-// wherever a search is built.
-std::atomic<int> lineState{kLineNone};
+enum FillState { kNone, kFilling, kReady };
+
+// An index of the shared connection's file whose rows stored before it existed are
+// copied in on a worker (see ensureFilledIndexes). Its state is written on the UI thread
+// and read wherever a search is built.
+struct FilledIndex {
+  const char* table;
+  const char* fillTable;
+  const char* source;
+  std::atomic<int> state{kNone};
+};
+FilledIndex productIndex{DatabaseHelper::kProductSearchTable, kProductFillTable, "pos_products"};
+FilledIndex lineIndex{kLineTable, kLineFillTable, "pos_cart_items"};
+// In the order they are filled: the products first, fewer and wanted at the till at once.
+FilledIndex* const filledIndexes[] = {&productIndex, &lineIndex};
+
 // The shared connection's openings, so that a fill of an earlier file reports nothing.
 quint64 openingSerial = 0;
 // Set while a fill runs; storing true asks it to stop after its batch.
 std::shared_ptr<std::atomic<bool>> fillStop;
 
-// Lines copied into the index per transaction (by id range); a write of the window (a
+// Rows copied into an index per transaction (by id range); a write of the window (a
 // sale) goes in between two.
 constexpr qint64 kFillBatch = 1000;
 // A batch that fails (another connection held the write lock past the busy timeout, as a
 // long restore does) is tried again after a second, this many times in a row at most.
 constexpr int kFillRetries = 20;
 
-const QStringList& lineColumns() {
+// Both indexes hold the same columns of their tables.
+const QStringList& indexColumns() {
   static const QStringList columns{QStringLiteral("sku"), QStringLiteral("name"), QStringLiteral("search_slug")};
   return columns;
 }
-
-QString lineSource() { return QStringLiteral("pos_cart_items"); }
 
 bool tableExists(QSqlDatabase& db, const QString& table) {
   QSqlQuery q(db);
@@ -74,25 +85,25 @@ QStringList indexStatements(const QString& table, const QString& source, const Q
   };
 }
 
-// One batch of the lines' fill, in a transaction of the worker's connection: the lines
+// One batch of an index's fill, in a transaction of the worker's connection: the rows
 // with ids in [next - kFillBatch, next), then the next id still to copy, or the end.
-// Lines written since the triggers came are in the index already; copying them again
+// Rows written since the triggers came are in the index already; copying them again
 // replaces their entry with the same values. False once nothing is left to copy.
-bool fillBatch() {
+bool fillBatch(const FilledIndex& index) {
   SqlTransaction transaction;
-  const QString fill = QLatin1String(kLineFillTable);
+  const QString fill = QLatin1String(index.fillTable);
+  const QString source = QLatin1String(index.source);
   if (Sql::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {fill})
           .toInt() == 0)
     return false;  // done, or a restore built the index whole meanwhile
   const QVariant next = Sql::scalar(QStringLiteral("SELECT max(next_id) FROM ") + fill);
   if (!next.isNull()) {
     const qint64 from = next.toLongLong() - kFillBatch;
-    const QString names = lineColumns().join(QStringLiteral(", "));
+    const QString names = indexColumns().join(QStringLiteral(", "));
     Sql::exec(QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, %2) SELECT id, %2 FROM %3 WHERE id >= ? AND id < ?")
-                  .arg(QLatin1String(kLineTable), names, lineSource()),
+                  .arg(QLatin1String(index.table), names, source),
               {from, next});
-    const QVariant below =
-        Sql::scalar(QStringLiteral("SELECT max(id) FROM %1 WHERE id < ?").arg(lineSource()), {from});
+    const QVariant below = Sql::scalar(QStringLiteral("SELECT max(id) FROM %1 WHERE id < ?").arg(source), {from});
     if (!below.isNull()) {
       Sql::exec(QStringLiteral("UPDATE %1 SET next_id = ?").arg(fill), {below.toLongLong() + 1});
       transaction.commit();
@@ -104,11 +115,11 @@ bool fillBatch() {
   return false;
 }
 
-NotifyBack fillLines(const std::atomic<bool>& stop) {
+NotifyBack fill(const FilledIndex& index, const std::atomic<bool>& stop) {
   int failures = 0;
   while (!stop.load()) {
     try {
-      if (!fillBatch()) return NotifyBack::ok(QStringLiteral("filled"));
+      if (!fillBatch(index)) return NotifyBack::ok(QStringLiteral("filled"));
       failures = 0;
       DatabaseHelper::letWaitingWriterIn();
     } catch (const DatabaseError& e) {
@@ -117,6 +128,59 @@ NotifyBack fillLines(const std::atomic<bool>& stop) {
     }
   }
   return NotifyBack::fail(QStringLiteral("stopped"));
+}
+
+// At the opening, inside its transaction: see ensureFilledIndexes.
+void ensureFilled(QSqlDatabase& db, FilledIndex& index) {
+  index.state = kNone;
+  const QString table = QLatin1String(index.table);
+  const QString fill = QLatin1String(index.fillTable);
+  const QString source = QLatin1String(index.source);
+  const std::optional<bool> whole = isWhole(db, table, source);
+  if (!whole) return;
+  if (*whole) {
+    index.state = tableExists(db, fill) ? kFilling : kReady;
+    return;
+  }
+  if (!tableExists(db, source)) {
+    qDebug().noquote() << "🟠 search index " + table + " left out, no table " + source;
+    return;
+  }
+  // The index and its triggers now, the rows already stored later, on a worker
+  // (startFills): copying a large shop's rows takes seconds. From here on the triggers
+  // keep every written row in the index; the fill table says which rows are still to
+  // copy (ids below its "next_id"). A savepoint inside the opening's transaction: a
+  // SQLite without FTS5 undoes only this step and the database opens without the index.
+  QSqlQuery q(db);
+  const auto failed = [&q, &table] {
+    qWarning().noquote() << "🟠 search index " + table + " not available:" << q.lastError().text();
+    q.exec(QStringLiteral("ROLLBACK TO search_index"));
+    q.exec(QStringLiteral("RELEASE search_index"));
+  };
+  if (!q.exec(QStringLiteral("SAVEPOINT search_index"))) return;
+  for (const QString& sql : dropStatements(table) + QStringList{QStringLiteral("DROP TABLE IF EXISTS ") + fill} +
+                                indexStatements(table, source, indexColumns()))
+    if (!q.exec(sql)) return failed();
+  if (!q.exec(QStringLiteral("SELECT max(id) FROM ") + source) || !q.next()) return failed();
+  const QVariant last = q.value(0);
+  q.finish();
+  if (!last.isNull()) {
+    if (!q.exec(QStringLiteral("CREATE TABLE %1 (next_id INTEGER NOT NULL)").arg(fill))) return failed();
+    q.prepare(QStringLiteral("INSERT INTO %1 (next_id) VALUES (?)").arg(fill));
+    q.addBindValue(last.toLongLong() + 1);
+    if (!q.exec()) return failed();
+  }
+  if (!q.exec(QStringLiteral("RELEASE search_index"))) return failed();
+  index.state = last.isNull() ? kReady : kFilling;
+}
+
+bool isReady(const FilledIndex& index) {
+  try {
+    DatabaseHelper::instance().database();  // the opening decides
+  } catch (const DatabaseError&) {
+    return false;
+  }
+  return index.state == kReady;
 }
 }  // namespace
 
@@ -158,83 +222,59 @@ bool ensure(QSqlDatabase& db, const QString& table, const QString& source, const
   return q.exec(QStringLiteral("RELEASE search_index"));
 }
 
-void ensureLineIndex(QSqlDatabase& db) {
+void ensureFilledIndexes(QSqlDatabase& db) {
   ++openingSerial;
-  lineState = kLineNone;
-  const QString table = QLatin1String(kLineTable);
-  const QString fill = QLatin1String(kLineFillTable);
-  const std::optional<bool> whole = isWhole(db, table, lineSource());
-  if (!whole) return;
-  if (*whole) {
-    lineState = tableExists(db, fill) ? kLineFilling : kLineReady;
-    return;
-  }
-  if (!tableExists(db, lineSource())) {
-    qDebug().noquote() << "🟠 search index " + table + " left out, no table " + lineSource();
-    return;
-  }
-  // The index and its triggers now, the lines already stored later, on a worker
-  // (startLineFill): copying a large shop's lines takes many seconds. From here on the
-  // triggers keep every written line in the index; the fill table says which lines are
-  // still to copy (ids below its "next_id"). A savepoint inside the opening's transaction:
-  // a SQLite without FTS5 undoes only this step and the database opens without the index.
-  QSqlQuery q(db);
-  const auto failed = [&q] {
-    qWarning().noquote() << "🟠 search index " + QLatin1String(kLineTable) + " not available:" << q.lastError().text();
-    q.exec(QStringLiteral("ROLLBACK TO search_index"));
-    q.exec(QStringLiteral("RELEASE search_index"));
-  };
-  if (!q.exec(QStringLiteral("SAVEPOINT search_index"))) return;
-  for (const QString& sql : lineIndexDropStatements() + indexStatements(table, lineSource(), lineColumns()))
-    if (!q.exec(sql)) return failed();
-  if (!q.exec(QStringLiteral("SELECT max(id) FROM ") + lineSource()) || !q.next()) return failed();
-  const QVariant last = q.value(0);
-  q.finish();
-  if (!last.isNull()) {
-    if (!q.exec(QStringLiteral("CREATE TABLE %1 (next_id INTEGER NOT NULL)").arg(fill))) return failed();
-    q.prepare(QStringLiteral("INSERT INTO %1 (next_id) VALUES (?)").arg(fill));
-    q.addBindValue(last.toLongLong() + 1);
-    if (!q.exec()) return failed();
-  }
-  if (!q.exec(QStringLiteral("RELEASE search_index"))) return failed();
-  lineState = last.isNull() ? kLineReady : kLineFilling;
+  for (FilledIndex* index : filledIndexes) ensureFilled(db, *index);
 }
 
-void startLineFill() {
+bool productIndexBeingFilled(QSqlDatabase& db) { return tableExists(db, QLatin1String(productIndex.fillTable)); }
+
+void startFills() {
   QCoreApplication* app = QCoreApplication::instance();
-  // Without an event loop nobody would hear the end: the search keeps its plain rule.
-  if (lineState != kLineFilling || fillStop || !app) return;
+  const bool filling = productIndex.state == kFilling || lineIndex.state == kFilling;
+  // Without an event loop nobody would hear the end: the searches keep their plain rule.
+  if (!filling || fillStop || !app) return;
   auto stop = std::make_shared<std::atomic<bool>>(false);
   fillStop = stop;
   const quint64 serial = openingSerial;
   // The program ends without waiting for the rest: the next opening goes on from there.
   QObject::connect(app, &QCoreApplication::aboutToQuit, app, [stop] { stop->store(true); },
                    Qt::SingleShotConnection);
-  DatabaseWriter::run([stop] { return fillLines(*stop); }).then(app, [serial, stop](const NotifyBack& result) {
+  // Each index counts once its own copy is done; the end is heard on the UI thread, where
+  // the opening it belongs to is known.
+  const auto done = [app, serial, stop](FilledIndex* index, const NotifyBack& result) {
+    QMetaObject::invokeMethod(app, [index, result, serial, stop] {
+      if (stop->load() || serial != openingSerial) return;
+      if (result.status) index->state = kReady;
+      else qWarning().noquote() << "🟠 search index " + QLatin1String(index->table) + " not filled:" << result.message;
+    }, Qt::QueuedConnection);
+  };
+  DatabaseWriter::run([stop, done] {
+    NotifyBack result = NotifyBack::ok(QStringLiteral("filled"));
+    for (FilledIndex* index : filledIndexes) {
+      if (index->state != kFilling) continue;
+      result = fill(*index, *stop);
+      done(index, result);
+      if (!result.status) break;
+    }
+    return result;
+  }).then(app, [stop](const NotifyBack&) {
     if (fillStop == stop) fillStop.reset();
-    if (stop->load() || serial != openingSerial) return;
-    if (result.status) lineState = kLineReady;
-    else qWarning().noquote() << "🟠 search index " + QLatin1String(kLineTable) + " not filled:" << result.message;
   });
 }
 
-void stopLineFill() {
+void stopFills() {
   if (fillStop) fillStop->store(true);
   fillStop.reset();
-  lineState = kLineNone;
+  for (FilledIndex* index : filledIndexes) index->state = kNone;
 }
 
-bool hasLineIndex() {
-  try {
-    DatabaseHelper::instance().database();  // the opening decides
-  } catch (const DatabaseError&) {
-    return false;
-  }
-  return lineState == kLineReady;
-}
+bool hasProductIndex() { return isReady(productIndex); }
+
+bool hasLineIndex() { return isReady(lineIndex); }
 
 QStringList lineIndexCreateStatements() {
-  return createStatements(QLatin1String(kLineTable), QStringLiteral("pos_cart_items"), lineColumns());
+  return createStatements(QLatin1String(kLineTable), QLatin1String(lineIndex.source), indexColumns());
 }
 
 QStringList lineIndexDropStatements() {

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "config/database_writer.h"
 #include "config/sql.h"
 #include "modules/pos/products/models/keyword_search_clause.h"
 #include "support/test_env.h"
@@ -70,17 +71,53 @@ class KeywordSearchClauseTest : public QObject {
              Sql::scalar("SELECT count(*) FROM pos_products").toInt());
   }
 
+  // A file made before the index existed opens at once with the index and its triggers;
+  // its products are copied in afterwards on a worker, in batches (ids far apart make
+  // several). Meanwhile searches, the till's on a worker connection included, use the
+  // plain rule and find the products written meanwhile too; then they narrow again.
   void indexIsBuiltForAnOlderFile() {
     TestEnv env;
-    product("Kính cường lực", "KCL", "kinh cuong luc");
-    // A file made before the index existed: drop it and open again.
+    const qint64 glass = product("Kính cường lực", "KCL", "kinh cuong luc");
+    for (qint64 id : {20000, 40000, 90000})
+      Sql::insert("pos_products", {{"id", id}, {"name", QStringLiteral("Ốp lưng %1").arg(id)}, {"sku", id},
+                                   {"search_slug", QStringLiteral("op lung %1").arg(id)}});
     Sql::exec("DROP TRIGGER pos_products_search_insert");
     Sql::exec("DROP TRIGGER pos_products_search_delete");
     Sql::exec("DROP TRIGGER pos_products_search_update");
     Sql::exec("DROP TABLE pos_products_search");
     DatabaseHelper::instance().close();
-    QCOMPARE(idsWith(productKeywordClause("cuong")).size(), 1);
-    QVERIFY(DatabaseHelper::instance().hasProductSearchIndex());
+    DatabaseHelper::instance().database();
+    // The copy's end is heard on the UI thread, which has not had its turn yet.
+    QVERIFY(!DatabaseHelper::instance().hasProductSearchIndex());
+    QCOMPARE(productKeywordClause("cuong").where, keywordSearchClause("cuong").where);
+    QCOMPARE(idsWith(productKeywordClause("cuong")), QList<qint64>{glass});
+    const qint64 added = product("Sạc dự phòng", "SDP", "sac du phong");
+    compareBothWays("phong");
+    compareBothWays("lung");
+    QTRY_VERIFY(DatabaseHelper::instance().hasProductSearchIndex());
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE name = 'pos_products_search_fill'").toInt(), 0);
+    QVERIFY(productKeywordClause("cuong").where != keywordSearchClause("cuong").where);
+    QCOMPARE(idsWith(productKeywordClause("cuong")), QList<qint64>{glass});
+    QCOMPARE(idsWith(productKeywordClause("dự phòng")), QList<qint64>{added});
+    compareBothWays("lung");
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_products_search").toInt(),
+             Sql::scalar("SELECT count(*) FROM pos_products").toInt());
+  }
+
+  // A worker's connection (a writer's, or a reader's opening) narrows only by a whole
+  // index: while the shared connection's fill runs, it uses the plain rule.
+  void workerConnectionWaitsForTheFill() {
+    TestEnv env;
+    product("Kính cường lực", "KCL", "kinh cuong luc");
+    Sql::exec("DROP TABLE pos_products_search");
+    Sql::exec("CREATE TABLE pos_products_search_fill (next_id INTEGER NOT NULL)");
+    Sql::exec("INSERT INTO pos_products_search_fill (next_id) VALUES (2)");
+    bool narrowed = true;
+    QVERIFY(awaitFuture(DatabaseWriter::run([&narrowed] {
+              narrowed = DatabaseHelper::instance().hasProductSearchIndex();
+              return NotifyBack::ok(QStringLiteral("read"));
+            })).status);
+    QVERIFY(!narrowed);
   }
 };
 
