@@ -218,7 +218,7 @@ void DatabaseHelper::initDb() {
     // The search indexes follow the shared connection's file; a worker's opening of the
     // same file leaves them to that one.
     if (shared_) SearchIndexes::ensureFilledIndexes(db);
-    else ensureProductSearchIndex(db);
+    else productSearchIndex_ = SearchIndexes::productIndexUsable(db);
     if (!db.commit()) throw DatabaseError(db.lastError().text());
   } catch (const DatabaseError& e) {
     q.finish();
@@ -241,10 +241,3 @@ bool DatabaseHelper::hasProductSearchIndex() const {
   return shared_ ? SearchIndexes::hasProductIndex() : productSearchIndex_;
 }
 
-void DatabaseHelper::ensureProductSearchIndex(QSqlDatabase& db) {
-  // Not while the shared connection's fill runs: the index does not hold every product yet.
-  productSearchIndex_ =
-      !SearchIndexes::productIndexBeingFilled(db) &&
-      SearchIndexes::ensure(db, QLatin1String(kProductSearchTable), QStringLiteral("pos_products"),
-                            {QStringLiteral("sku"), QStringLiteral("name"), QStringLiteral("search_slug")});
-}

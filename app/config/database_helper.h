@@ -100,7 +100,6 @@ class DatabaseHelper {
   void ensureDriver();
   void initDb();
   void createDb(QSqlDatabase& db);
-  void ensureProductSearchIndex(QSqlDatabase& db);
 
   QString connection_ = QStringLiteral("pos_main");
   bool shared_ = true;  // false for a WorkerConnection's

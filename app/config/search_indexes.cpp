@@ -197,37 +197,16 @@ QStringList dropStatements(const QString& table) {
           QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)};
 }
 
-bool ensure(QSqlDatabase& db, const QString& table, const QString& source, const QStringList& columns) {
-  // The index counts only together with the three triggers that keep it right; a file
-  // where one is missing gets the whole index anew.
-  const std::optional<bool> whole = isWhole(db, table, source);
-  if (!whole) return false;
-  if (*whole) return true;
-  if (!tableExists(db, source)) {
-    qDebug().noquote() << "🟠 search index " + table + " left out, no table " + source;
-    return false;
-  }
-  QSqlQuery q(db);
-  // A savepoint inside the opening's transaction: a SQLite without FTS5 undoes only
-  // this step and the database opens without the index.
-  if (!q.exec(QStringLiteral("SAVEPOINT search_index"))) return false;
-  for (const QString& sql : dropStatements(table) + createStatements(table, source, columns)) {
-    if (!q.exec(sql)) {
-      qWarning().noquote() << "🟠 search index " + table + " not available:" << q.lastError().text();
-      q.exec(QStringLiteral("ROLLBACK TO search_index"));
-      q.exec(QStringLiteral("RELEASE search_index"));
-      return false;
-    }
-  }
-  return q.exec(QStringLiteral("RELEASE search_index"));
-}
-
 void ensureFilledIndexes(QSqlDatabase& db) {
   ++openingSerial;
   for (FilledIndex* index : filledIndexes) ensureFilled(db, *index);
 }
 
-bool productIndexBeingFilled(QSqlDatabase& db) { return tableExists(db, QLatin1String(productIndex.fillTable)); }
+bool productIndexUsable(QSqlDatabase& db) {
+  const std::optional<bool> whole =
+      isWhole(db, QLatin1String(productIndex.table), QLatin1String(productIndex.source));
+  return whole && *whole && !tableExists(db, QLatin1String(productIndex.fillTable));
+}
 
 void startFills() {
   QCoreApplication* app = QCoreApplication::instance();

@@ -24,9 +24,6 @@ inline constexpr const char* kProductFillTable = "pos_products_search_fill";
 QStringList createStatements(const QString& table, const QString& source, const QStringList& columns);
 // Its removal, triggers first.
 QStringList dropStatements(const QString& table);
-// Inside the opening's transaction: builds the index anew when it or one of its triggers
-// is missing. False when it cannot be had (no FTS5, or no table `source`).
-bool ensure(QSqlDatabase& db, const QString& table, const QString& source, const QStringList& columns);
 
 // The products' and the sale lines' indexes, for the shared connection only. At the
 // opening (inside its transaction): a file without one gets it with its triggers at once,
@@ -41,9 +38,10 @@ void startFills();
 void stopFills();
 bool hasProductIndex();
 bool hasLineIndex();
-// A worker's connection uses the products' index only once the shared connection's fill
-// of it is done.
-bool productIndexBeingFilled(QSqlDatabase& db);
+// Whether a worker's connection may narrow by the products' index: the index and its
+// triggers are there and the shared connection's fill of it is done. A worker's opening
+// never makes the index; the shared connection's opening does.
+bool productIndexUsable(QSqlDatabase& db);
 // A restore removes it before it replaces every line and builds it again at the end,
 // both inside its transaction: one pass over the lines instead of an update per line.
 QStringList lineIndexCreateStatements();
