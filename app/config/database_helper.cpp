@@ -139,6 +139,8 @@ void DatabaseHelper::letWaitingWriterIn() {
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+bool DatabaseHelper::takeSharedWait() { return g_sharedWaits.exchange(false); }
+
 void DatabaseHelper::setDirectory(const QString& dir) {
   close();
   directory_ = dir;

@@ -54,6 +54,10 @@ class DatabaseHelper {
   // (a sale) from waiting longer than one slice; without it the worker would take the
   // lock again before the shared connection's next try, until its whole work is done.
   static void letWaitingWriterIn();
+  // Whether the shared connection has waited for the write lock since the last call (or
+  // the last letWaitingWriterIn); clears the mark. Lets a writer that holds the lock on
+  // purpose (tests) commit at the moment the window's own write asks for it.
+  static bool takeSharedWait();
 
   // The open connection; opens it first when needed. Throws DatabaseError when the SQLite
   // driver is missing or the file cannot be opened or created; nothing is remembered then,
