@@ -187,6 +187,11 @@ NotifyBack AddCartViewModel::saveCart(const SaveCartRequest& request) {
     return NotifyBack::fail(QStringLiteral("cart_invalid"));
 
   try {
+    // The transaction begins (BEGIN IMMEDIATE, the write lock) before the rules are read:
+    // a worker (a restore, the full download) can then commit nothing between the stock
+    // or status read here and the writes below. A refusal returns before any write and the
+    // transaction rolls back.
+    SqlTransaction transaction;
     const bool isEdit = !request.copy && request.cartId.value_or(0) > 0;
     std::optional<CartModel> stored;
     if (isEdit) {
@@ -218,7 +223,6 @@ NotifyBack AddCartViewModel::saveCart(const SaveCartRequest& request) {
     QString name = lines.first().name;
     if (lines.size() > 1) name += QStringLiteral(" (+%1  )").arg(lines.size() - 1);
 
-    SqlTransaction transaction;
     if (isEdit) {
       QSet<qint64> kept;
       for (const CartItemModel& line : lines)

@@ -6,6 +6,7 @@
 #include "modules/pos/carts/viewmodels/add_cart_view_model.h"
 #include "modules/pos/products/models/product_model.h"
 #include "modules/pos/products/models/product_variant_model.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -267,6 +268,49 @@ class AddCartViewModelTest : public QObject {
     r.lines.append(CartItemModel({.name = "lạ", .quantity = 1, .price = 1}));  // no product: the check cannot name it
     r.status = "paid";
     check(r, "save_error");
+  }
+
+  // A worker (a restore, the full download) commits while the till saves: the rules are
+  // read inside the sale's own transaction, so they see the worker's rows, never the ones
+  // from before it.
+  void rulesSeeAWorkersCommitBeforeTheSale_data() {
+    QTest::addColumn<QString>("workerSql");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("stock lowered") << "UPDATE pos_inventory_movements SET quantity = 1 WHERE variant_id = 2"
+                                   << "paid" << false << "stock_not_enough" << "Ốp lưng Trắng < 3";
+    QTest::newRow("sale paid elsewhere") << "UPDATE pos_carts SET status = 'paid'"
+                                         << "draft" << true << "cart_already_paid" << "";
+  }
+  void rulesSeeAWorkersCommitBeforeTheSale() {
+    QFETCH(QString, workerSql);
+    QFETCH(QString, status);
+    QFETCH(bool, edit);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+    TestEnv env;
+    catalogue();
+    AddCartViewModel vm;
+    vm.addProductVariant(product(1), variant(2, 5));
+    CartItemModel line = vm.items.first();
+    vm.updateCartItemQuantity(line, 3);
+    SaveCartRequest save = request(vm.items, status);
+    if (edit) {
+      save.cartId = vm.saveCart(request(vm.items, "draft")).data.toLongLong();
+      vm.loadCartById(*save.cartId);
+      save.lines = vm.items;
+    }
+    HeldWrite worker([workerSql] { Sql::exec(workerSql); });
+    const NotifyBack result = vm.saveCart(save);
+    QVERIFY(worker.result().status);
+    QCOMPARE(result.message, message);
+    QVERIFY(!result.status);
+    QCOMPARE(result.catchError, detail);
+    QCOMPARE(count("pos_carts"), edit ? 1 : 0);
+    QCOMPARE(stockOf(2), edit ? 5 : 1);
+    QCOMPARE(count("pos_inventory_logs"), 0);
   }
 
   void aFailureHalfWayLeavesTheDatabaseAsBefore() {
