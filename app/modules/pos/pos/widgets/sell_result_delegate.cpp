@@ -34,7 +34,10 @@ QFont SellResultDelegate::detailFont(const QFont& base) const {
 QSize SellResultDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
   const int height = QFontMetrics(nameFont(option.font)).height() + kLineSpacing +
                      QFontMetrics(detailFont(option.font)).height() + 2 * kInnerMargin;
-  return QSize(option.rect.width(), height);
+  // No width of its own: the list gives each row its whole width. A row that asked for
+  // the width it was last painted at would ask for the width from before the vertical
+  // scroll bar came, and the list would then scroll sideways by the bar's width.
+  return QSize(0, height);
 }
 
 void SellResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -144,6 +145,28 @@ class SellScreenTest : public QObject {
     rig.cart()->clear();
     QTest::qWait(20);
     QVERIFY(!s->advHolder()->findChild<AdvStrip*>());  // and stays gone
+  }
+
+  // More results than the list shows: it scrolls up and down, and its rows are as wide
+  // as what is left beside the vertical scroll bar, so nothing scrolls sideways.
+  void resultRowsFitTheListWidth() {
+    TestEnv env;
+    for (int i = 1; i <= 40; ++i) {
+      const QString name = QStringLiteral("Ốp lưng %1").arg(i);
+      const qint64 id = Sql::insert("pos_products", {{"name", name}, {"sku", QStringLiteral("OP%1").arg(i)},
+                                                      {"search_slug", AppSettingHelper::createSearchSlug(name)}});
+      Sql::insert("pos_product_variants", {{"product_id", id}, {"name", ""}, {"price_in", 60}, {"price", 100}});
+    }
+    Rig rig;
+    rig.ready();
+    rig.type("Ốp");
+    auto* list = rig.screen()->findChild<QListView*>("searchResultList");
+    QTRY_VERIFY(list->isVisible());
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    QTest::qWait(50);  // a layout pass after the scroll bar came
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(list->visualRect(list->model()->index(0, 0)).width(), list->viewport()->width());
   }
 
   // Down and Up move the highlight from the code input and Enter picks the highlighted row
