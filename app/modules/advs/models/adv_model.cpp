@@ -93,12 +93,13 @@ QList<AdvModel> AdvModel::getAdvByModel(const QString& objectModel) {
 
 void AdvModel::storeRows(const QList<AdvModel>& records, const QList<QVariantMap>& rows) {
   // Looked up before anything is written, as one download: two entries of one name and
-  // place in the same list both become rows.
+  // place in the same list both become rows. The look-ups run under the write lock, so
+  // the rows they find are still the stored ones when they are updated.
+  SqlTransaction transaction;
   QList<QVariant> existing;
   for (const AdvModel& record : records)
     existing.append(Sql::scalar(QStringLiteral("SELECT id FROM advs WHERE name = ? AND object_model = ? LIMIT 1"),
                                 {record.name, var(record.objectModel)}));
-  SqlTransaction transaction;
   for (int i = 0; i < rows.size(); ++i) {
     if (!existing[i].isNull())
       Sql::update(QStringLiteral("advs"), rows[i], QStringLiteral("id = ?"), {existing[i]});

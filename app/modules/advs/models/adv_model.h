@@ -41,7 +41,7 @@ struct AdvModel {
   // A record that fromMap rejects stores nothing of the list (pictures already saved
   // stay). The future gives the error, or a null text when everything is stored.
   static QFuture<QString> saveAll(const QVariantList& items);
-  // The rows of a list whose pictures are saved: all look-ups by name and place first,
-  // then every update or insert in one transaction. Throws DatabaseError.
+  // The rows of a list whose pictures are saved, in one transaction: all look-ups by name
+  // and place first, then every update or insert. Throws DatabaseError.
   static void storeRows(const QList<AdvModel>& records, const QList<QVariantMap>& rows);
 };

@@ -78,10 +78,14 @@ QFuture<QString> PostVipModel::saveLists(const Json& list, qint64 postId, const 
           .then(this, [this, records, index, p, postId, postIdBackend, self, finish](const QStringList& thumbs) {
             try {
               const QVariantMap row = rowOf(records[index], p, thumbs, postId, postIdBackend);
+              // The stored row of that server id is looked for under the write lock, so
+              // one stored meanwhile on another connection is updated, not doubled.
+              SqlTransaction transaction;
               if (const auto existing = getByIdBackend(p.idBackend))
                 updateSql(row, existing->value(QStringLiteral("id")).toLongLong());
               else
                 insertSql(row);
+              transaction.commit();
             } catch (const DatabaseError& e) {
               return finish(e.text());
             }

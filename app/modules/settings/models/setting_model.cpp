@@ -84,10 +84,14 @@ void SettingModel::insertOrUpdate(const SettingModel& model) {
     Sql::update(kTable, values, QStringLiteral("id = ?"), {*model.id});
   } else {
     values.remove(QStringLiteral("id"));
+    // The row of the code is looked for under the write lock: one stored meanwhile by
+    // the full download is updated, not met by a second insert of its code.
+    SqlTransaction transaction;
     if (rowByCode(model.code))
       Sql::update(kTable, values, QStringLiteral("code = ?"), {model.code});
     else
       Sql::insert(kTable, values);
+    transaction.commit();
   }
 
   Preferences& prefs = Preferences::instance();

@@ -7,6 +7,7 @@
 #include "config/sql.h"
 #include "modules/advs/models/adv_model.h"
 #include "support/fake_server.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -76,6 +77,20 @@ class AdvModelTest : public QObject {
     QVERIFY(error.isNull());
     QCOMPARE(count(), 2);
     QCOMPARE(rowNamed(QStringLiteral("Ốp lưng"))["image"].toString(), QString(""));  // no picture: stored without
+  }
+
+  // A restore writes the place's advertisement while the download stores it, holding its
+  // write until the download asks for the lock: the download then rewrites that row.
+  void rowStoredMeanwhileIsRewritten() {
+    TestEnv env;
+    HeldWrite worker([] { Sql::insert("advs", {{"name", "Ốp lưng"}, {"object_model", "POS"}, {"description", "cũ"}}); });
+    QVariantMap fresh = item(1, "Ốp lưng", "POS", "", "");
+    fresh.insert("description", "mới");
+    const AdvModel record = AdvModel::fromMap(fresh);
+    AdvModel::storeRows({record}, {record.toMap(QString())});
+    QVERIFY(worker.result().status);
+    QCOMPARE(count(), 1);
+    QCOMPARE(rowNamed(QStringLiteral("Ốp lưng"))["description"].toString(), QStringLiteral("mới"));
   }
 
   void aRejectedItemStoresNothing_data() {

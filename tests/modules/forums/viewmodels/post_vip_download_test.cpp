@@ -7,10 +7,12 @@
 #include "config/preferences.h"
 #include "config/secure_store.h"
 #include "config/sql.h"
+#include "modules/forums/models/post_vip_model.h"
 #include "modules/forums/viewmodels/api_post_vip_view_model.h"
 #include "modules/forums/viewmodels/post_view_model.h"
 #include "modules/forums/viewmodels/post_vip_view_model.h"
 #include "support/fake_server.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -127,6 +129,20 @@ class PostVipDownloadTest : public QObject {
     QVERIFY(awaitFuture(list.loadData(5)).status);
     QCOMPARE(list.vips.size(), 2);
     QVERIFY(list.errorText.isNull());
+  }
+
+  // A restore writes a sub-post of the same server id while the download stores it,
+  // holding its write until the download asks for the lock: the download then rewrites
+  // that row.
+  void subPostStoredMeanwhileIsRewritten() {
+    TestEnv env;
+    HeldWrite worker([] { Sql::insert("postvips", {{"id_backend", 12}, {"name", "cũ"}, {"post_id", 5}}); });
+    posts::PostVipModel model;
+    const QString error = awaitFuture(model.saveLists(Json::array({Json{{"id", 12}, {"name", "mới"}}}), 5, 77));
+    QVERIFY(worker.result().status);
+    QVERIFY2(error.isNull(), qPrintable(error));
+    QCOMPARE(count("postvips"), 1);
+    QCOMPARE(Sql::scalar("SELECT name FROM postvips WHERE id_backend = 12").toString(), QStringLiteral("mới"));
   }
 
   void tokenCases() {

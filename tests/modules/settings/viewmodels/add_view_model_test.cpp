@@ -9,6 +9,7 @@
 #include "modules/settings/models/setting_model.h"
 #include "modules/settings/viewmodels/add_view_model.h"
 #include "support/fake_server.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -79,6 +80,24 @@ class AddViewModelTest : public QObject {
     QCOMPARE(rowCount(), 30);
     QCOMPARE(row("enable_device_auto").value("name").toString(), QStringLiteral("device_auto"));
     QCOMPARE(row("enable_device_auto").value("value").toString(), QStringLiteral("0"));
+  }
+
+  // The full download stores the row of an entry's code after the group was loaded and
+  // holds its write until the save asks for the lock: the save must update that row, not
+  // insert a second one of its code.
+  void rowStoredMeanwhileIsUpdated() {
+    TestEnv env;
+    AddViewModel vm;
+    vm.loadData("initial");
+    const QString code = vm.settings.first().code;
+    setValue(vm, code, "from-form");
+    HeldWrite worker([code] { SettingModel::saveRowsFromBackend(Json{{code.toStdString(), "from-server"}}, 7); });
+    const NotifyBack r = awaitFuture(vm.saveAll(true));
+    QVERIFY(worker.result().status);
+    QCOMPARE(r.message, QStringLiteral("save_success"));
+    QCOMPARE(rowCount(), 7);
+    QCOMPARE(row(code).value("value").toString(), QStringLiteral("from-form"));
+    QCOMPARE(row(code).value("name").toString(), vm.settings.first().name);
   }
 
   void storedNullAndOddValuesReadAsText() {

@@ -148,13 +148,19 @@ BillModel& BillModel::saveFromCart(BillModel& bill) {
     Sql::update(kTable, values, QStringLiteral("id = ?"), {*bill.id});
     return bill;
   }
+  // One row per sale: the sale's row is looked for under the write lock, so a row of it
+  // stored meanwhile on another connection is updated rather than joined by a second.
+  SqlTransaction transaction;
   const QVariant existing = Sql::scalar(QStringLiteral("SELECT id FROM pos_bills WHERE cart_id = ? LIMIT 1"), {*bill.cartId});
+  qint64 id = 0;
   if (!existing.isNull()) {
     Sql::update(kTable, values, QStringLiteral("id = ?"), {existing});
-    bill.id = existing.toLongLong();
+    id = existing.toLongLong();
   } else {
-    bill.id = Sql::insert(kTable, values);
+    id = Sql::insert(kTable, values);
   }
+  transaction.commit();
+  bill.id = id;
   return bill;
 }
 

@@ -91,8 +91,12 @@ NotifyFuture ImportFileViewModel::upload(bool online, const QString& companyTaxC
           // leave the shop keeper looking for an invoice that is not there.
           if (!data.is_object() || data["invoice_number"].is_null())
             return NotifyBack::fail(QStringLiteral("upload_no_invoice"));
+          // Looked up under the write lock of the invoice's own save: the same invoice
+          // stored meanwhile by another import is found here instead of stored twice.
+          SqlTransaction transaction;
           if (BillModel::getByInvoiceNumber(number)) return NotifyBack::ok(QStringLiteral("Hóa đơn đã tồn tại"));
           saveBill(companyTaxCode, data);
+          transaction.commit();
           return NotifyBack::ok(done);
         } catch (const std::exception& e) {
           qWarning().noquote() << "❌ HTML import: " + QString::fromUtf8(e.what());

@@ -341,6 +341,11 @@ NotifyBack ImportXmlViewModel::storeBill(const QString& taxCode, const Json& inv
     const RecordValue::OptText name = optText(sale ? buyer : seller, "name");
 
     const double total = amountOf(invoice, "total");
+    // The invoice and its goods are one unit: a half-stored invoice would block its own
+    // re-import through the duplicate check. The check reads inside the unit's write
+    // lock, so the same invoice imported at once elsewhere (another window, the tax
+    // helper's folder import) is either seen here or waits for this one.
+    SqlTransaction transaction;
     if (const auto stored = BillModel::checkBeforeSave(*date, *invoiceCode, direction, total)) {
       qDebug().noquote() << "⚠️ Hóa đơn đã tồn tại: " + stored->name.value_or(QString());
       return NotifyBack::fail(QStringLiteral("Hóa đơn đã tồn tại"));
@@ -386,9 +391,6 @@ NotifyBack ImportXmlViewModel::storeBill(const QString& taxCode, const Json& inv
     bill.createdAt = date;
 
     const QVariant vatPercent = invoice.contains("vatPercent") ? JsonUtil::toVariant(invoice["vatPercent"]) : QVariant();
-    // The invoice and its goods are one unit: a half-stored invoice would block its own
-    // re-import through the duplicate check.
-    SqlTransaction transaction;
     BillModel::save(bill);
     int index = 0;
     for (const Json& item : goods) {

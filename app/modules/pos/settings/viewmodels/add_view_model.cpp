@@ -4,6 +4,7 @@
 
 #include "config/database_helper.h"
 #include "config/json.h"
+#include "config/sql.h"
 #include "modules/pos/settings/models/setting_model.h"
 
 namespace pos_settings {
@@ -40,7 +41,9 @@ NotifyBack AddViewModel::store(const QString& description, const QString& name, 
                             .arg(name, value, type, id ? QStringLiteral("true") : QStringLiteral("false"));
   try {
     // An edit keeps its own name (the title field is locked), so only a new entry is
-    // checked against the stored names.
+    // checked against the stored names, under the save's write lock: a name stored
+    // meanwhile by a download or a restore is found here.
+    SqlTransaction transaction;
     if (!id) {
       nameExists_ = SettingModel::existsByName(name);
       safeNotify();
@@ -60,6 +63,7 @@ NotifyBack AddViewModel::store(const QString& description, const QString& name, 
     qDebug().noquote() << QStringLiteral("🧩 Ready to save: ") +
                               JsonUtil::dump(JsonUtil::fromVariant(setting.toMap()));
     SettingModel::insertOrUpdateById(setting);
+    transaction.commit();
     qDebug().noquote() << QStringLiteral("✅ Saved to database successfully");
     return NotifyBack::ok(QStringLiteral("save_success"));
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "config/sql.h"
 #include "modules/pos/bills/models/bill_model.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -120,6 +121,26 @@ class BillModelTest : public QObject {
     QCOMPARE(row["payment_method"].toString(), QStringLiteral("cash"));  // absent in the second: kept
     QCOMPARE(row["total"].toDouble(), 50.0);
     QVERIFY(row["created_at"].toString() != QStringLiteral("2020-01-01 00:00:00"));  // moved to the call
+  }
+
+  // A row of the sale stored on another connection and held until this save asks for the
+  // lock: the save finds it and updates it, the sale keeps one invoice.
+  void saveFromCartFindsARowStoredMeanwhile() {
+    TestEnv env;
+    const qint64 cart = sale();
+    qint64 stored = 0;
+    HeldWrite worker([&] {
+      stored = Sql::insert("pos_bills", {{"cart_id", cart}, {"type", "out"}, {"status", "pending"}});
+    });
+    BillModel bill;
+    bill.cartId = cart;
+    bill.type = QStringLiteral("out");
+    bill.total = 50;
+    BillModel::saveFromCart(bill);
+    QVERIFY(worker.result().status);
+    QCOMPARE(count(), 1);
+    QCOMPARE(*bill.id, stored);
+    QCOMPARE(Sql::scalar("SELECT total FROM pos_bills").toDouble(), 50.0);
   }
 
   void saveIntoBackendMatchesServerIdThenCodeTotalTypeCreated() {

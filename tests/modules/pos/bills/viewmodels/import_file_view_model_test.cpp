@@ -11,6 +11,7 @@
 #include "modules/pos/bills/viewmodels/api_go_bill_view_model.h"
 #include "modules/pos/bills/viewmodels/import_file_view_model.h"
 #include "support/fake_server.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -103,6 +104,27 @@ class ImportFileViewModelTest : public QObject {
     QVERIFY(again.status);
     QCOMPARE(count("pos_bills"), 1);
     QCOMPARE(count("pos_product_variants"), 1);
+  }
+
+  // Another import stores the same invoice while the server reads the file: its write is
+  // held until the window's save asks for the lock, and the window must then find it.
+  void invoiceStoredMeanwhileIsNotStoredTwice() {
+    TestEnv env;
+    FakeServer server;
+    server.setHandler([](const FakeServer::Request&) { return FakeServer::Response{200, uploadAnswer("0000042")}; });
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    const QString path = htmlFile(env, "hd.html");
+    bills::ImportFileViewModel vm;
+    HeldWrite worker([] {
+      Sql::insert("pos_bills", {{"invoice_number", "0000042"}, {"type", "in"}, {"name", "Công ty A"}});
+    });
+    const NotifyBack result = awaitFuture(vm.importHtml(false, "0202", [&] { return std::optional<QString>(path); }));
+    QVERIFY(worker.result().status);
+    QCOMPARE(result.message, QStringLiteral("Hóa đơn đã tồn tại"));
+    QVERIFY(result.status);
+    QCOMPARE(count("pos_bills"), 1);
+    QCOMPARE(count("pos_products"), 0);
+    QCOMPARE(count("pos_inventory_movements"), 0);
   }
 
   void uploadFailures() {

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -5,6 +6,8 @@
 #include "config/sql.h"
 #include "modules/pos/bills/models/bill_model.h"
 #include "modules/pos/bills/viewmodels/import_xml_view_model.h"
+#include "modules/pos/bills/viewmodels/xml_import_view_model.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -50,6 +53,16 @@ class ImportXmlViewModelTest : public QObject {
     return r.data.value<XmlInvoice>().map();
   }
   static int count(const char* table) { return Sql::scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
+  // The stock of every product by SKU, and how many stock rows and history rows hold it.
+  static QVariantList stockRows() {
+    QVariantList rows;
+    for (const QVariantMap& row : Sql::select("SELECT p.sku, sum(m.quantity) AS quantity, count(*) AS movements "
+                                              "FROM pos_inventory_movements m JOIN pos_products p ON p.id = m.product_id "
+                                              "GROUP BY p.sku ORDER BY p.sku"))
+      rows << row;
+    rows << count("pos_inventory_logs");
+    return rows;
+  }
 
  private Q_SLOTS:
   void mapOfASmallInvoice() {
@@ -195,6 +208,53 @@ class ImportXmlViewModelTest : public QObject {
     QCOMPARE(Sql::scalar("SELECT total + vat_amount + vat_percent + final_total FROM pos_bills").toDouble(), 0.0);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants WHERE price_in = 0").toInt(), 1);
     QCOMPARE(Sql::scalar("SELECT sum(quantity) FROM pos_inventory_movements").toInt(), 4);
+  }
+
+  // The same invoice imported twice at once: by the file import ("file", storeBill) or by
+  // the tax helper's folder import ("folder", readInvoiceXml). The worker's import holds
+  // its write until the window's import asks for the lock; the window's import must then
+  // find the invoice and store nothing, leaving what one import alone leaves.
+  void sameInvoiceImportedMeanwhileIsStoredOnce_data() {
+    QTest::addColumn<QString>("worker");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("file while file") << "file" << "file" << "Hóa đơn đã tồn tại";
+    QTest::newRow("file while folder") << "folder" << "file" << "Hóa đơn đã tồn tại";
+    QTest::newRow("folder while file") << "file" << "folder" << "Hóa đơn đã tồn tại";
+  }
+  void sameInvoiceImportedMeanwhileIsStoredOnce() {
+    QFETCH(QString, worker);
+    QFETCH(QString, window);
+    QFETCH(QString, answer);
+    const auto import = [](const QString& kind, const QString& folder) {
+      if (kind == QLatin1String("file")) return ImportXmlViewModel::storeBill("0101", parsed(invoiceXml()));
+      return XmlImportViewModel("0101").readInvoiceXml(QDir(folder).filePath("invoice.xml"));
+    };
+    const auto write = [](TestEnv& env) {
+      QFile file(env.path("invoice.xml"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(invoiceXml());
+    };
+    // What the worker's import leaves when it runs alone.
+    QVariantList alone;
+    {
+      TestEnv env;
+      write(env);
+      QVERIFY(import(worker, env.path()).status);
+      alone = stockRows();
+    }
+
+    TestEnv env;
+    write(env);
+    NotifyBack first;
+    HeldWrite held([&] { first = import(worker, env.path()); });
+    const NotifyBack second = import(window, env.path());
+    QVERIFY(held.result().status);
+    QVERIFY2(first.status, qPrintable(first.message));
+    QVERIFY(!second.status);
+    QCOMPARE(second.message, answer);
+    QCOMPARE(count("pos_bills"), 1);
+    QCOMPARE(stockRows(), alone);
   }
 
   // Reading and storing run on workers: the view model is busy meanwhile and refuses a

@@ -7,6 +7,7 @@
 #include "modules/pos/guest/viewmodels/api_go_guest_view_model.h"
 #include "modules/pos/guest/viewmodels/guest_view_model.h"
 #include "support/fake_server.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -69,6 +70,22 @@ class GuestViewModelTest : public QObject {
     QVERIFY(!failed.status);
     QVERIFY(failed.message.contains(QStringLiteral("pos_guests")));
     QVERIFY(!vm.isLoading());
+  }
+
+  // An invoice import stores a customer of the same tax code while the form saves: its
+  // write is held until the form's save asks for the lock, and the form must then find it.
+  void taxCodeStoredMeanwhileIsFound() {
+    TestEnv env;
+    guest::AddViewModel vm;
+    HeldWrite worker([] { Sql::insert("pos_guests", {{"name", "Công ty A"}, {"tax_code", "0101"}}); });
+    GuestModel typed(QStringLiteral("B"));
+    typed.taxCode = QStringLiteral("0101");
+    const NotifyBack result = vm.saveData(typed);
+    QVERIFY(worker.result().status);
+    QVERIFY(!result.status);
+    QCOMPARE(result.message, QStringLiteral("guest_tax_code_exists"));
+    QCOMPARE(result.catchError, QStringLiteral("Công ty A"));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_guests").toInt(), 1);
   }
 
   void bulkDeleteOnTheServer_data() {

@@ -4,6 +4,7 @@
 #include "config/sql.h"
 #include "modules/pos/settings/viewmodels/add_view_model.h"
 #include "modules/pos/settings/viewmodels/setting_view_model.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -50,6 +51,21 @@ class PosSettingViewModelsTest : public QObject {
 
     r = vm.saveData("", "", "string", "x");
     QVERIFY(!r.status);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_settings").toInt(), 1);
+  }
+
+  // A download stores an entry of the same name while the form saves a new one: its write
+  // is held until the form's save asks for the lock, and the form must then find the name.
+  void nameStoredMeanwhileIsTaken() {
+    TestEnv env;
+    AddViewModel vm;
+    HeldWrite worker([] { Sql::insert("pos_settings", {{"name", "currency"}, {"value", "VND"}}); });
+    const NotifyBack r = vm.saveData("", "currency", "string", "USD");
+    QVERIFY(worker.result().status);
+    QVERIFY(!r.status);
+    QCOMPARE(r.message, QStringLiteral("name_exists"));
+    QVERIFY(vm.isNameExists());
+    QCOMPARE(valueOf("currency"), QStringLiteral("VND"));
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_settings").toInt(), 1);
   }
 
