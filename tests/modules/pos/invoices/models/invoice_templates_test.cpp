@@ -4,6 +4,7 @@
 #include "modules/pos/invoices/models/invoice_model.h"
 #include "modules/pos/invoices/viewmodels/detail_view_model.h"
 #include "modules/pos/invoices/viewmodels/index_view_model.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -41,6 +42,17 @@ class InvoiceTemplatesTest : public QObject {
     QVERIFY(vm.saveData(input(first, "Mẫu A2", false)).status);
     QVERIFY(vm.saveData(input(first + 1, "Mẫu B", true)).status);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_invoice_templates WHERE is_default = 1").toInt(), 1);
+  }
+
+  // A worker (a restore) stores a default template while the editor saves another one:
+  // the rule sees the worker's row.
+  void aDefaultStoredMeanwhileIsSeen() {
+    TestEnv env;
+    HeldWrite worker([] { Sql::insert("pos_invoice_templates", {{"name", "Khôi phục"}, {"is_default", 1}}); });
+    const invoices::notifyBack refused = invoices::DetailViewModel().saveData(input(0, "Mẫu B", true));
+    QVERIFY(worker.result().status);
+    QCOMPARE(refused.message, std::optional<QString>("Only select 1 template default."));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_invoice_templates").toInt(), 1);
   }
 
   void anEditKeepsLogoAndTimes() {
