@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -18,6 +19,7 @@
 #include <istream>
 #include <streambuf>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -383,6 +385,46 @@ NotifyFuture BackupViewmodel::shareBackupJson(const QString& documentFile) {
 // ---------------------------------------------------------------------------------------
 // Restore
 
+const QString BackupViewmodel::kStoppedAtQuit = QStringLiteral("Khôi phục đã dừng vì chương trình thoát");
+
+// A restore's stop: asked for on the UI thread at the application's quit, seen on the
+// restore's worker. The reading looks at it at every row and every megabyte read. A long
+// statement (a table's rows deleted, an index built at the end) is cut by
+// sqlite3_interrupt on the worker's connection; that does nothing to a statement that
+// starts after it, so the connection's progress handler also ends any statement that
+// runs once the stop is asked for.
+struct BackupViewmodel::RestoreStop {
+  void request() {
+    requested_ = true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (connection_) sqlite3_interrupt(connection_);
+  }
+  bool requested() const { return requested_.load(); }
+
+  // The connection that a stop interrupts, from the restore's start on it to its end:
+  // sqlite3_interrupt must never reach a connection that is closing.
+  void attach(sqlite3* connection) {
+    sqlite3_progress_handler(connection, kProgressSteps, &RestoreStop::cut, this);
+    std::lock_guard<std::mutex> lock(mutex_);
+    connection_ = connection;
+  }
+  void detach() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!connection_) return;
+    sqlite3_progress_handler(connection_, 0, nullptr, nullptr);
+    connection_ = nullptr;
+  }
+
+ private:
+  // Virtual machine steps between two looks of the progress handler: microseconds.
+  static constexpr int kProgressSteps = 1000;
+  static int cut(void* stop) { return static_cast<RestoreStop*>(stop)->requested() ? 1 : 0; }
+
+  std::atomic<bool> requested_{false};
+  std::mutex mutex_;
+  sqlite3* connection_ = nullptr;
+};
+
 namespace {
 
 // The document read 1 MB at a time. It counts the bytes read for the progress, and ends
@@ -391,7 +433,8 @@ namespace {
 // the cut-off document fails to parse. Its state runs across the reads.
 class DocumentBuffer : public std::streambuf {
  public:
-  DocumentBuffer(QFile& file, std::atomic<qint64>& bytesRead) : file_(file), bytesRead_(bytesRead) {}
+  DocumentBuffer(QFile& file, std::atomic<qint64>& bytesRead, const BackupViewmodel::RestoreStop* stop)
+      : file_(file), bytesRead_(bytesRead), stop_(stop) {}
 
   bool valueTooLong() const { return tooLong_; }
   bool readFailed() const { return readFailed_; }
@@ -399,7 +442,8 @@ class DocumentBuffer : public std::streambuf {
  protected:
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (tooLong_ || readFailed_) return traits_type::eof();
+    // A stop ends the document here, even inside a long value.
+    if (tooLong_ || readFailed_ || (stop_ && stop_->requested())) return traits_type::eof();
     const qint64 read = file_.read(buffer_.data(), qint64(buffer_.size()));
     if (read <= 0) {
       readFailed_ = read < 0;
@@ -444,6 +488,7 @@ class DocumentBuffer : public std::streambuf {
 
   QFile& file_;
   std::atomic<qint64>& bytesRead_;
+  const BackupViewmodel::RestoreStop* stop_;
   std::vector<char> buffer_ = std::vector<char>(1 << 20);
   bool inString_ = false;
   bool escaped_ = false;
@@ -520,8 +565,9 @@ std::optional<QString> misfit(const ColumnRule& rule, DocValue& value) {
 // held in memory. Every value is checked against its column before it is written.
 class RestoreHandler : public nlohmann::json_sax<Json> {
  public:
-  RestoreHandler(sqlite3* db, QSet<QString> knownTables, QSet<QString> secretCodes, std::atomic<qint64>& rows)
-      : db_(db), known_(std::move(knownTables)), secretCodes_(std::move(secretCodes)), rows_(rows) {}
+  RestoreHandler(sqlite3* db, QSet<QString> knownTables, QSet<QString> secretCodes, std::atomic<qint64>& rows,
+                 const BackupViewmodel::RestoreStop* stop)
+      : db_(db), known_(std::move(knownTables)), secretCodes_(std::move(secretCodes)), rows_(rows), stop_(stop) {}
   ~RestoreHandler() override { sqlite3_finalize(insert_); }
 
   bool sawTables = false;
@@ -641,7 +687,10 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
     return fail(QStringLiteral("Bảng %1: %2").arg(table_, QString::fromUtf8(sqlite3_errmsg(db_))));
   }
 
+  bool stopped() const { return stop_ && stop_->requested(); }
+
   bool beginTable() {
+    if (stopped()) return fail(BackupViewmodel::kStoppedAtQuit);
     // Only the schema's own tables: never SQLite's internal ones nor the search indexes,
     // which are built from the tables they index.
     if (!known_.contains(table_)) return fail(QStringLiteral("Không có bảng %1").arg(table_));
@@ -688,6 +737,7 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
   }
 
   bool insertRow() {
+    if (stopped()) return fail(BackupViewmodel::kStoppedAtQuit);
     if (isSettings_) takeSecret();
     // Rows of one table almost always share their columns: one prepared statement
     // serves them all, made anew only when the columns change.
@@ -729,6 +779,7 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
   QSet<QString> known_;
   QSet<QString> secretCodes_;
   std::atomic<qint64>& rows_;
+  const BackupViewmodel::RestoreStop* stop_;
   std::vector<char> stack_;
   QString topKey_;
   bool inTables_ = false;
@@ -778,6 +829,12 @@ void execOrThrow(sqlite3* db, const QString& sql) {
     throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
+// Ends the transaction if it is still open: SQLite has already rolled it back itself
+// after an interrupted or failed write.
+void rollback(sqlite3* db) {
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 // Writes the restored secrets in one sealing and gives what the store held before, or
 // nothing when it could not keep them. On the restore's worker: the store's file is
 // synced to disk while the restore's own writes are still on their way there, which may
@@ -789,24 +846,49 @@ std::optional<QMap<QString, std::optional<QString>>> keepSecrets(const QMap<QStr
   return previous;
 }
 
+// The stop reaches the connection only while the restore works on it.
+class StopAttachment {
+ public:
+  StopAttachment(BackupViewmodel::RestoreStop* stop, sqlite3* db) : stop_(stop) {
+    if (stop_) stop_->attach(db);
+  }
+  ~StopAttachment() {
+    if (stop_) stop_->detach();
+  }
+  StopAttachment(const StopAttachment&) = delete;
+  StopAttachment& operator=(const StopAttachment&) = delete;
+
+ private:
+  BackupViewmodel::RestoreStop* stop_;
+};
+
 }  // namespace
 
 NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString& path, const QSet<QString>& secretCodes,
-                                        RestoreProgress& progress) {
-  const auto failed = [](const QString& why) {
-    qWarning().noquote() << "🟠 restore failed: " + why;
-    return NotifyBack::fail(QStringLiteral("restore_error"), why);
+                                        RestoreProgress& progress, RestoreStop* stop) {
+  const auto stopped = [stop] { return stop && stop->requested(); };
+  const auto failed = [&stopped](const QString& why) {
+    // Whatever broke off once the stop was asked for (an interrupted statement, a cut
+    // document) broke off because of it.
+    const QString reason = stopped() ? kStoppedAtQuit : why;
+    qWarning().noquote() << "🟠 restore failed: " + reason;
+    return NotifyBack::fail(QStringLiteral("restore_error"), reason);
+  };
+  const auto throwIfStopped = [&stopped] {
+    if (stopped()) throw DatabaseError(kStoppedAtQuit);
   };
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return failed(QStringLiteral("Không đọc được file"));
   progress.bytesTotal = file.size();
   sqlite3* db = sqliteHandle(connection);
   if (!db) return failed(QStringLiteral("no SQLite handle"));
-  DocumentBuffer buffer(file, progress.bytesRead);
+  const StopAttachment attached(stop, db);
+  DocumentBuffer buffer(file, progress.bytesRead, stop);
   std::istream stream(&buffer);
   QMap<QString, std::optional<QString>> previousSecrets;
   bool secretsKept = false;
   try {
+    throwIfStopped();
     // The write lock from the start: a write of the shared connection is waited for.
     execOrThrow(db, QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -826,10 +908,11 @@ NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString&
       const bool lineSearch = hasTable(db, QLatin1String(SearchIndexes::kLineTable));
       if (lineSearch)
         for (const QString& sql : SearchIndexes::lineIndexDropStatements()) execOrThrow(db, sql);
-      RestoreHandler handler(db, schemaTables(db), secretCodes, progress.rows);
+      RestoreHandler handler(db, schemaTables(db), secretCodes, progress.rows, stop);
       const bool parsed = Json::sax_parse(stream, &handler);
       if (!parsed || !handler.sawTables) {
-        execOrThrow(db, QStringLiteral("ROLLBACK"));
+        rollback(db);
+        if (stopped()) return failed(kStoppedAtQuit);
         if (buffer.valueTooLong())
           return failed(QStringLiteral("Một giá trị dài hơn %1 MB").arg(kMaxValueBytes / (1024 * 1024)));
         if (buffer.readFailed()) return failed(QStringLiteral("Không đọc được file"));
@@ -840,10 +923,15 @@ NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString&
       for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
         // An unusual file without an indexed table opens without that index; so it stays.
         if (!handler.hasTable(indexedTable.match(create).captured(1))) continue;
+        throwIfStopped();
         execOrThrow(db, create);
       }
       if (lineSearch)
-        for (const QString& sql : SearchIndexes::lineIndexCreateStatements()) execOrThrow(db, sql);
+        for (const QString& sql : SearchIndexes::lineIndexCreateStatements()) {
+          throwIfStopped();
+          execOrThrow(db, sql);
+        }
+      throwIfStopped();
       // The secrets are kept before the commit, so a store that cannot keep them fails
       // the restore with nothing changed; a failing commit puts the old ones back.
       if (!handler.secrets.isEmpty()) {
@@ -852,9 +940,11 @@ NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString&
         previousSecrets = *previous;
         secretsKept = true;
       }
+      // A stop that comes during the commit either finds it done (the restore is whole and
+      // reported so) or interrupts it (nothing of it stays, as below).
       execOrThrow(db, QStringLiteral("COMMIT"));
     } catch (...) {
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      rollback(db);
       throw;
     }
   } catch (const std::exception& e) {
@@ -872,7 +962,17 @@ NotifyFuture BackupViewmodel::handleRestore(const QString& path, std::shared_ptr
   } catch (const DatabaseError& e) {
     return readyNotify(NotifyBack::fail(QStringLiteral("restore_error"), e.text()));
   }
-  return DatabaseWriter::run([path, secretCodes, progress]() -> NotifyBack {
+  // The application waits for the global thread pool as it ends, so a restore that went
+  // on after the quit would keep the process, and the file's write lock, for as long as
+  // it takes, unseen. It stops at the quit instead and leaves the old data as it was.
+  auto stop = std::make_shared<RestoreStop>();
+  QMetaObject::Connection atQuit;
+  if (QCoreApplication* app = QCoreApplication::instance())
+    atQuit = QObject::connect(app, &QCoreApplication::aboutToQuit, app, [stop] { stop->request(); });
+  NotifyFuture restored = DatabaseWriter::run([path, secretCodes, progress, stop, atQuit]() -> NotifyBack {
+    // Once the restore has ended the quit has nothing left to stop (disconnect is safe
+    // from any thread).
+    const auto forget = qScopeGuard([&atQuit] { QObject::disconnect(atQuit); });
     // The worker's own connection, opened as the shared one (foreign keys, recursive
     // triggers, a sync at every commit, the busy timeout). The restore runs its own
     // BEGIN IMMEDIATE ... COMMIT on its SQLite handle and opens no SqlTransaction, so the
@@ -883,8 +983,10 @@ NotifyFuture BackupViewmodel::handleRestore(const QString& path, std::shared_ptr
     } catch (const DatabaseError& e) {
       return NotifyBack::fail(QStringLiteral("restore_error"), e.text());
     }
-    return restoreWith(db, path, secretCodes, *progress);
+    return restoreWith(db, path, secretCodes, *progress, stop.get());
   });
+  if (restored.isFinished()) QObject::disconnect(atQuit);  // refused before any work began
+  return restored;
 }
 
 namespace {

@@ -101,11 +101,16 @@ class BackupViewmodel : public ViewModel {
   // schema, a row that is no object, an unknown column, a value that does not fit or is
   // over kMaxValueBytes, a failing insert), with the reason in `catchError` and every
   // change rolled back.
+  // The application's quit (QCoreApplication::aboutToQuit) stops a running restore at
+  // once, even inside a long statement: everything is rolled back and the result is
+  // "restore_error" with kStoppedAtQuit in `catchError`; a commit that went through
+  // before the stop is the whole restore and stays "restore_success". The application
+  // waits for the restore's worker as it ends, so only a stop lets it end soon.
   static NotifyFuture handleRestore(const QString& path, std::shared_ptr<RestoreProgress> progress = {});
   // The hub's restore: handleRestore with this view model busy while it runs and its
   // progress below refreshed (changed()) every 100 ms. One restore at a time in the whole
-  // program: a start while one runs answers (false, "restore_in_progress") at once. On
-  // success the settings cache is read again.
+  // program: a start while one runs (a stopped one until it has rolled back) answers
+  // (false, "restore_in_progress") at once. On success the settings cache is read again.
   NotifyFuture restore(const QString& path);
   static bool isRestoring();
   // The running restore's progress as last seen here: bytes of the file read, its size,
@@ -114,7 +119,13 @@ class BackupViewmodel : public ViewModel {
   qint64 restoreBytesTotal = 0;
   qint64 restoredRows = 0;
 
-  // The restore itself on an open writing connection (handleRestore's worker).
+  // The reason of a restore stopped by the application's quit.
+  static const QString kStoppedAtQuit;
+
+  // Asks a running restore to stop; any thread (see handleRestore).
+  struct RestoreStop;
+  // The restore itself on an open writing connection (handleRestore's worker); `stop`
+  // may be null.
   static NotifyBack restoreWith(QSqlDatabase& connection, const QString& path, const QSet<QString>& secretCodes,
-                                RestoreProgress& progress);
+                                RestoreProgress& progress, RestoreStop* stop = nullptr);
 };
