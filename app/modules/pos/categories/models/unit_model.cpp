@@ -74,9 +74,13 @@ QVariantMap withoutEmptyKeptFields(const UnitModel& unit) {
 }  // namespace
 
 UnitModel UnitModel::createOrUpdate(UnitModel& unit) {
+  // The match and the write are one unit: another connection could store a unit of the
+  // same name or server id between them, and the insert would double it.
+  SqlTransaction transaction;
   if (unit.id && *unit.id > 0 &&
       Sql::selectOne(QStringLiteral("SELECT id FROM pos_units WHERE id = ? LIMIT 1"), {*unit.id})) {
     Sql::update(kTable, withoutEmptyKeptFields(unit), QStringLiteral("id = ?"), {*unit.id});
+    transaction.commit();
     return unit;
   }
   std::optional<QVariantMap> match;
@@ -87,21 +91,31 @@ UnitModel UnitModel::createOrUpdate(UnitModel& unit) {
     QVariantMap values = unit.toMap();
     values.remove(QStringLiteral("id"));
     unit.id = Sql::insert(kTable, values, Sql::Conflict::None);
+    transaction.commit();
     return unit;
   }
   const QVariant matchedId = match->value(QStringLiteral("id"));
   Sql::update(kTable, withoutEmptyKeptFields(unit), QStringLiteral("id = ?"), {matchedId});
-  return fromMap(*Sql::selectOne(QStringLiteral("SELECT * FROM pos_units WHERE id = ?"), {matchedId}));
+  UnitModel stored = fromMap(*Sql::selectOne(QStringLiteral("SELECT * FROM pos_units WHERE id = ?"), {matchedId}));
+  transaction.commit();
+  return stored;
 }
 
 UnitModel UnitModel::saveIntoBackend(UnitModel& unit) {
+  // The lookup and the insert are one unit (see createOrUpdate).
+  SqlTransaction transaction;
   const auto row = hasId(unit.idBackend)
                        ? Sql::selectOne(QStringLiteral("SELECT * FROM pos_units WHERE id_backend = ?"), {*unit.idBackend})
                        : Sql::selectOne(QStringLiteral("SELECT * FROM pos_units WHERE name = ?"), {unit.name});
-  if (row) return fromMap(*row);
+  if (row) {
+    UnitModel stored = fromMap(*row);
+    transaction.commit();
+    return stored;
+  }
   QVariantMap values = unit.toMap();
   values.remove(QStringLiteral("id"));
   unit.id = Sql::insert(kTable, values, Sql::Conflict::None);
+  transaction.commit();
   return unit;
 }
 

@@ -39,7 +39,8 @@ class UnitModel {
   static constexpr int kPageSize = 20;
   static UnitModel& save(UnitModel& unit);
   // A unit from a purchase-line import: by id, else server id, else name; a matched row
-  // is overwritten with every column of the record.
+  // is overwritten with every column of the record. This and saveIntoBackend match and
+  // write in one transaction (joining the caller's).
   static UnitModel createOrUpdate(UnitModel& unit);
   // A unit from the electronic-invoice import: a stored match (server id, else name) is
   // returned unchanged, else the unit is inserted.

@@ -117,6 +117,9 @@ PrintTemplateModel& PrintTemplateModel::save(PrintTemplateModel& model) {
 
 PrintTemplateModel& PrintTemplateModel::createOrUpdate(PrintTemplateModel& model) {
   try {
+    // The match and the write are one unit: another connection could store the same
+    // template in between, and the insert would double it.
+    SqlTransaction transaction;
     std::optional<QVariantMap> match;
     if (hasId(model.idBackend))
       match = Sql::selectOne(QStringLiteral("SELECT id FROM print_templates WHERE id_backend = ? LIMIT 1"), {*model.idBackend});
@@ -134,6 +137,7 @@ PrintTemplateModel& PrintTemplateModel::createOrUpdate(PrintTemplateModel& model
     } else {
       model.id = Sql::insert(kTable, values, Sql::Conflict::None);
     }
+    transaction.commit();
     return model;
   } catch (const std::exception& e) {
     qDebug().noquote() << QStringLiteral("LỖI KHI LƯU Product: ") + QString::fromUtf8(e.what());

@@ -52,7 +52,8 @@ class PrintTemplateModel {
   static std::optional<PrintTemplateModel> findByType(const QString& type);
   // Inserts a template without id (and sets it), else updates its row.
   static PrintTemplateModel& save(PrintTemplateModel& model);
-  // The upsert of the samples: matched by server id, else local id, else name and type.
+  // The upsert of the samples: matched by server id, else local id, else name and type;
+  // match and write in one transaction (joining the caller's).
   static PrintTemplateModel& createOrUpdate(PrintTemplateModel& model);
   // Clears the default mark of every template of every type.
   static void resetAllDefault();

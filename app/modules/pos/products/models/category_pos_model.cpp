@@ -28,10 +28,14 @@ int CategoryPosModel::update(const CategoryPosModel& model) {
 }
 
 void CategoryPosModel::insertOrUpdateCategory(CategoryPosModel& model) {
+  // The lookup and the write are one unit: another connection could store the same
+  // server id in between.
+  SqlTransaction transaction;
   const bool exists =
       Sql::selectOne(QStringLiteral("SELECT id FROM pos_categories WHERE id_backend = ?"), {var(model.idBackend)}).has_value();
   if (exists)
     update(model);
   else
     insert(model);
+  transaction.commit();
 }

@@ -22,5 +22,7 @@ class CategoryPosModel {
   static qint64 insert(CategoryPosModel& model);
   // Updates the row holding the model's server id; returns the changed count.
   static int update(const CategoryPosModel& model);
+  // Updates the row of the model's server id, else inserts one; lookup and write in one
+  // transaction (joining the caller's).
   static void insertOrUpdateCategory(CategoryPosModel& model);
 };

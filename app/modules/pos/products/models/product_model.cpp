@@ -142,6 +142,10 @@ ProductModel& ProductModel::save(ProductModel& product) {
 }
 
 ProductModel& ProductModel::saveIntoBackend(ProductModel& product) {
+  // The match and the write are one unit: looked up outside the write lock, another
+  // connection could store the same server id or SKU in between and the insert would
+  // make a second product of it.
+  SqlTransaction transaction;
   const auto match =
       hasId(product.idBackend)
           ? Sql::selectOne(QStringLiteral("SELECT id FROM pos_products WHERE id_backend = ?"), {*product.idBackend})
@@ -156,6 +160,7 @@ ProductModel& ProductModel::saveIntoBackend(ProductModel& product) {
     if (!product.id) values.remove(QStringLiteral("id"));
     product.id = Sql::insert(kTable, values, Sql::Conflict::Replace);
   }
+  transaction.commit();
   return product;
 }
 

@@ -62,7 +62,8 @@ class ProductModel {
   // Inserts (no id) or updates (by id); fills `id` of a new product.
   static ProductModel& save(ProductModel& product);
   // Upsert of a product from the server or an import: matched by server id when it has
-  // one, else by SKU; the matched row keeps its local id.
+  // one, else by SKU; the matched row keeps its local id. Match and write run in one
+  // transaction (joining the caller's), so no other connection stores the match between.
   static ProductModel& saveIntoBackend(ProductModel& product);
   static void updateBackEndId(qint64 id, const QVariant& idBackend, const QVariant& updatedAt);
   // An empty list runs no statement and gives 0.

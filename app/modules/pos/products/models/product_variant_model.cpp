@@ -77,6 +77,8 @@ ProductVariantModel& ProductVariantModel::saveIntoBackend(ProductVariantModel& v
                                  QStringLiteral(", productId=") + QString::number(variant.productId))
                                     .toStdString());
   }
+  // The match and the write are one unit (see ProductModel::saveIntoBackend).
+  SqlTransaction transaction;
   std::optional<QVariantMap> match;
   if (hasId(variant.idBackend)) {
     match = Sql::selectOne(QStringLiteral("SELECT id FROM pos_product_variants WHERE id_backend = ?"), {*variant.idBackend});
@@ -93,6 +95,7 @@ ProductVariantModel& ProductVariantModel::saveIntoBackend(ProductVariantModel& v
   } else {
     variant.id = Sql::insert(kTable, values, Sql::Conflict::None);
   }
+  transaction.commit();
   return variant;
 }
 

@@ -34,7 +34,8 @@ class ProductVariantModel {
   static ProductVariantModel& save(ProductVariantModel& variant);
   // Upsert of a variant from an invoice import: matched by server id, else by a purchase
   // price within 0.01 on the same product. Throws std::invalid_argument before any query
-  // when the purchase price or the product id is not positive.
+  // when the purchase price or the product id is not positive. Match and write run in
+  // one transaction (joining the caller's).
   static ProductVariantModel& saveIntoBackend(ProductVariantModel& variant);
   // Deletes the variant only when it belongs to that product.
   static int deleteById(qint64 id, qint64 productId);

@@ -50,6 +50,10 @@ std::optional<VariantOrderModel> VariantOrderModel::findByProductAndVariant(qint
 }
 
 VariantOrderModel& VariantOrderModel::save(VariantOrderModel& order) {
+  // The update that finds the pair's row and the insert when there is none are one
+  // unit: between them another connection could insert the pair, and the insert would
+  // then break the table's uniqueness of product and variant.
+  SqlTransaction transaction;
   QVariantMap values = order.toMap();
   // A record without an id would set the row's id to NULL, which the table refuses:
   // the update then leaves the row's id alone.
@@ -57,5 +61,6 @@ VariantOrderModel& VariantOrderModel::save(VariantOrderModel& order) {
   const int changed = Sql::update(kTable, values, QStringLiteral("product_id = ? AND variant_id = ?"),
                                   {order.productId, order.variantId});
   if (changed == 0) order.id = Sql::insert(kTable, order.toMap(), Sql::Conflict::None);
+  transaction.commit();
   return order;
 }

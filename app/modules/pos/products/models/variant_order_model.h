@@ -25,6 +25,6 @@ class VariantOrderModel {
 
   static std::optional<VariantOrderModel> findByProductAndVariant(qint64 productId, qint64 variantId);
   // Updates the pair's row, or inserts one when the pair has none yet; fills `id` of an
-  // inserted row.
+  // inserted row. Both run in one transaction (joining the caller's).
   static VariantOrderModel& save(VariantOrderModel& order);
 };

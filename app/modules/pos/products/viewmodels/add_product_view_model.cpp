@@ -202,12 +202,17 @@ NotifyFuture AddProductViewModel::saveData(ProductModel product, const QList<QVa
   // Busy until every way out, the upload's answer included.
   auto busy = std::make_shared<BusyGuard>(this);
   try {
+    // The SKU rule is read under the save's own write lock: checked before it, another
+    // connection (a restore, an import) could store the same SKU in between. A refusal
+    // leaves the transaction without commit, so nothing is written.
+    SqlTransaction transaction;
     skuExists = skuTaken(product.sku, product.id);
     safeNotify();
     if (skuExists) return readyNotify(failSave(QStringLiteral("sku_exits")));
 
     const QList<ProductVariantModel> variants = saveLocally(product, variantMaps, removedVariantIds);
     if (!RecordValue::hasId(product.id)) return readyNotify(failSave(QStringLiteral("Không lưu được sản phẩm")));
+    transaction.commit();
     product.variants = variants;
   } catch (const std::exception& e) {
     qWarning().noquote() << "❌ saveData product error:" << QString::fromUtf8(e.what());

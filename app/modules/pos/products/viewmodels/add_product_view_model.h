@@ -73,7 +73,8 @@ class AddProductViewModel : public ViewModel {
   // The SKU check of a save: throws when the lookup fails.
   bool skuTaken(const QString& sku, std::optional<qint64> excludeId);
   NotifyBack failSave(const QString& message, const QString& detail = QString());
-  // The local part of a save, in one transaction; throws on a database error.
+  // The local part of a save, in one transaction (joining the save's, which read the SKU
+  // rule); throws on a database error.
   QList<ProductVariantModel> saveLocally(ProductModel& product, const QList<QVariantMap>& variantMaps,
                                          const QList<qint64>& removedVariantIds);
 };

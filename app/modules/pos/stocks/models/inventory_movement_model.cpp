@@ -186,6 +186,9 @@ NotifyFuture InventoryMovementModel::loadTotalStats() {
 }
 
 InventoryMovementModel InventoryMovementModel::saveIntoBackend(InventoryMovementModel row) {
+  // The match and the write are one unit: another connection could store the same
+  // server row in between, and the insert would give the variant a second stock row.
+  SqlTransaction transaction;
   std::optional<QVariant> match;
   if (RecordValue::hasId(row.idBackend)) {
     match = Sql::scalar(QStringLiteral("SELECT id FROM pos_inventory_movements WHERE id_backend = ? LIMIT 1"),
@@ -202,13 +205,15 @@ InventoryMovementModel InventoryMovementModel::saveIntoBackend(InventoryMovement
   } else {
     row.id = Sql::insert(kTable, row.toMap(), Sql::Conflict::Ignore);
   }
+  transaction.commit();
   return row;
 }
 
 void InventoryMovementModel::insertOrUpdate(const InventoryMovementModel& row, bool edit) {
   SqlTransaction transaction;
   const auto found = Sql::selectOne(
-      QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id = ? AND variant_id = ? LIMIT 1"),
+      QStringLiteral(
+          "SELECT * FROM pos_inventory_movements WHERE product_id = ? AND variant_id = ? ORDER BY id LIMIT 1"),
       {row.productId, RecordValue::var(row.variantId)});
   if (found) {
     const InventoryMovementModel current = fromMap(*found);
@@ -222,13 +227,13 @@ void InventoryMovementModel::insertOrUpdate(const InventoryMovementModel& row, b
 }
 
 QList<InventoryMovementModel> InventoryMovementModel::getListByProductId(qint64 productId) {
-  return Sql::selectRecords<InventoryMovementModel>(QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id = ?"),
-                                                    {productId});
+  return Sql::selectRecords<InventoryMovementModel>(
+      QStringLiteral("SELECT * FROM pos_inventory_movements WHERE product_id = ? ORDER BY id"), {productId});
 }
 
 std::optional<InventoryMovementModel> InventoryMovementModel::findByVariantId(qint64 variantId) {
   return Sql::selectRecord<InventoryMovementModel>(
-      QStringLiteral("SELECT * FROM pos_inventory_movements WHERE variant_id = ? LIMIT 1"), {variantId});
+      QStringLiteral("SELECT * FROM pos_inventory_movements WHERE variant_id = ? ORDER BY id LIMIT 1"), {variantId});
 }
 
 std::optional<InventoryMovementModel> InventoryMovementModel::findByProductAndVariantId(qint64 productId,

@@ -12,6 +12,11 @@
 // The table is not a journal: entering stock adds to or sets `quantity`, a sale subtracts
 // from it and a return adds back. The level may be zero or negative.
 //
+// A variant normally has one row; a restored or hand-edited file can give it more. Then
+// the row of the lowest id is the variant's level wherever one row is read (the lookups
+// below, the stock check, the product list, the till's search), while the low-stock list
+// and the stock figures add all rows up.
+//
 // Build it with designated initialisers: `InventoryMovementModel{.productId = 1, .quantity = 5}`.
 // The static operations run on the shared connection and throw DatabaseError; their view
 // models turn that into a result.
@@ -54,12 +59,15 @@ struct InventoryMovementModel {
   // catalogue they take longer than the window may wait. The result's data is the map.
   static NotifyFuture loadTotalStats();
   // Upsert of a row from the server or an import: matched by server id (when not 0), else
-  // by local id, else inserted. Returns the row with its local id.
+  // by local id, else inserted, in one transaction (joining the caller's). Returns the row
+  // with its local id.
   static InventoryMovementModel saveIntoBackend(InventoryMovementModel row);
   // Keeps one row per product and variant: `edit` sets the level, otherwise the quantity
-  // is added. Read and write run in one transaction.
+  // is added (to the pair's first row). Read and write run in one transaction.
   static void insertOrUpdate(const InventoryMovementModel& row, bool edit = false);
+  // The product's rows, lowest id first.
   static QList<InventoryMovementModel> getListByProductId(qint64 productId);
+  // The variant's first row (lowest id).
   static std::optional<InventoryMovementModel> findByVariantId(qint64 variantId);
   // The newest row of the pair.
   static std::optional<InventoryMovementModel> findByProductAndVariantId(qint64 productId, qint64 variantId);

@@ -31,9 +31,10 @@ StockCheckResult InventoryService::checkStock(const QList<InventoryLine>& lines)
     if (line.isQuick()) continue;
     if (!line.productId) return {false, std::nullopt, line.variantId, 0, line.quantity};
     // "IS" compares like "=" and lets a line without a variant find the row without one.
+    // The pair's first row (lowest id) is its level, as everywhere a single row is read.
     if (!stockOf) {
-      stockOf.emplace(QStringLiteral(
-          "SELECT quantity FROM pos_inventory_movements WHERE product_id = ? AND variant_id IS ? LIMIT 1"));
+      stockOf.emplace(QStringLiteral("SELECT quantity FROM pos_inventory_movements WHERE product_id = ? AND "
+                                     "variant_id IS ? ORDER BY id LIMIT 1"));
     }
     SqlQuery& query = stockOf->run({*line.productId, var(line.variantId)});
     const bool found = query.next();

@@ -35,8 +35,10 @@ struct StockCheckResult {
 // Either way a failing statement leaves the stock and the lines' flags unchanged.
 class InventoryService {
  public:
-  // Compares each non-quick line on its own with the stock of its variant; the first line
-  // without a product, without a stock row or with more units than the stock fails.
+  // Compares each non-quick line on its own with the stock of its variant (the pair's first
+  // row, lowest id); the first line without a product, without a stock row or with more
+  // units than the stock fails. A caller guarding a write reads it inside that write's
+  // transaction, so no other connection changes the stock between check and write.
   static StockCheckResult checkStock(const QList<InventoryLine>& lines);
   // Lowers the stock of every non-quick line (no floor) and marks the sale's matching lines
   // as deducted.

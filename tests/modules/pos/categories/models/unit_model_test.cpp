@@ -4,12 +4,15 @@
 #include "modules/pos/categories/models/pos_category_model.h"
 #include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/products/models/category_pos_model.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
 // Units and the two category records.
 class UnitModelTest : public QObject {
   Q_OBJECT
+
+  enum class Import { UnitOfPurchase, UnitOfInvoice, DownloadedCategory };
 
  private Q_SLOTS:
   void importOverwritesAUnitOfTheSameName() {
@@ -42,6 +45,41 @@ class UnitModelTest : public QObject {
     byServer.idBackend = 10;
     QCOMPARE(*UnitModel::saveIntoBackend(byServer).id, 2);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_units").toInt(), 2);
+  }
+
+  // Another connection stores the matching record while an import waits for the write
+  // lock: the import finds it instead of storing it a second time.
+  void importMatchesARecordStoredMeanwhile_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("purchase-line unit, by name") << int(Import::UnitOfPurchase) << "pos_units";
+    QTest::newRow("invoice unit, by name") << int(Import::UnitOfInvoice) << "pos_units";
+    QTest::newRow("downloaded category, by server id") << int(Import::DownloadedCategory) << "pos_categories";
+  }
+  void importMatchesARecordStoredMeanwhile() {
+    QFETCH(int, kind);
+    QFETCH(QString, table);
+    TestEnv env;
+    Sql::scalar("SELECT 1");  // the file exists before the other connection opens it
+    {
+      HeldWrite worker([] {
+        Sql::exec("INSERT INTO pos_units (name, name_short) VALUES ('Cái', 'c')");
+        Sql::exec("INSERT INTO pos_categories (name, id_backend) VALUES ('Phụ kiện', 4)");
+      });
+      UnitModel unit(QStringLiteral("Cái"), QStringLiteral("Cái"));
+      CategoryPosModel category;
+      category.idBackend = 4;
+      category.name = QStringLiteral("Phụ kiện mới");
+      switch (Import(kind)) {
+        case Import::UnitOfPurchase: QCOMPARE(*UnitModel::createOrUpdate(unit).id, 1); break;
+        case Import::UnitOfInvoice: QCOMPARE(*UnitModel::saveIntoBackend(unit).id, 1); break;
+        case Import::DownloadedCategory: CategoryPosModel::insertOrUpdateCategory(category); break;
+      }
+      QVERIFY(worker.result().status);
+    }
+    QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 1);
+    if (Import(kind) == Import::DownloadedCategory)
+      QCOMPARE(Sql::scalar("SELECT name FROM pos_categories").toString(), QStringLiteral("Phụ kiện mới"));
   }
 
   void defaultMarkAndSyncMark() {

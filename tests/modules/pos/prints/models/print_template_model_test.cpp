@@ -3,6 +3,7 @@
 #include "config/sql.h"
 #include "modules/pos/prints/models/print_template_model.h"
 #include "modules/pos/prints/viewmodels/gen_print_template_viewmodel.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -119,6 +120,19 @@ class PrintTemplateModelTest : public QObject {
     QCOMPARE(Sql::scalar("SELECT group_concat(id) FROM print_templates").toString(), QStringLiteral("1,2,3,4"));
     QVERIFY(Sql::scalar("SELECT is_default FROM print_templates WHERE id = 3").isNull());
     QCOMPARE(Sql::scalar("SELECT width FROM print_templates WHERE id = 3").toInt(), 80);
+  }
+
+  // Another connection stores the samples while the button's run waits for the write lock:
+  // the run rewrites them instead of adding a fifth.
+  void samplesStoredMeanwhileAreNotDoubled() {
+    TestEnv env;
+    Sql::scalar("SELECT 1");  // the file exists before the other connection opens it
+    {
+      HeldWrite worker([] { GenPrintTemplateViewmodel::createSampleTemplates(); });
+      QVERIFY(GenPrintTemplateViewmodel::createSampleTemplates().status);
+      QVERIFY(worker.result().status);
+    }
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM print_templates").toInt(), 4);
   }
 
   void saveInsertsThenUpdates() {

@@ -4,6 +4,7 @@
 #include "modules/pos/products/models/keyword_search_clause.h"
 #include "modules/pos/products/models/product_model.h"
 #include "modules/pos/products/models/product_variant_model.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -146,22 +147,38 @@ class ProductModelTest : public QObject {
     QTest::addColumn<QVariant>("idBackend");
     QTest::addColumn<QString>("sku");
     QTest::addColumn<int>("expectedId");  // 0: a new row
-    QTest::newRow("by server id, SKU differs") << QVariant(500) << "OTHER" << 1;
-    QTest::newRow("no server id, SKU stored") << QVariant() << "B" << 2;
-    QTest::newRow("server id 0 counts as none") << QVariant(0) << "B" << 2;
-    QTest::newRow("unknown server id, SKU stored") << QVariant(999) << "B" << 0;
-    QTest::newRow("empty SKU matches no stored SKU") << QVariant() << "" << 0;
+    // The stored products come from another connection, committed while the upsert waits
+    // for the write lock: the match must see them.
+    QTest::addColumn<bool>("storedMeanwhile");
+    QTest::newRow("by server id, SKU differs") << QVariant(500) << "OTHER" << 1 << false;
+    QTest::newRow("no server id, SKU stored") << QVariant() << "B" << 2 << false;
+    QTest::newRow("server id 0 counts as none") << QVariant(0) << "B" << 2 << false;
+    QTest::newRow("unknown server id, SKU stored") << QVariant(999) << "B" << 0 << false;
+    QTest::newRow("empty SKU matches no stored SKU") << QVariant() << "" << 0 << false;
+    QTest::newRow("server id stored meanwhile") << QVariant(500) << "OTHER" << 1 << true;
+    QTest::newRow("SKU stored meanwhile") << QVariant() << "B" << 2 << true;
   }
   void saveIntoBackendMatches() {
     QFETCH(QVariant, idBackend);
     QFETCH(QString, sku);
     QFETCH(int, expectedId);
+    QFETCH(bool, storedMeanwhile);
     TestEnv env;
-    addProduct(QStringLiteral("A"), QStringLiteral("A"), 500);
-    addProduct(QStringLiteral("B"), QStringLiteral("B"));
+    const auto storeBoth = [] {
+      addProduct(QStringLiteral("A"), QStringLiteral("A"), 500);
+      addProduct(QStringLiteral("B"), QStringLiteral("B"));
+    };
     ProductModel incoming(QStringLiteral("From server"), sku);
     incoming.idBackend = RecordValue::optInt(idBackend);
-    ProductModel::saveIntoBackend(incoming);
+    if (storedMeanwhile) {
+      Sql::scalar("SELECT 1");  // the file exists before the other connection opens it
+      HeldWrite worker(storeBoth);
+      ProductModel::saveIntoBackend(incoming);
+      QVERIFY(worker.result().status);
+    } else {
+      storeBoth();
+      ProductModel::saveIntoBackend(incoming);
+    }
     const int total = Sql::scalar("SELECT count(*) FROM pos_products").toInt();
     if (expectedId) {
       QCOMPARE(*incoming.id, expectedId);

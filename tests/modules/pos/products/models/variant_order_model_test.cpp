@@ -3,6 +3,7 @@
 #include "config/sql.h"
 #include "modules/pos/products/models/product_variant_model.h"
 #include "modules/pos/products/models/variant_order_model.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -66,6 +67,35 @@ class VariantOrderModelTest : public QObject {
     other.productId = 2;
     ProductVariantModel::saveIntoBackend(other);
     QCOMPARE(ProductVariantModel::findByProductId(2).size(), 1);
+  }
+
+  // Another connection stores the matching variant while the import waits for the write
+  // lock: the import updates that row instead of adding a second one.
+  void variantImportMatchesAVariantStoredMeanwhile_data() {
+    QTest::addColumn<QVariant>("idBackend");
+    QTest::newRow("by server id") << QVariant(70);
+    QTest::newRow("by purchase price") << QVariant();
+  }
+  void variantImportMatchesAVariantStoredMeanwhile() {
+    QFETCH(QVariant, idBackend);
+    TestEnv env;
+    Sql::scalar("SELECT 1");  // the file exists before the other connection opens it
+    ProductVariantModel incoming;
+    incoming.idBackend = RecordValue::optInt(idBackend);
+    incoming.productId = 1;
+    incoming.priceIn = 5000;
+    incoming.price = 9000;
+    {
+      HeldWrite worker([] {
+        Sql::insert("pos_product_variants",
+                    {{"id_backend", 70}, {"product_id", 1}, {"price_in", 5000}, {"price", 6000}});
+      });
+      ProductVariantModel::saveIntoBackend(incoming);
+      QVERIFY(worker.result().status);
+    }
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants").toInt(), 1);
+    QCOMPARE(*incoming.id, 1);
+    QCOMPARE(ProductVariantModel::find(1)->price, 9000.0);
   }
 
   void variantImportRefusesBadData_data() {

@@ -6,6 +6,7 @@
 #include "modules/pos/products/viewmodels/add_product_view_model.h"
 #include "modules/pos/products/viewmodels/api_go_product_view_model.h"
 #include "support/fake_server.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -106,6 +107,37 @@ class AddProductViewModelTest : public QObject {
     // The product itself may keep its SKU.
     QCOMPARE(awaitFuture(vm.saveData(stored, {}, {}, false)).message, QStringLiteral("save_success"));
     QVERIFY(!vm.skuExists);
+  }
+
+  // Another connection (a restore, an import) stores a product with the form's SKU while
+  // the save waits for the write lock: the SKU rule is read after that commit, so the
+  // save is refused and writes nothing.
+  void skuStoredMeanwhileRefusesTheSave_data() {
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("new product") << false;
+    QTest::newRow("stored product given another SKU") << true;
+  }
+  void skuStoredMeanwhileRefusesTheSave() {
+    QFETCH(bool, editing);
+    TestEnv env;
+    ProductModel product(QStringLiteral("Cáp"), QStringLiteral("OLD"));
+    if (editing) ProductModel::save(product);
+    product.sku = QStringLiteral("NEW");
+    const int before = count("SELECT count(*) FROM pos_products");
+
+    AddProductViewModel vm;
+    HeldWrite worker([] { Sql::insert("pos_products", {{"name", "Nhập"}, {"sku", "NEW"}}); });
+    const NotifyBack result = awaitFuture(vm.saveData(product, {row({}, "A", 1, 4)}, {}, false));
+    QVERIFY(worker.result().status);
+    QCOMPARE(result.message, QStringLiteral("sku_exits"));
+    QVERIFY(!result.status);
+    QVERIFY(vm.skuExists);
+    QVERIFY(!vm.isSaved);
+    QCOMPARE(count("SELECT count(*) FROM pos_products"), before + 1);
+    QCOMPARE(count("SELECT count(*) FROM pos_products WHERE sku = 'NEW'"), 1);
+    QCOMPARE(count("SELECT count(*) FROM pos_product_variants"), 0);
+    QCOMPARE(count("SELECT count(*) FROM pos_inventory_movements"), 0);
+    if (editing) QCOMPARE(ProductModel::find(*product.id)->sku, QStringLiteral("OLD"));
   }
 
   // A step failing after the product row was written leaves nothing behind, and the form

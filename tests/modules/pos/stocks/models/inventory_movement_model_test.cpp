@@ -3,7 +3,10 @@
 
 #include "config/sql.h"
 #include "modules/pos/products/models/keyword_search_clause.h"
+#include "modules/pos/products/viewmodels/list_product_view_model.h"
 #include "modules/pos/stocks/models/inventory_movement_model.h"
+#include "modules/pos/stocks/services/inventory_service.h"
+#include "support/held_write.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -276,6 +279,56 @@ class InventoryMovementModelTest : public QObject {
     auto byLocal = InventoryMovementModel::saveIntoBackend({.id = stored, .productId = 1, .variantId = 3, .quantity = 2});
     QCOMPARE(byLocal.id, std::optional<qint64>(stored));
     QVERIFY(Sql::scalar("SELECT id_backend FROM pos_inventory_movements WHERE id = ?", {stored}).isNull());
+  }
+
+  // Another connection stores the server's row while the download waits for the write
+  // lock: the row is updated, the variant keeps one stock row.
+  void saveIntoBackendMatchesARowStoredMeanwhile() {
+    TestEnv env;
+    rowCount();  // the file exists before the other connection opens it
+    InventoryMovementModel saved;
+    {
+      HeldWrite worker([] {
+        Sql::insert("pos_inventory_movements", {{"id_backend", 7}, {"product_id", 1}, {"variant_id", 2}, {"quantity", 1}});
+      });
+      saved = InventoryMovementModel::saveIntoBackend({.idBackend = 7, .productId = 1, .variantId = 2, .quantity = 9});
+      QVERIFY(worker.result().status);
+    }
+    QCOMPARE(rowCount(), 1);
+    QCOMPARE(saved.id, std::optional<qint64>(1));
+    QCOMPARE(InventoryMovementModel::findByVariantId(2)->quantity, 9);
+  }
+
+  // A restored or hand-edited file can give a variant two stock rows. Every reader of one
+  // row takes the lowest id, even where an index lists the rows in another order (the
+  // stock index orders a pair's rows by quantity, so 3 would come before 7).
+  void firstStockRowIsTheLowestIdEverywhere() {
+    TestEnv env;
+    const qint64 p = product(QStringLiteral("Ốp lưng"), QStringLiteral("OP"));
+    const qint64 v = variant(p, QStringLiteral("Đen"));
+    const qint64 first = stock(p, v, 7);
+    const qint64 second = stock(p, v, 3);
+    QVERIFY(first < second);
+
+    ListProductViewModel list;
+    QVERIFY(list.loadDatas().status);
+    QCOMPARE(*list.products.first().variants.first().stockQuantity, 7);
+    const QList<InventoryMovementModel> rows = InventoryMovementModel::getListByProductId(p);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.first().id, std::optional<qint64>(first));
+    QCOMPARE(rows.first().quantity, 7);
+    QCOMPARE(InventoryMovementModel::findByVariantId(v)->quantity, 7);
+    // The stock check reads the same 7: 5 fit, 8 do not and the answer names 7.
+    QVERIFY(InventoryService::checkStock({{.productId = p, .variantId = v, .quantity = 5}}).success);
+    const StockCheckResult tooMany = InventoryService::checkStock({{.productId = p, .variantId = v, .quantity = 8}});
+    QVERIFY(!tooMany.success);
+    QCOMPARE(tooMany.quantity, std::optional<int>(7));
+    // A stock entry adds to that same row.
+    InventoryMovementModel::insertOrUpdate({.productId = p, .variantId = v, .quantity = 1});
+    QCOMPARE(Sql::scalar("SELECT quantity FROM pos_inventory_movements WHERE id = ?", {first}).toInt(), 8);
+    QCOMPARE(Sql::scalar("SELECT quantity FROM pos_inventory_movements WHERE id = ?", {second}).toInt(), 3);
+    // The newest-row lookup stays the newest.
+    QCOMPARE(InventoryMovementModel::findByProductAndVariantId(p, v)->id, std::optional<qint64>(second));
   }
 
   void findAndDelete() {
