@@ -40,6 +40,14 @@ const SearchIndex kSearchIndexes[] = {
      SearchIndexes::lineIndexCreateStatements},
 };
 
+// The private folder of a run without POS_BENCH_DIR, removed as the application object
+// goes (its connection's files simply vanish with it).
+QTemporaryDir* temporary = nullptr;
+void removeTemporary() {
+  delete temporary;
+  temporary = nullptr;
+}
+
 bool hasTable(const QString& name) {
   return Sql::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
              .toInt() > 0;
@@ -96,9 +104,11 @@ void ensureDatabase(const Sizes& sizes) {
   // POS_BENCH_DIR keeps the databases between runs (each is reused when present), one
   // folder per catalogue size.
   const QString keep = qEnvironmentVariable("POS_BENCH_DIR");
-  static QTemporaryDir* temporary = nullptr;
-  if (keep.isEmpty() && !temporary)
+  if (keep.isEmpty() && !temporary) {
     temporary = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pos-bench-XXXXXX"));
+    // A run leaves gigabytes of databases behind otherwise.
+    qAddPostRoutine(removeTemporary);
+  }
   const QString dir = (keep.isEmpty() ? temporary->path() : keep) + QStringLiteral("/products-%1").arg(sizes.products);
   DatabaseHelper::instance().setDirectory(dir);
   QSqlDatabase db = DatabaseHelper::instance().database();
