@@ -32,10 +32,11 @@ QString variantSku(int product, int variant);
 // the lookup indexes over `tables` and the search index kept over any of them (products,
 // sale lines) are dropped first and built again at the end, inside the same transaction.
 // Kept while the rows go in one by one, a trigram index flushes and merges its segments
-// at every statement inside an ever larger uncommitted log, which took a fixture of
-// 100,000 sales from seconds to hours; built once from the finished table it is whole,
-// with no fill left to run. Syncs are off meanwhile: a build cut short leaves nothing and
-// is done again. Without `commit()` everything is rolled back.
+// at every statement inside an ever larger uncommitted log: the time grows with the
+// square of the rows, and 100,000 sales took over an hour instead of seconds. Built once
+// from the finished table it is whole, with no fill table left, so an opening of the
+// file searches with it at once. Syncs are off meanwhile: a build cut short leaves
+// nothing and is done again. Without `commit()` everything is rolled back.
 class BulkLoad {
  public:
   explicit BulkLoad(const QStringList& tables);
