@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "bench_fixture.h"
 #include "config/database_helper.h"
 #include "config/sql.h"
 #include "sales_fixture.h"
@@ -25,9 +26,7 @@ void fillBackOffice(const BackOfficeSizes& sizes) {
   if (haveExpenses && haveInvoices) return;
 
   QSqlDatabase db = DatabaseHelper::instance().database();
-  QSqlQuery q(db);
-  q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-  db.transaction();
+  BulkLoad load({QStringLiteral("pos_expenses"), QStringLiteral("pos_bills")});
   const QDateTime start(QDate(2024, 1, 1), QTime(8, 0));
   const qint64 span = start.secsTo(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
   const auto stampOf = [&](int i, int count) {
@@ -74,9 +73,7 @@ void fillBackOffice(const BackOfficeSizes& sizes) {
       run(bill);
     }
   }
-  if (!db.commit()) throw DatabaseError(db.lastError().text());
-  q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-  q.exec(QStringLiteral("ANALYZE"));
+  load.commit();
 }
 
 }  // namespace BenchFixture

@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "config/app_setting_helper.h"
 #include "config/database_helper.h"
+#include "config/search_indexes.h"
 #include "config/sql.h"
 
 namespace {
@@ -23,6 +25,33 @@ void prepared(QSqlQuery& q, const QString& sql) {
 void run(QSqlQuery& q) {
   if (!q.exec()) throw DatabaseError(q.lastQuery());
 }
+
+// The trigram indexes, each over one table, with the statements that remove and build it.
+struct SearchIndex {
+  const char* source;
+  const char* table;
+  QStringList (*drop)();
+  QStringList (*create)();
+};
+const SearchIndex kSearchIndexes[] = {
+    {"pos_products", DatabaseHelper::kProductSearchTable, SearchIndexes::productIndexDropStatements,
+     SearchIndexes::productIndexCreateStatements},
+    {"pos_cart_items", SearchIndexes::kLineTable, SearchIndexes::lineIndexDropStatements,
+     SearchIndexes::lineIndexCreateStatements},
+};
+
+// The private folder of a run without POS_BENCH_DIR, removed as the application object
+// goes (its connection's files simply vanish with it).
+QTemporaryDir* temporary = nullptr;
+void removeTemporary() {
+  delete temporary;
+  temporary = nullptr;
+}
+
+bool hasTable(const QString& name) {
+  return Sql::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
+             .toInt() > 0;
+}
 }  // namespace
 
 namespace BenchFixture {
@@ -33,6 +62,41 @@ QString productName(int i) {
 QString productSku(int i) { return QStringLiteral("SP%1").arg(i, 6, 10, QLatin1Char('0')); }
 QString variantSku(int p, int v) { return productSku(p) + QStringLiteral("-V%1").arg(v); }
 
+BulkLoad::BulkLoad(const QStringList& tables) {
+  Sql::exec(QStringLiteral("PRAGMA synchronous = OFF"));
+  transaction_ = std::make_unique<SqlTransaction>();
+  static const QRegularExpression lookup(QStringLiteral("^CREATE INDEX IF NOT EXISTS (\\w+) ON (\\w+)\\("));
+  for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
+    const QRegularExpressionMatch m = lookup.match(create);
+    if (!m.hasMatch() || !tables.contains(m.captured(2))) continue;
+    Sql::exec(QStringLiteral("DROP INDEX IF EXISTS ") + m.captured(1));
+    rebuild_ << create;
+  }
+  // An index the opening did not make (a SQLite without FTS5) stays absent.
+  for (const SearchIndex& index : kSearchIndexes) {
+    if (!tables.contains(QLatin1String(index.source)) || !hasTable(QLatin1String(index.table))) continue;
+    for (const QString& sql : index.drop()) Sql::exec(sql);
+    rebuild_ << index.create();
+  }
+}
+
+BulkLoad::~BulkLoad() {
+  transaction_.reset();  // rolls back unless committed
+  try {
+    Sql::exec(QStringLiteral("PRAGMA synchronous = FULL"));
+  } catch (const DatabaseError&) {
+    // The connection failed; its next opening sets its pragmas anew.
+  }
+}
+
+void BulkLoad::commit() {
+  for (const QString& sql : std::as_const(rebuild_)) Sql::exec(sql);
+  transaction_->commit();
+  transaction_.reset();
+  Sql::exec(QStringLiteral("PRAGMA synchronous = FULL"));
+  Sql::exec(QStringLiteral("ANALYZE"));
+}
+
 void ensureDatabase(const Sizes& sizes) {
   static int current = 0;
   if (current == sizes.products && DatabaseHelper::instance().isOpen()) return;
@@ -40,18 +104,20 @@ void ensureDatabase(const Sizes& sizes) {
   // POS_BENCH_DIR keeps the databases between runs (each is reused when present), one
   // folder per catalogue size.
   const QString keep = qEnvironmentVariable("POS_BENCH_DIR");
-  static QTemporaryDir* temporary = nullptr;
-  if (keep.isEmpty() && !temporary)
+  if (keep.isEmpty() && !temporary) {
     temporary = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pos-bench-XXXXXX"));
+    // A run leaves gigabytes of databases behind otherwise.
+    qAddPostRoutine(removeTemporary);
+  }
   const QString dir = (keep.isEmpty() ? temporary->path() : keep) + QStringLiteral("/products-%1").arg(sizes.products);
   DatabaseHelper::instance().setDirectory(dir);
   QSqlDatabase db = DatabaseHelper::instance().database();
   // The whole catalogue is written in one transaction: a run stopped halfway leaves an
   // empty file, built again here.
   if (Sql::scalar(QStringLiteral("SELECT max(id) FROM pos_products")).toInt() == sizes.products) return;
-  QSqlQuery q(db);
-  q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-  db.transaction();
+  BulkLoad load({QStringLiteral("pos_products"), QStringLiteral("pos_product_variants"),
+                 QStringLiteral("pos_inventory_movements"), QStringLiteral("pos_units"),
+                 QStringLiteral("pos_categories"), QStringLiteral("pos_inventory_logs")});
   QSqlQuery product(db), variant(db), stock(db), log(db);
   prepared(product, QStringLiteral(
       "INSERT INTO pos_products (id, id_backend, name, search_slug, sku, category_id, unit_id, synced, created_at, "
@@ -143,10 +209,8 @@ void ensureDatabase(const Sizes& sizes) {
     log.bindValue(8, stamp);
     run(log);
   }
-  db.commit();
+  load.commit();
   Q_UNUSED(day);
-  q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-  q.exec(QStringLiteral("ANALYZE"));
 }
 
 }  // namespace BenchFixture

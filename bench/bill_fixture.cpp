@@ -23,9 +23,7 @@ void ensureBills(int bills) {
 
 void fillBills(int bills) {
   QSqlDatabase db = DatabaseHelper::instance().database();
-  QSqlQuery q(db);
-  q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-  db.transaction();
+  BulkLoad load({QStringLiteral("pos_bills")});
   QSqlQuery bill(db);
   if (!bill.prepare(QStringLiteral(
           "INSERT INTO pos_bills (name, item_products, vat_percent, vat_amount, total, final_total, payment_method, "
@@ -49,9 +47,7 @@ void fillBills(int bills) {
     bill.bindValue(9, stamp);
     if (!bill.exec()) throw DatabaseError(bill.lastError().text());
   }
-  if (!db.commit()) throw DatabaseError(db.lastError().text());
-  q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-  q.exec(QStringLiteral("ANALYZE"));
+  load.commit();
 }
 
 QByteArray invoiceXml(int items, const QString& code) {

@@ -47,9 +47,7 @@ void ensureSales(const SalesSizes& sizes) {
   if (Sql::scalar(QStringLiteral("SELECT count(*) FROM pos_carts")).toInt() >= sizes.sales) return;
 
   QSqlDatabase db = DatabaseHelper::instance().database();
-  QSqlQuery q(db);
-  q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-  db.transaction();
+  BulkLoad load({QStringLiteral("pos_guests"), QStringLiteral("pos_carts"), QStringLiteral("pos_cart_items")});
   QSqlQuery guest(db), cart(db), line(db);
   prepare(guest, QStringLiteral("INSERT INTO pos_guests (id, name, search_slug, phone) VALUES (?, ?, ?, ?)"));
   for (int g = 1; g <= sizes.customers; ++g) {
@@ -134,9 +132,7 @@ void ensureSales(const SalesSizes& sizes) {
       run(line);
     }
   }
-  if (!db.commit()) throw DatabaseError(db.lastError().text());
-  q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-  q.exec(QStringLiteral("ANALYZE"));
+  load.commit();
 }
 
 }  // namespace BenchFixture

@@ -261,6 +261,15 @@ QStringList lineIndexDropStatements() {
          << QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(kLineFillTable);
 }
 
+QStringList productIndexCreateStatements() {
+  return createStatements(QLatin1String(productIndex.table), QLatin1String(productIndex.source), indexColumns());
+}
+
+QStringList productIndexDropStatements() {
+  return dropStatements(QLatin1String(productIndex.table))
+         << QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(kProductFillTable);
+}
+
 bool isIndexTable(const QString& table) {
   for (const char* index : {DatabaseHelper::kProductSearchTable, kLineTable})
     if (table.startsWith(QLatin1String(index), Qt::CaseInsensitive)) return true;

@@ -46,6 +46,10 @@ bool productIndexUsable(QSqlDatabase& db);
 // both inside its transaction: one pass over the lines instead of an update per line.
 QStringList lineIndexCreateStatements();
 QStringList lineIndexDropStatements();
+// The same pair for the products' index (with its fill table too), for work that writes
+// a whole catalogue in one transaction.
+QStringList productIndexCreateStatements();
+QStringList productIndexDropStatements();
 
 // Whether `table` is a search index or one of the tables FTS5 keeps for it ("_data",
 // "_idx", "_content", ...): never backed up, never restored.
