@@ -233,6 +233,9 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
       // The invoice list pages newest first; a range of days (of one type) sorts its page
       // on these index entries alone.
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_created ON pos_bills(created_at)"),
+      // A sale's invoice; deleting a sale deletes its invoices through this (a pass over
+      // every invoice per deleted sale without it).
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_cart ON pos_bills(cart_id)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_day_type "
                      "ON pos_bills(date(created_at), type, created_at)"),
       // Scanned codes and records coming back from the server are found by these.

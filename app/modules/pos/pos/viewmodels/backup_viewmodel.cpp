@@ -898,16 +898,22 @@ NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString&
       static const QRegularExpression indexName(QStringLiteral("^CREATE INDEX IF NOT EXISTS (\\w+) "));
       for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
         const QRegularExpressionMatch m = indexName.match(create);
-        // The sales' lines stay found by their sale: deleting the sales deletes their
-        // lines through it.
-        if (!m.hasMatch() || m.captured(1) == QLatin1String("lookup_pos_cart_items_cart")) continue;
+        // The rows that reference a sale stay found by it: deleting the sales deletes
+        // their lines and invoices through these, one look-up per sale instead of a pass
+        // over every line or invoice.
+        if (!m.hasMatch() || m.captured(1) == QLatin1String("lookup_pos_cart_items_cart") ||
+            m.captured(1) == QLatin1String("lookup_pos_bills_cart"))
+          continue;
         execOrThrow(db, QStringLiteral("DROP INDEX IF EXISTS ") + m.captured(1));
       }
-      // The sale lines' search index likewise: an index update per restored line costs far
-      // more than one pass over them at the end.
+      // The search indexes likewise: an index update per restored line or product costs
+      // far more than one pass over them at the end.
       const bool lineSearch = hasTable(db, QLatin1String(SearchIndexes::kLineTable));
       if (lineSearch)
         for (const QString& sql : SearchIndexes::lineIndexDropStatements()) execOrThrow(db, sql);
+      const bool productSearch = hasTable(db, QLatin1String(DatabaseHelper::kProductSearchTable));
+      if (productSearch)
+        for (const QString& sql : SearchIndexes::productIndexDropStatements()) execOrThrow(db, sql);
       RestoreHandler handler(db, schemaTables(db), secretCodes, progress.rows, stop);
       const bool parsed = Json::sax_parse(stream, &handler);
       if (!parsed || !handler.sawTables) {
@@ -928,6 +934,11 @@ NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString&
       }
       if (lineSearch)
         for (const QString& sql : SearchIndexes::lineIndexCreateStatements()) {
+          throwIfStopped();
+          execOrThrow(db, sql);
+        }
+      if (productSearch)
+        for (const QString& sql : SearchIndexes::productIndexCreateStatements()) {
           throwIfStopped();
           execOrThrow(db, sql);
         }

@@ -10,6 +10,7 @@
 #include "config/json.h"
 #include "config/secure_store.h"
 #include "config/settings_cache.h"
+#include "config/search_indexes.h"
 #include "config/sql.h"
 #include "modules/pos/pos/viewmodels/backup_viewmodel.h"
 #include "modules/pos/products/models/product_model.h"
@@ -165,6 +166,15 @@ class BackupViewmodelTest : public QObject {
     QCOMPARE(snapshot(), expected);
     QCOMPARE(ProductModel::searchByKeyword(QStringLiteral("OP-1")).size(), 1);
     QCOMPARE(ProductModel::searchByKeyword(QStringLiteral("khac")).size(), 0);
+    // The indexes dropped for the rows' way in are all back, whole.
+    QSqlDatabase db = DatabaseHelper::instance().database();
+    QVERIFY(SearchIndexes::productIndexUsable(db));
+    for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
+      if (!create.startsWith(QLatin1String("CREATE INDEX"))) continue;
+      const QString name = create.section(QLatin1Char(' '), 5, 5);
+      QVERIFY2(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {name}).toInt() == 1,
+               qPrintable(name));
+    }
   }
 
   void documentNamingOnlySalesKeepsTheRest() {
