@@ -18,6 +18,7 @@
 #include "config/settings_cache.h"
 #include "config/sql.h"
 #include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/services/invoice_document.h"
 #include "modules/pos/bills/services/invoice_numbers.h"
 #include "modules/pos/products/services/save_product_into_import_file.h"
 
@@ -31,23 +32,8 @@ Json textOf(const QDomElement& element) {
 Json childText(const QDomElement& parent, const char* name) {
   return textOf(parent.firstChildElement(QLatin1String(name)));
 }
-// The first element of that name anywhere in the document, in document order (what
-// elementsByTagName(name).at(0) gives, without listing every match of a large file).
-QDomElement anywhere(const QDomDocument& doc, const char* name) {
-  const QString wanted = QLatin1String(name);
-  QDomElement element = doc.documentElement();
-  while (!element.isNull()) {
-    if (element.tagName() == wanted) return element;
-    QDomElement next = element.firstChildElement();
-    if (next.isNull()) {
-      // No child: the next sibling of this element or of its nearest ancestor that has one.
-      for (QDomElement up = element; !up.isNull() && next.isNull(); up = up.parentNode().toElement())
-        next = up.nextSiblingElement();
-    }
-    element = next;
-  }
-  return {};
-}
+// The first element of that name anywhere in the document, in document order.
+QDomElement anywhere(const QDomDocument& doc, const char* name) { return InvoiceDocument::firstInDocument(doc, name); }
 // The map of `keys` (map key, child element name) from the first child of each name, in
 // one pass over the children: a goods line of a large invoice is read once, not per key.
 Json childrenOf(const QDomElement& parent, std::initializer_list<std::pair<const char*, const char*>> keys) {
