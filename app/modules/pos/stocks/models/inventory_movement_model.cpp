@@ -193,6 +193,15 @@ InventoryMovementModel InventoryMovementModel::saveIntoBackend(InventoryMovement
   if (RecordValue::hasId(row.idBackend)) {
     match = Sql::scalar(QStringLiteral("SELECT id FROM pos_inventory_movements WHERE id_backend = ? LIMIT 1"),
                         {*row.idBackend});
+    // A server row met for the first time is most often the one the shop booked here
+    // before it had a server id (a stock entry): that row takes the server's id and
+    // level instead of a second row beside it, which every sum would count twice.
+    if (!match || match->isNull()) {
+      match = Sql::scalar(QStringLiteral("SELECT id FROM pos_inventory_movements WHERE product_id = ? AND "
+                                         "variant_id IS ? AND (id_backend IS NULL OR id_backend = 0) "
+                                         "ORDER BY id LIMIT 1"),
+                          {row.productId, RecordValue::var(row.variantId)});
+    }
   } else if (row.id) {
     match = Sql::scalar(QStringLiteral("SELECT id FROM pos_inventory_movements WHERE id = ? LIMIT 1"), {*row.id});
   }
@@ -220,6 +229,14 @@ void InventoryMovementModel::insertOrUpdate(const InventoryMovementModel& row, b
     const int quantity = edit ? row.quantity : current.quantity + row.quantity;
     Sql::exec(QStringLiteral("UPDATE pos_inventory_movements SET quantity = ? WHERE id = ?"),
               {quantity, RecordValue::var(current.id)});
+    // A count is the variant's whole level. Where the pair holds more rows (a restored
+    // file, a peer's download), the sums would still add them: they are kept, with their
+    // server ids, at 0.
+    if (edit) {
+      Sql::exec(QStringLiteral("UPDATE pos_inventory_movements SET quantity = 0 WHERE product_id = ? AND "
+                               "variant_id = ? AND id != ? AND quantity != 0"),
+                {row.productId, RecordValue::var(row.variantId), RecordValue::var(current.id)});
+    }
   } else {
     Sql::insert(kTable, row.toMap(), Sql::Conflict::Replace);
   }

@@ -58,12 +58,14 @@ struct InventoryMovementModel {
   // The same figures read on a worker thread (DatabaseReader), for screens: over a large
   // catalogue they take longer than the window may wait. The result's data is the map.
   static NotifyFuture loadTotalStats();
-  // Upsert of a row from the server or an import: matched by server id (when not 0), else
-  // by local id, else inserted, in one transaction (joining the caller's). Returns the row
-  // with its local id.
+  // Upsert of a row from the server: matched by server id (when not 0), else by local id,
+  // else inserted, in one transaction (joining the caller's). A server id met for the
+  // first time adopts the pair's first row that has no server id yet, so the shop's own
+  // row and the server's copy of it stay one row. Returns the row with its local id.
   static InventoryMovementModel saveIntoBackend(InventoryMovementModel row);
-  // Keeps one row per product and variant: `edit` sets the level, otherwise the quantity
-  // is added (to the pair's first row). Read and write run in one transaction.
+  // Keeps one row per product and variant: the quantity is added to the pair's first row,
+  // or with `edit` (a count) becomes its level while the pair's other rows, if any, go
+  // to 0. A pair without a row gets one. Read and write run in one transaction.
   static void insertOrUpdate(const InventoryMovementModel& row, bool edit = false);
   // The product's rows, lowest id first.
   static QList<InventoryMovementModel> getListByProductId(qint64 productId);

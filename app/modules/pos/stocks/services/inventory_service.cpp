@@ -65,8 +65,11 @@ void InventoryService::applyToStock(const QList<InventoryLine>& lines, qint64 ca
   // The two statements are prepared once and run for every line inside one transaction:
   // either every stock level and every flag changes, or nothing does.
   SqlTransaction transaction;
+  // A sale moves the row that the stock check and every single-row reader take (the
+  // pair's first), once: a pair with two rows would otherwise lose the quantity twice.
   SqlStatement stock(QStringLiteral(
-      "UPDATE pos_inventory_movements SET quantity = quantity + ? WHERE product_id = ? AND variant_id = ?"));
+      "UPDATE pos_inventory_movements SET quantity = quantity + ? WHERE id = (SELECT id FROM "
+      "pos_inventory_movements WHERE product_id = ? AND variant_id = ? ORDER BY id LIMIT 1)"));
   SqlStatement flag(QStringLiteral(
       "UPDATE pos_cart_items SET is_stock_deducted = ? WHERE cart_id = ? AND product_id = ? AND variant_id = ?"));
   const int deducted = direction < 0 ? 1 : 0;

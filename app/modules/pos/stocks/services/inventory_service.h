@@ -40,10 +40,10 @@ class InventoryService {
   // units than the stock fails. A caller guarding a write reads it inside that write's
   // transaction, so no other connection changes the stock between check and write.
   static StockCheckResult checkStock(const QList<InventoryLine>& lines);
-  // Lowers the stock of every non-quick line (no floor) and marks the sale's matching lines
-  // as deducted.
+  // Lowers the stock of every non-quick line (no floor) on the pair's first row, the one the
+  // check reads, and marks the sale's matching lines as deducted.
   static void decreaseStock(const QList<InventoryLine>& lines, qint64 cartId);
-  // Adds every non-quick line back to the stock and clears the deducted mark.
+  // Adds every non-quick line back to the pair's first row and clears the deducted mark.
   static void giveBack(const QList<InventoryLine>& lines, qint64 cartId);
 
  private:

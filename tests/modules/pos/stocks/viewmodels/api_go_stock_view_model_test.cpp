@@ -1,9 +1,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "config/async.h"
 #include "config/json.h"
 #include "config/secure_store.h"
 #include "config/sql.h"
+#include "modules/pos/stocks/models/inventory_movement_model.h"
+#include "modules/pos/stocks/services/inventory_service.h"
 #include "modules/pos/stocks/viewmodels/add_view_model.h"
 #include "modules/pos/stocks/viewmodels/api_go_stock_view_model.h"
 #include "support/fake_server.h"
@@ -181,6 +184,34 @@ class ApiGoStockViewModelTest : public QObject {
     QCOMPARE(stockRows(), 2);
     QCOMPARE(quantityOf(twoVariants, v502), 9);
     QCOMPARE(quantityOf(oneVariant, only), 10);
+  }
+
+  // The shop's own row (booked by a stock entry before the server knew it) and the
+  // server's copy of it stay one row: the download gives it the server's id and level.
+  // A row that already carries another server id is not taken.
+  void downloadAdoptsTheShopsOwnRow() {
+    TestEnv env;
+    const qint64 p = product(100);
+    const qint64 v = variant(p, 502);
+    const qint64 other = variant(p, 503);
+    stocks::AddViewModel vm;
+    QVERIFY(awaitFuture(vm.saveStockItems({line(p, v, 15), line(p, other, 4)}, false, false)).status);
+    Sql::exec("UPDATE pos_inventory_movements SET id_backend = 8 WHERE variant_id = ?", {other});
+    const Json rows = Json::array({{{"id", 900}, {"product_id", 100}, {"variant_id_backend", 502}, {"quantity", 15}},
+                                   {{"id", 901}, {"product_id", 100}, {"variant_id_backend", 503}, {"quantity", 1}}});
+    QVERIFY(vm.saveIntoBackend(rows).status);
+    QVERIFY(vm.saveIntoBackend(rows).status);  // a second download finds the same rows
+    const auto rowsOf = [](qint64 variantId) {
+      return Sql::scalar("SELECT group_concat(id_backend || ':' || quantity) FROM (SELECT * FROM "
+                         "pos_inventory_movements WHERE variant_id = ? ORDER BY id)",
+                         {variantId})
+          .toString();
+    };
+    QCOMPARE(rowsOf(v), QStringLiteral("900:15"));
+    QCOMPARE(rowsOf(other), QStringLiteral("8:4,901:1"));
+    QCOMPARE(InventoryMovementModel::getTotalStats()["total_quantity"].toLongLong(), 20);
+    InventoryService::decreaseStock({{.productId = p, .variantId = v, .quantity = 3}}, 0);
+    QCOMPARE(InventoryMovementModel::getTotalStats()["total_quantity"].toLongLong(), 17);
   }
 
   void downloadFailuresStoreNothing_data() {
