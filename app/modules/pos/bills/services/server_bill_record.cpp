@@ -4,6 +4,7 @@
 
 #include "config/format_helpers.h"
 #include "config/record_values.h"
+#include "modules/pos/products/services/imported_goods.h"
 
 namespace bills::ServerBillRecord {
 
@@ -96,7 +97,7 @@ ProductModel storeProduct(const Json& good) {
   product.idBackend = serverId.isNull() ? 0 : serverId.toLongLong();
   if (const Json* nameLong = present(good, "name_long"); nameLong && nameLong->is_string())
     product.nameLong = JsonUtil::str(nameLong->get<std::string>());
-  ProductModel::saveIntoBackend(product);
+  ImportedGoods::storeProduct(product);
   return product;
 }
 

@@ -23,7 +23,8 @@ void applyInsertDefaults(BillModel& bill);
 // 2.0 give 0; one that does not fit an int gives 0 too.
 int wholeQuantity(const Json& good);
 // The good's product ("id" as server id, 0 when absent; "sku" and "name" required,
-// std::invalid_argument otherwise; "name_long"), stored by server id else SKU.
+// std::invalid_argument otherwise; "name_long"), stored as every imported product is
+// (ImportedGoods::storeProduct).
 ProductModel storeProduct(const Json& good);
 
 }  // namespace bills::ServerBillRecord

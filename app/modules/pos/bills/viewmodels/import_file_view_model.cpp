@@ -10,6 +10,7 @@
 #include "modules/pos/bills/models/bill_model.h"
 #include "modules/pos/bills/services/server_bill_record.h"
 #include "modules/pos/products/models/product_model.h"
+#include "modules/pos/products/services/imported_goods.h"
 #include "modules/pos/stocks/models/inventory_movement_model.h"
 
 namespace bills {
@@ -119,11 +120,12 @@ void ImportFileViewModel::saveBill(const QString& companyTaxCode, const Json& da
   // re-upload through the invoice-number check.
   SqlTransaction transaction;
   BillModel::save(bill);
-  if (data.contains("item_products")) saveProduct(data["item_products"]);
+  // The record's type is the server's word on the direction ("in" when it says none).
+  if (data.contains("item_products")) saveProduct(data["item_products"], bill.type.value_or(QStringLiteral("in")));
   transaction.commit();
 }
 
-void ImportFileViewModel::saveProduct(const Json& goods) {
+void ImportFileViewModel::saveProduct(const Json& goods, const QString& direction) {
   if (!goods.is_array()) return;
   for (const Json& good : goods) {
     const ProductModel product = ServerBillRecord::storeProduct(good);
@@ -134,8 +136,8 @@ void ImportFileViewModel::saveProduct(const Json& goods) {
     variant.price = JsonUtil::number(good, "price");
     variant.productId = *product.id;
     ProductVariantModel::save(variant);
-    if (!RecordValue::hasId(variant.id)) continue;
-    InventoryMovementModel::saveIntoBackend(InventoryMovementModel{
+    if (!RecordValue::hasId(variant.id) || !ImportedGoods::booksStock(direction)) continue;
+    InventoryMovementModel::insertOrUpdate(InventoryMovementModel{
         .productId = *product.id, .variantId = *variant.id, .quantity = ServerBillRecord::wholeQuantity(good)});
   }
 }

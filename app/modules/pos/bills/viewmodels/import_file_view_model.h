@@ -42,8 +42,10 @@ class ImportFileViewModel : public ViewModel {
   // Stores the answer's "data" and its goods in one transaction; throws on any error
   // (nothing stored then). The name is the buyer's when the shop sold, else the seller's.
   static void saveBill(const QString& companyTaxCode, const Json& data);
-  // Product (by server id, else SKU), a new variant and a new stock row per good.
-  static void saveProduct(const Json& goods);
+  // Product (ImportedGoods::storeProduct) and a new variant per good; on an invoice the
+  // shop bought (`direction` not "out"), the good's quantity goes onto that variant's
+  // stock row.
+  static void saveProduct(const Json& goods, const QString& direction = QStringLiteral("in"));
 
  private:
   NotifyFuture upload(bool online, const QString& companyTaxCode, const QString& path);

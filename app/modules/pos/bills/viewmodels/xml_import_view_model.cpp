@@ -1,7 +1,5 @@
 #include "modules/pos/bills/viewmodels/xml_import_view_model.h"
 
-#include "config/database_helper.h"
-
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -18,6 +16,7 @@
 #include "config/settings_cache.h"
 #include "config/sql.h"
 #include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/services/invoice_document.h"
 #include "modules/pos/bills/services/invoice_numbers.h"
 #include "modules/pos/bills/viewmodels/import_xml_view_model.h"
 #include "modules/pos/carts/models/cart_item_model.h"
@@ -25,6 +24,7 @@
 #include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/guest/models/guest_model.h"
 #include "modules/pos/products/models/product_model.h"
+#include "modules/pos/products/services/imported_goods.h"
 #include "modules/pos/stocks/models/inventory_movement_model.h"
 
 namespace {
@@ -49,6 +49,32 @@ Party partyOf(const QDomElement& ndhDon, const char* tag) {
   if (e.isNull()) throw InvoiceError(std::string("Hóa đơn thiếu ") + tag);
   const auto v = [&](const char* n) { return XmlImportViewModel::getXmlValue(e, QLatin1String(n)); };
   return {v("Ten"), v("MST"), v("DChi"), v("SDThoai"), v("DCTDTu"), v("STKNHang"), v("TNHang")};
+}
+
+// The invoice's VAT: the tax of each rate as the invoice states it (TThue of its LTSuat
+// rows), added up, so that an invoice of several rates is right and an adjusting
+// invoice keeps its sign. Without stated taxes, the total at the first rate.
+double vatOf(const QDomElement& rates, double total, double firstRate) {
+  bool stated = false;
+  double sum = 0;
+  for (QDomElement lt = rates.firstChildElement(QStringLiteral("LTSuat")); !lt.isNull();
+       lt = lt.nextSiblingElement(QStringLiteral("LTSuat"))) {
+    const QDomElement tax = lt.firstChildElement(QStringLiteral("TThue"));
+    if (tax.isNull()) continue;
+    stated = true;
+    sum += InvoiceNumbers::amount(tax.text());
+  }
+  return stated ? sum : total * firstRate / 100;
+}
+
+// The money a trade-discount line takes off: its amount (ThTien), else its price times
+// its quantity. Providers write it with or without a minus sign.
+double discountAmount(const QDomElement& item) {
+  const QDomElement amount = item.firstChildElement(QStringLiteral("ThTien"));
+  if (!amount.isNull()) return InvoiceNumbers::amount(amount.text());
+  const double price = InvoiceNumbers::amount(XmlImportViewModel::getXmlValue(item, QStringLiteral("DGia")));
+  const double quantity = InvoiceNumbers::amount(XmlImportViewModel::getXmlValue(item, QStringLiteral("SLuong")));
+  return price * (quantity == 0 ? 1 : quantity);
 }
 
 }  // namespace
@@ -120,8 +146,9 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
   if (!read.status) return ended(false, read.message + QStringLiteral(": ") + read.catchError, Outcome::Failed, path);
 
   try {
-    const QDomElement ttChung = ImportXmlViewModel::firstInDocument(doc, "TTChung");
-    const QDomElement ndhDon = ImportXmlViewModel::firstInDocument(doc, "NDHDon");
+    const InvoiceDocument::Parts parts = InvoiceDocument::partsOf(doc);
+    const QDomElement& ttChung = parts.header;
+    const QDomElement& ndhDon = parts.content;
     if (ttChung.isNull()) throw InvoiceError("Hóa đơn thiếu TTChung");
     if (getXmlValue(ttChung, QStringLiteral("PBan")) != QLatin1String("2.1.0"))
       return ended(false, QStringLiteral("Phiên bản XML khác phiên bản hiện tại."), Outcome::Refused);
@@ -159,9 +186,10 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
                                      customer->name, customer->phone, customer->taxCode);
     if (guestId <= 0) return refuse(QStringLiteral("Không thể lưu được mã khách hàng: guestId"));
 
-    const QDomElement tToan = ImportXmlViewModel::firstInDocument(doc, "TToan");
+    const QDomElement tToan = InvoiceDocument::firstInDocument(doc, "TToan");
     if (tToan.isNull()) return refuse(QStringLiteral("Danh sách sản phẩm trống."));
-    const QDomElement lt = tToan.firstChildElement(QStringLiteral("THTTLTSuat")).firstChildElement(QStringLiteral("LTSuat"));
+    const QDomElement rates = tToan.firstChildElement(QStringLiteral("THTTLTSuat"));
+    const QDomElement lt = rates.firstChildElement(QStringLiteral("LTSuat"));
     QString rateText = lt.isNull() ? QStringLiteral("0") : getXmlValue(lt, QStringLiteral("TSuat"));
     rateText.remove(QLatin1Char('%'));
     const double rate = InvoiceNumbers::amount(rateText);
@@ -169,7 +197,7 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
     totalText.remove(QLatin1Char('%'));
     const double total = InvoiceNumbers::amount(totalText);
     // Each number read is finite; what is worked out of them must be too.
-    const double vatAmount = RecordValue::finiteReal(total * rate / 100, "Tiền thuế");
+    const double vatAmount = RecordValue::finiteReal(vatOf(rates, total, rate), "Tiền thuế");
     const double finalTotal = RecordValue::finiteReal(total + vatAmount, "Tổng tiền sau thuế");
 
     if (BillModel::checkBeforeSave(date, series, direction, total))
@@ -194,36 +222,50 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
     bill.finalTotal = finalTotal;
     bill.invoiceNo = number;
     bill.invoiceCode = series;
-    const QDomElement mccqt = ImportXmlViewModel::firstInDocument(doc, "MCCQT");
+    const QDomElement mccqt = InvoiceDocument::firstInDocument(doc, "MCCQT");
     bill.maCqThue = mccqt.isNull() ? QString(QLatin1String("")) : mccqt.text();
     bill.type = direction;
     bill.date = date;
-    const QDomElement qr = ImportXmlViewModel::firstInDocument(doc, "DLQRCode");
+    const QDomElement qr = InvoiceDocument::firstInDocument(doc, "DLQRCode");
     bill.qrcodeContent = qr.isNull() ? QString(QLatin1String("")) : qr.text();
     bill.createdAt = date;
     BillModel::saveIntoBackend(bill);
 
-    const QDomElement list = ImportXmlViewModel::firstInDocument(doc, "DSHHDVu");
+    const QDomElement list = InvoiceDocument::firstInDocument(doc, "DSHHDVu");
     if (list.isNull()) return refuse(QStringLiteral("Danh sách sản phẩm trống. DSHHDVu trống"));
     qint64 sum = 0;
     int index = 0;
     std::set<qint64> placed;
     for (QDomElement item = list.firstChildElement(QStringLiteral("HHDVu")); !item.isNull();
          item = item.nextSiblingElement(QStringLiteral("HHDVu"))) {
+      const InvoiceDocument::LineNature nature = InvoiceDocument::natureOf(item);
       const QString sku = getXmlValue(item, QStringLiteral("MHHDVu"));
       const QString name = getXmlValue(item, QStringLiteral("THHDVu"));
       const QString unit = getXmlValue(item, QStringLiteral("DVTinh"));
       const QString quantityText = getXmlValue(item, QStringLiteral("SLuong"));
       const QString priceText = getXmlValue(item, QStringLiteral("DGia"));
       ++index;
-      const std::optional<int> readQuantity = InvoiceNumbers::quantity(quantityText, InvoiceNumbers::Fraction::WholePart);
-      if (!readQuantity) throw InvoiceError(InvoiceNumbers::badQuantityMessage(index, name, quantityText).toStdString());
-      const int quantity = *readQuantity;
-      const double price = InvoiceNumbers::amount(priceText);
-      qDebug().noquote() << " Sản phẩm : " + name + " -- " + quantityText + ".";
-      qDebug().noquote() << "quantity " + QString::number(quantity);
-      saveProduct(name, priceText, quantity, sku, unit);
-      CartItemModel line({.cartId = cartId, .name = name, .quantity = quantity, .sku = sku, .unitName = unit,
+      // A note is text on the invoice, no sale line.
+      if (nature == InvoiceDocument::LineNature::Note) continue;
+      int quantity = 0;  // units of goods, which the sale's quantity counts
+      int lineQuantity = 1;
+      double price = 0;
+      if (nature == InvoiceDocument::LineNature::Discount) {
+        // A trade discount is money off, no goods: one line of a negative amount, so that
+        // the sale's lines add up to the invoice's total before tax.
+        price = -std::abs(discountAmount(item));
+      } else {
+        const std::optional<int> readQuantity =
+            InvoiceNumbers::quantity(quantityText, InvoiceNumbers::Fraction::WholePart);
+        if (!readQuantity)
+          throw InvoiceError(InvoiceNumbers::badQuantityMessage(index, name, quantityText).toStdString());
+        quantity = lineQuantity = *readQuantity;
+        price = InvoiceNumbers::amount(priceText);
+        qDebug().noquote() << " Sản phẩm : " + name + " -- " + quantityText + ".";
+        qDebug().noquote() << "quantity " + QString::number(quantity);
+        saveProduct(name, priceText, quantity, sku, unit, direction);
+      }
+      CartItemModel line({.cartId = cartId, .name = name, .quantity = lineQuantity, .sku = sku, .unitName = unit,
                           .price = price, .discount = 0});
       RecordValue::finiteReal(line.total, "Thành tiền");
       line.totalCost = 0;
@@ -262,21 +304,22 @@ qint64 XmlImportViewModel::saveGuest(const QString& address, const QString& bank
 }
 
 void XmlImportViewModel::saveProduct(const QString& name, const QString& priceText, int quantity, const QString& sku,
-                                     const QString& unitName) {
+                                     const QString& unitName, const QString& direction) {
   UnitModel unit(unitName, unitName);
   const UnitModel storedUnit = UnitModel::saveIntoBackend(unit);
   qDebug().noquote() << "Unit name save ID " + QString::number(storedUnit.id.value_or(0));
   ProductModel product(name, sku);
   product.unitId = storedUnit.id;
   product.unitIdBackEnd = storedUnit.idBackend;
-  ProductModel::saveIntoBackend(product);
+  ImportedGoods::storeProduct(product);
   if (!RecordValue::hasId(product.id)) return;
   ProductVariantModel variant;
   variant.priceIn = InvoiceNumbers::amount(priceText);
   variant.price = variant.priceIn;
   variant.productId = *product.id;
   ProductVariantModel::saveIntoBackend(variant);
-  if (!RecordValue::hasId(variant.id)) return;
-  InventoryMovementModel::saveIntoBackend(
+  if (!RecordValue::hasId(variant.id) || !ImportedGoods::booksStock(direction)) return;
+  // Bought goods go onto the variant's stock row, the one the till reads and sells from.
+  InventoryMovementModel::insertOrUpdate(
       InventoryMovementModel{.productId = *product.id, .variantId = *variant.id, .quantity = quantity});
 }

@@ -38,6 +38,10 @@ class XmlImportViewModel : public ViewModel {
   NotifyBack printDownloadedJson(const QString& appDir, const Report& report = {}, const Progress& progress = {});
   // One invoice, as one unit: a refusal keeps what was stored before it (a duplicate
   // keeps its customer), an error stores nothing of the invoice. Success "Hoàn tất".
+  // The header is the invoice's own (inside the portal's message envelope too). Goods
+  // and promotion lines become products and sale lines; a trade-discount line is a sale
+  // line of a negative amount and no goods; a note line is neither. The VAT is the sum
+  // of the taxes stated per rate, else the total at the first rate.
   NotifyBack readInvoiceXml(const QString& path);
 
   static Outcome outcomeOf(const NotifyBack& result);
@@ -47,8 +51,11 @@ class XmlImportViewModel : public ViewModel {
   // The customer; its local id (0 when none came back).
   static qint64 saveGuest(const QString& address, const QString& bankName, const QString& bankNumber,
                           const QString& email, const QString& name, const QString& phone, const QString& taxCode);
-  // The unit, product, variant (purchase and sale price = the price; a price not above 0
-  // throws) and a new stock row of one line; no stock-history row.
+  // The unit, product (ImportedGoods::storeProduct) and variant of one goods line: the
+  // product's variant at that purchase price as the shop keeps it, else a new one whose
+  // purchase and sale price are the price (a price not above 0 throws). On a purchase
+  // (`direction` not "out") the quantity goes onto the variant's stock row, which is
+  // made only when the variant has none. No stock-history row.
   static void saveProduct(const QString& name, const QString& priceText, int quantity, const QString& sku,
-                          const QString& unitName);
+                          const QString& unitName, const QString& direction);
 };

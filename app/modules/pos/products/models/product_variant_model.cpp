@@ -79,20 +79,28 @@ ProductVariantModel& ProductVariantModel::saveIntoBackend(ProductVariantModel& v
   }
   // The match and the write are one unit (see ProductModel::saveIntoBackend).
   SqlTransaction transaction;
-  std::optional<QVariantMap> match;
   if (hasId(variant.idBackend)) {
-    match = Sql::selectOne(QStringLiteral("SELECT id FROM pos_product_variants WHERE id_backend = ?"), {*variant.idBackend});
+    const auto match =
+        Sql::selectOne(QStringLiteral("SELECT id FROM pos_product_variants WHERE id_backend = ?"), {*variant.idBackend});
+    QVariantMap values = variant.toMap();
+    values.remove(QStringLiteral("id"));
+    if (match) {
+      const qint64 id = match->value(QStringLiteral("id")).toLongLong();
+      Sql::update(kTable, values, QStringLiteral("id = ?"), {id});
+      variant.id = id;
+    } else {
+      variant.id = Sql::insert(kTable, values, Sql::Conflict::None);
+    }
+  } else if (const auto stored = Sql::selectRecord<ProductVariantModel>(
+                 QStringLiteral("SELECT * FROM pos_product_variants WHERE ABS(price_in - ?) < 0.01 AND product_id = ? "
+                                "ORDER BY id LIMIT 1"),
+                 {variant.priceIn, variant.productId})) {
+    // The goods the shop keeps at this purchase price: its name, sale price, alert
+    // quantity and server ids are the shop's own, which an invoice line knows nothing of.
+    variant = *stored;
   } else {
-    match = Sql::selectOne(QStringLiteral("SELECT id FROM pos_product_variants WHERE ABS(price_in - ?) < 0.01 AND product_id = ?"),
-                           {variant.priceIn, variant.productId});
-  }
-  QVariantMap values = variant.toMap();
-  values.remove(QStringLiteral("id"));
-  if (match) {
-    const qint64 id = match->value(QStringLiteral("id")).toLongLong();
-    Sql::update(kTable, values, QStringLiteral("id = ?"), {id});
-    variant.id = id;
-  } else {
+    QVariantMap values = variant.toMap();
+    values.remove(QStringLiteral("id"));
     variant.id = Sql::insert(kTable, values, Sql::Conflict::None);
   }
   transaction.commit();

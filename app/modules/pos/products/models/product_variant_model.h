@@ -32,10 +32,12 @@ class ProductVariantModel {
   static QList<ProductVariantModel> findByProductId(qint64 productId);
   // Inserts (no id) or updates (by id); fills `id` of a new variant.
   static ProductVariantModel& save(ProductVariantModel& variant);
-  // Upsert of a variant from an invoice import: matched by server id, else by a purchase
-  // price within 0.01 on the same product. Throws std::invalid_argument before any query
-  // when the purchase price or the product id is not positive. Match and write run in
-  // one transaction (joining the caller's).
+  // A variant from an invoice import: one with a server id is matched by it and updated,
+  // or inserted. Without one, the product's variant at a purchase price within 0.01 is
+  // taken as it is stored (the record becomes that row: the shop's name, sale price,
+  // alert quantity and server ids stay), else the record is inserted. Throws
+  // std::invalid_argument before any query when the purchase price or the product id is
+  // not positive. Match and write run in one transaction (joining the caller's).
   static ProductVariantModel& saveIntoBackend(ProductVariantModel& variant);
   // Deletes the variant only when it belongs to that product.
   static int deleteById(qint64 id, qint64 productId);

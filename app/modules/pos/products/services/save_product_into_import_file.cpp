@@ -14,6 +14,7 @@
 #include "modules/pos/categories/models/unit_model.h"
 #include "modules/pos/products/models/product_model.h"
 #include "modules/pos/products/models/product_variant_model.h"
+#include "modules/pos/products/services/imported_goods.h"
 #include "modules/pos/stocks/models/inventory_log_model.h"
 #include "modules/pos/stocks/models/inventory_movement_model.h"
 
@@ -88,20 +89,7 @@ void importLine(const QVariantMap& line, double vat, const QString& type) {
     product.unitId = unit->id;
     product.unitIdBackEnd = unit->idBackend;
   }
-  // The line knows nothing of the category, description or creation time of a product
-  // that is stored already, nor (without its own id) of its server id: keep the stored
-  // ones instead of wiping them.
-  const std::optional<ProductModel> stored = RecordValue::hasId(product.idBackend)
-                                                 ? ProductModel::getByIdBackEnd(*product.idBackend)
-                                                 : ProductModel::findBySku(product.sku);
-  if (stored) {
-    product.categoryId = stored->categoryId;
-    product.categoryIdBackEnd = stored->categoryIdBackEnd;
-    product.description = stored->description;
-    product.createdAt = stored->createdAt;
-    if (!RecordValue::hasId(product.idBackend)) product.idBackend = stored->idBackend;
-  }
-  ProductModel::saveIntoBackend(product);
+  ImportedGoods::storeProduct(product);
   if (!RecordValue::hasId(product.id)) {
     transaction.commit();
     return;
@@ -127,16 +115,19 @@ void importLine(const QVariantMap& line, double vat, const QString& type) {
   }
   const qint64 variantId = *variant.id;
 
-  const auto current = InventoryMovementModel::findByProductAndVariantId(productId, variantId);
-  const int oldQuantity = current ? current->quantity : 0;
-  InventoryMovementModel::saveIntoBackend(
-      InventoryMovementModel{.productId = productId, .variantId = variantId, .quantity = quantity});
-  InventoryLogModel::insert(InventoryLogModel{.productId = productId,
-                                              .variantId = variantId,
-                                              .quantity = quantity,
-                                              .quantityOld = oldQuantity,
-                                              .quantityNew = oldQuantity + quantity,
-                                              .type = type});
+  if (ImportedGoods::booksStock(type)) {
+    // The quantity goes onto the variant's stock row (its first), as every stock-in does.
+    const auto current = InventoryMovementModel::findByVariantId(variantId);
+    const int oldQuantity = current ? current->quantity : 0;
+    InventoryMovementModel::insertOrUpdate(
+        InventoryMovementModel{.productId = productId, .variantId = variantId, .quantity = quantity});
+    InventoryLogModel::insert(InventoryLogModel{.productId = productId,
+                                                .variantId = variantId,
+                                                .quantity = quantity,
+                                                .quantityOld = oldQuantity,
+                                                .quantityNew = oldQuantity + quantity,
+                                                .type = type});
+  }
   transaction.commit();
 }
 

@@ -6,16 +6,16 @@
 
 // Brings the goods lines of an imported electronic invoice into the catalogue and the
 // stock. For each line (a QVariantMap with "unitName", "id", "sku", "name", "name_long",
-// "quantity", "price"): the unit and the product are stored (matched by server id, else
-// by SKU), the product gets one more variant "No 1" whose purchase price includes the
-// VAT and whose sale price is twice that, and the line's quantity becomes that variant's
-// stock row and one stock-history row of type `type` ("in" for a purchase, "out" when
-// the shop is the seller; the stock row holds the positive quantity either way).
+// "quantity", "price"): the unit and the product are stored (ImportedGoods::storeProduct:
+// by server id, else by SKU, else by name among products without a code), the product
+// gets one more variant "No 1" whose purchase price includes the VAT and whose sale price
+// is twice that, and, on a purchase, the line's quantity goes onto that variant's stock
+// row with one stock-history row of type `type`. An invoice on which the shop is the
+// seller ("out") books no stock and no history: its goods left through the till.
 //
 // Each line is stored whole or not at all. A failing line (an "sku" or "name" that is no
 // text, a failing statement) throws and ends the import there: the lines before it stay
 // stored, nothing of the failing line does. Unreadable quantities, prices and VAT count as 0;
 // a quantity, price or VAT that is not finite, or a number that does not fit (a quantity
 // past int, an id past 64 bits), makes the line fail.
-// A product matched by SKU keeps its category, description, creation time and server id.
 void saveProductIntoImportFile(const QVariantList& lines, const QVariant& vatPercent, const QString& type);

@@ -110,7 +110,9 @@ class ImportXmlViewModelTest : public QObject {
     QCOMPARE(row["final_total"].toDouble(), 1080.0);
     QVERIFY(row["seller"].toString().startsWith(R"({"name":"Công ty A","taxcode":"0101")"));
     QCOMPARE(count("pos_products"), 2);
-    QCOMPARE(Sql::scalar("SELECT type FROM pos_inventory_logs LIMIT 1").toString(), QStringLiteral("out"));
+    // The shop's own sale books no stock: its goods left through the till.
+    QCOMPARE(count("pos_inventory_movements"), 0);
+    QCOMPARE(count("pos_inventory_logs"), 0);
 
     QCOMPARE(ImportXmlViewModel::storeBill("0101", parsed(invoiceXml())).message, QStringLiteral("Hóa đơn đã tồn tại"));
     const NotifyBack purchase = ImportXmlViewModel::storeBill("9999", parsed(invoiceXml()));  // same invoice, other direction
@@ -203,7 +205,7 @@ class ImportXmlViewModelTest : public QObject {
     const Json map = parsed(xml);
     for (const char* key : {"vatPercent", "total", "vatAmount", "discount_amount", "finalTotal"})
       QCOMPARE(map[key].get<double>(), 0.0);
-    const NotifyBack saved = ImportXmlViewModel::storeBill("0101", map);
+    const NotifyBack saved = ImportXmlViewModel::storeBill("0202", map);  // a purchase: its goods are stocked
     QVERIFY2(saved.status, qPrintable(saved.message));
     QCOMPARE(Sql::scalar("SELECT total + vat_amount + vat_percent + final_total FROM pos_bills").toDouble(), 0.0);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants WHERE price_in = 0").toInt(), 1);

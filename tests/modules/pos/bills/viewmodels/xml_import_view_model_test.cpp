@@ -49,6 +49,21 @@ QString downloadFolder(const TestEnv& env, const QList<QByteArray>& invoices) {
 
 int count(const char* table) { return Sql::scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
 
+QByteArray fixture(const QString& name) {
+  QFile file(QStringLiteral(POS_SOURCE_DIR "/tests/modules/pos/bills/fixtures/einvoice/") + name);
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
+// Every product with its summed stock ("" without a stock row), by code or, without one,
+// by name, in the order they were made.
+QString productsAndStock() {
+  return Sql::scalar("SELECT group_concat(k || ':' || q, ', ') FROM (SELECT CASE WHEN trim(ifnull(sku, '')) = '' "
+                     "THEN name ELSE sku END AS k, ifnull((SELECT sum(quantity) FROM pos_inventory_movements m "
+                     "WHERE m.product_id = p.id), '') AS q FROM pos_products p ORDER BY p.id)")
+      .toString();
+}
+
 }  // namespace
 
 // The import of a tax-helper download folder on a real database.
@@ -90,6 +105,93 @@ class XmlImportViewModelTest : public QObject {
     QCOMPARE(count("pos_bills"), 1);
     QCOMPARE(count("pos_carts"), 1);
     QCOMPARE(count("pos_cart_items"), 2);
+  }
+
+  // Files in the shapes real providers and the tax portal write: the invoice's own header
+  // inside the portal's envelope, several tax rates, lines of every nature, goods without
+  // a code, a byte-order mark, namespaces, another currency.
+  void realInvoiceShapes_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("header");  // series / number / date
+    QTest::addColumn<QString>("totals");  // total / VAT / final total / VAT percent
+    QTest::addColumn<QString>("products");
+    QTest::addColumn<QString>("lines");  // sale lines: quantity x price
+    QTest::addColumn<QString>("phone");
+    QTest::newRow("envelope, two rates") << "envelope_two_rates.xml" << "C26TSM/00000101/2026-03-02"
+                                         << "1310000/121000/1431000/10"
+                                         << "SM-CAP-C1:10, SM-OP-A15:20, SM-SAC-20W:2"
+                                         << "10x45000.0,20x25000.0,2x180000.0" << "02838001122";
+    QTest::newRow("lines by nature") << "lines_by_nature_bom_crlf.xml" << "C26THB/2045/2026-03-09"
+                                     << "968000/96800/1064800/10" << "HB-CAT6:1, HB-TN-01:4, HB-TUI-01:4"
+                                     << "1x12000.0,4x250000.0,4x15000.0,1x-50000.0" << "0292 3777 888";
+    QTest::newRow("exempt rates, namespaces") << "exempt_rates_namespaces.xml" << "C26TBH/318/2026-03-15"
+                                              << "1950000/0/1950000/0" << "BH-SIM-4G:50, BH-THE-100:10"
+                                              << "50x20000.0,10x95000.0" << "0203 3 888 999";
+    QTest::newRow("USD") << "usd_invoice.xml" << "C26TTC/77/2026-03-20" << "160/16/176/10"
+                         << "TC-IC-PMU:5, TC-LCD-61:2" << "5x12.5,2x48.75" << "02873006677";
+    QTest::newRow("adjustment, a note only") << "adjustment_note_only.xml" << "C26TNV/412/2026-03-25"
+                                             << "0/-24056/-24056/8" << QString() << QString() << "0909555666";
+    QTest::newRow("goods without codes") << "goods_without_codes.xml" << "C26TTH/9/2026-03-28"
+                                         << "965000/77200/1042200/8"
+                                         << "Pin sạc dự phòng 10000mAh:3, Giá đỡ điện thoại để bàn:5, "
+                                            "Miếng dán cường lực 6.7 inch:20"
+                                         << "3x210000.0,5x35000.0,20x8000.0" << "0258 3 556 677";
+  }
+  void realInvoiceShapes() {
+    QFETCH(QString, file);
+    QFETCH(QString, header);
+    QFETCH(QString, totals);
+    QFETCH(QString, products);
+    QFETCH(QString, lines);
+    QFETCH(QString, phone);
+    TestEnv env;
+    env.setSetting("company_tax_code", "0202000000");
+    // A product the shop keeps without a code: goods without a code are not it.
+    Sql::insert("pos_products", {{"name", "Dịch vụ sửa máy"}, {"sku", ""}});
+    const QString root = downloadFolder(env, {fixture(file)});
+    XmlImportViewModel vm;
+    QList<NotifyBack> reported;
+    const NotifyBack r = vm.printDownloadedJson(root, [&](const NotifyBack& f) { reported << f; });
+    QVERIFY2(reported.isEmpty(), qPrintable(reported.isEmpty() ? QString() : reported.first().message));
+    QCOMPARE(r.catchError, QStringLiteral("Đã lưu 1, đã có 0, bị từ chối 0, lỗi 0"));
+
+    const auto bill = Sql::selectOne("SELECT * FROM pos_bills");
+    QCOMPARE(QStringList({bill->value("invoice_code").toString(), bill->value("invoice_no").toString(),
+                          bill->value("date").toString()})
+                 .join('/'),
+             header);
+    const auto number = [](const QVariant& v) { return QString::number(v.toDouble(), 'g', 12); };
+    QCOMPARE(QStringList({number(bill->value("total")), number(bill->value("vat_amount")),
+                          number(bill->value("final_total")), number(bill->value("vat_percent"))})
+                 .join('/'),
+             totals);
+    const auto cart = Sql::selectOne("SELECT * FROM pos_carts");
+    QCOMPARE(cart->value("vat_amount").toDouble(), bill->value("vat_amount").toDouble());
+    QCOMPARE(cart->value("final_total").toDouble(), bill->value("final_total").toDouble());
+
+    QCOMPARE(Sql::scalar("SELECT name FROM pos_products WHERE id = 1").toString(), QStringLiteral("Dịch vụ sửa máy"));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants WHERE product_id = 1").toInt(), 0);
+    Sql::exec("DELETE FROM pos_products WHERE id = 1");
+    QCOMPARE(productsAndStock(), products);
+    QCOMPARE(Sql::scalar("SELECT group_concat(quantity || 'x' || price) FROM (SELECT * FROM pos_cart_items "
+                         "ORDER BY id)").toString(),
+             lines);
+    QCOMPARE(Sql::scalar("SELECT phone FROM pos_guests").toString(), phone);
+  }
+
+  // Goods without a code are matched by name among the products without a code, so the
+  // same goods bought again add to their stock and different goods stay apart.
+  void goodsWithoutCodeMatchByName() {
+    TestEnv env;
+    env.setSetting("company_tax_code", "0202000000");
+    QByteArray again = fixture("goods_without_codes.xml");
+    again.replace("<SHDon>9</SHDon>", "<SHDon>10</SHDon>").replace("2026-03-28", "2026-04-28");
+    XmlImportViewModel vm;
+    QVERIFY(vm.printDownloadedJson(downloadFolder(env, {fixture("goods_without_codes.xml"), again})).status);
+    QCOMPARE(count("pos_bills"), 2);
+    QCOMPARE(productsAndStock(),
+             QStringLiteral("Pin sạc dự phòng 10000mAh:6, Giá đỡ điện thoại để bàn:10, Miếng dán cường lực 6.7 inch:40"));
+    QCOMPARE(count("pos_inventory_movements"), 3);
   }
 
   void zeroPriceRollsBackOnlyItsInvoice() {

@@ -78,9 +78,10 @@ class SaveProductIntoImportFileTest : public QObject {
     QCOMPARE(*product.unitId, 0);  // a blank unit name gives no unit
     QCOMPARE(count("SELECT count(*) FROM pos_units"), 0);
     QCOMPARE(count("SELECT count(*) FROM pos_product_variants WHERE product_id = ?", {*stored.id}), 2);
-    // The stock row holds the line's quantity whatever the type; the history says "out".
-    QCOMPARE(count("SELECT quantity FROM pos_inventory_movements"), 2);
-    QCOMPARE(Sql::scalar("SELECT type FROM pos_inventory_logs").toString(), QStringLiteral("out"));
+    // The shop's own sale ("out") books no stock and no history: its goods left through
+    // the till already.
+    QCOMPARE(count("SELECT count(*) FROM pos_inventory_movements"), 0);
+    QCOMPARE(count("SELECT count(*) FROM pos_inventory_logs"), 0);
   }
 
   // A line failing half-way leaves nothing of itself; the lines before it stay.
