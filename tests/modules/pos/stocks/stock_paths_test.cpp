@@ -31,19 +31,21 @@ const QString kShopTaxCode = QStringLiteral("0202");
 // Every place that shows a variant's stock, as the shop keeper reads it there.
 QMap<QString, int> readingsOf(qint64 productId, qint64 variantId) {
   QMap<QString, int> seen;
-  for (const ProductVariantModel& v : ListProductViewModel::fillPage({*ProductModel::find(productId)}).first().variants)
+  const QList<ProductModel> listed = ListProductViewModel::fillPage({*ProductModel::find(productId)});
+  for (const ProductVariantModel& v : listed.first().variants)
     if (v.id == variantId) seen["product list"] = v.stockQuantity.value_or(-999);
   QSqlDatabase db = DatabaseHelper::instance().database();
-  for (const ProductVariantModel& v : SellSearch::enrich(db, {productId}).first().variants)
+  const QList<ProductModel> found = SellSearch::enrich(db, {productId});
+  for (const ProductVariantModel& v : found.first().variants)
     if (v.id == variantId) seen["till results"] = v.stockQuantity.value_or(-999);
   // The check names the stock it found when a line asks for more than any shop holds.
   seen["till stock check"] =
       InventoryService::checkStock({{.productId = productId, .variantId = variantId, .quantity = 1000000}})
           .quantity.value_or(-999);
-  int listed = 0;
+  int rows = 0;
   for (const InventoryMovementModel& row : InventoryMovementModel::getPage(1))
-    if (row.variantId == variantId) listed += row.quantity;
-  seen["stock list"] = listed;
+    if (row.variantId == variantId) rows += row.quantity;
+  seen["stock list"] = rows;
   for (const InventoryMovementModel& row : InventoryMovementModel::getAlertStocks())
     if (row.variantId == variantId) seen["low-stock list"] = row.quantity;
   const auto first = InventoryMovementModel::findByVariantId(variantId);

@@ -59,7 +59,9 @@ class VariantOrderModelTest : public QObject {
     ProductVariantModel::saveIntoBackend(b);
     QCOMPARE(*b.id, *a.id);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants").toInt(), 1);
-    QCOMPARE(ProductVariantModel::find(*a.id)->price, 130000.0);
+    // The shop's variant stays as it is: an invoice line knows nothing of its sale price.
+    QCOMPARE(ProductVariantModel::find(*a.id)->price, 120000.0);
+    QCOMPARE(b.price, 120000.0);
     QCOMPARE(ProductVariantModel::find(*a.id)->productId, 1);
 
     ProductVariantModel other = a;  // another product: a new row
@@ -95,7 +97,8 @@ class VariantOrderModelTest : public QObject {
     }
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants").toInt(), 1);
     QCOMPARE(*incoming.id, 1);
-    QCOMPARE(ProductVariantModel::find(1)->price, 9000.0);
+    // A server's variant is written as sent; one matched by purchase price is the shop's.
+    QCOMPARE(ProductVariantModel::find(1)->price, idBackend.isNull() ? 6000.0 : 9000.0);
   }
 
   void variantImportRefusesBadData_data() {
