@@ -64,6 +64,15 @@ double numberOf(const QDomElement& element, bool dropPercent = false) {
   return InvoiceNumbers::amount(text);
 }
 
+// A party's phone: the format writes it as SDThoai; DDT is still read for a file whose
+// SDThoai is missing or blank. With neither, SDThoai as written (blank, or null).
+Json phoneOf(const QDomElement& party) {
+  const QDomElement phone = party.firstChildElement(QStringLiteral("SDThoai"));
+  if (!phone.isNull() && !phone.text().trimmed().isEmpty()) return textOf(phone);
+  const QDomElement older = party.firstChildElement(QStringLiteral("DDT"));
+  return textOf(older.isNull() ? phone : older);
+}
+
 QString positionOf(qint64 line, qint64 column, const QString& why) {
   return QStringLiteral("Dòng %1, cột %2: %3").arg(line).arg(column).arg(why);
 }
@@ -83,6 +92,18 @@ RecordValue::OptText optText(const Json& map, const char* key) {
   if (!map.contains(key) || map[key].is_null()) return std::nullopt;
   const Json& value = map[key];
   return value.is_string() ? QString::fromStdString(value.get<std::string>()) : JsonUtil::dump(value);
+}
+
+// A text of the map that says something: null, blank and non-text values are none.
+std::optional<QString> filledText(const Json& map, const char* key) {
+  if (!map.is_object() || !map.contains(key) || !map[key].is_string()) return std::nullopt;
+  const QString text = QString::fromStdString(map[key].get<std::string>());
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  return text;
+}
+// How a message names an invoice line: its place in the list and its name.
+QString lineLabel(int line, const QString& name) {
+  return QStringLiteral("Dòng hàng %1 (%2)").arg(line).arg(name.isEmpty() ? QStringLiteral("không tên") : name);
 }
 
 }  // namespace
@@ -201,8 +222,11 @@ NotifyBack ImportXmlViewModel::loadDocument(const QByteArray& bytes, QDomDocumen
 QDomElement ImportXmlViewModel::firstInDocument(const QDomDocument& doc, const char* name) { return anywhere(doc, name); }
 
 NotifyBack ImportXmlViewModel::parseDocument(const QDomDocument& doc) {
-  const QDomElement ttChung = anywhere(doc, "TTChung");
-  const QDomElement ndhDon = anywhere(doc, "NDHDon");
+  // The invoice's own header: inside the portal's message envelope the first TTChung is
+  // the message's, which carries no series, number or date.
+  const InvoiceDocument::Parts parts = InvoiceDocument::partsOf(doc);
+  const QDomElement& ttChung = parts.header;
+  const QDomElement& ndhDon = parts.content;
   if (ttChung.isNull() || ndhDon.isNull())
     return NotifyBack::fail(QStringLiteral("Tệp XML không phải hóa đơn điện tử"),
                             QStringLiteral("Thiếu %1").arg(ttChung.isNull() ? QStringLiteral("TTChung")
@@ -246,27 +270,30 @@ Json ImportXmlViewModel::getTTinValue(const QDomElement& ttChung) {
 Json ImportXmlViewModel::parseNguoiBan(const QDomElement& ndhDon) {
   const QDomElement seller = ndhDon.firstChildElement(QStringLiteral("NBan"));
   if (seller.isNull()) return Json::object();
-  // The seller's phone is written as DDT, as the buyer's.
-  return childrenOf(seller, {{"name", "Ten"},
-                             {"taxcode", "MST"},
-                             {"address", "DChi"},
-                             {"email", "DCTDTu"},
-                             {"phone", "DDT"},
-                             {"bank_account", "STKNHang"},
-                             {"bank_name", "TNHang"}});
+  Json map = childrenOf(seller, {{"name", "Ten"},
+                                 {"taxcode", "MST"},
+                                 {"address", "DChi"},
+                                 {"email", "DCTDTu"},
+                                 {"phone", "SDThoai"},
+                                 {"bank_account", "STKNHang"},
+                                 {"bank_name", "TNHang"}});
+  map["phone"] = phoneOf(seller);
+  return map;
 }
 
 Json ImportXmlViewModel::parseNguoiMua(const QDomElement& ndhDon) {
   const QDomElement buyer = ndhDon.firstChildElement(QStringLiteral("NMua"));
   if (buyer.isNull()) return Json::object();
-  return childrenOf(buyer, {{"name", "Ten"},
-                            {"taxcode", "MST"},
-                            {"address", "DChi"},
-                            {"email", "DCTDTu"},
-                            {"phone", "DDT"},
-                            {"code", "MKHang"},
-                            {"bank_account", "STKNHang"},
-                            {"bank_name", "TNHang"}});
+  Json map = childrenOf(buyer, {{"name", "Ten"},
+                                {"taxcode", "MST"},
+                                {"address", "DChi"},
+                                {"email", "DCTDTu"},
+                                {"phone", "SDThoai"},
+                                {"code", "MKHang"},
+                                {"bank_account", "STKNHang"},
+                                {"bank_name", "TNHang"}});
+  map["phone"] = phoneOf(buyer);
+  return map;
 }
 
 Json ImportXmlViewModel::parseDanhSachSanPham(const QDomElement& ndhDon) {
@@ -274,7 +301,8 @@ Json ImportXmlViewModel::parseDanhSachSanPham(const QDomElement& ndhDon) {
   const QDomElement list = ndhDon.firstChildElement(QStringLiteral("DSHHDVu"));
   for (QDomElement item = list.firstChildElement(QStringLiteral("HHDVu")); !item.isNull();
        item = item.nextSiblingElement(QStringLiteral("HHDVu"))) {
-    // "vatAmount" holds the line's tax rate as written (TSuat), not an amount.
+    // "vatAmount" holds the line's tax rate as written (TSuat), not an amount; "nature"
+    // the line's TChat as written (goods, promotion, trade discount or note).
     items.push_back(childrenOf(item, {{"stt", "STT"},
                                       {"name", "THHDVu"},
                                       {"sku", "MHHDVu"},
@@ -284,7 +312,8 @@ Json ImportXmlViewModel::parseDanhSachSanPham(const QDomElement& ndhDon) {
                                       {"discount_rate", "TLCKhau"},
                                       {"discount_amount", "STCKhau"},
                                       {"amount", "ThTien"},
-                                      {"vatAmount", "TSuat"}}));
+                                      {"vatAmount", "TSuat"},
+                                      {"nature", "TChat"}}));
   }
   return items;
 }
@@ -338,21 +367,39 @@ NotifyBack ImportXmlViewModel::storeBill(const QString& taxCode, const Json& inv
     }
 
     const Json items = invoice.contains("items") && invoice["items"].is_array() ? invoice["items"] : Json::array();
-    // The goods as the product step reads them: a quantity that is not a finite whole
-    // number refuses the invoice before anything is stored, and a price that is not
-    // finite is no readable number (0), as an amount of the invoice is.
-    Json goods = Json::array();
+    // Every line stays in the stored items, but only the lines that move goods (goods and
+    // promotions) reach the product step: a trade discount or a note has no goods to
+    // stock. Each goods line is checked here, before anything is stored:
+    // - a code and a name: without a code the product step would merge every such line
+    //   into the one product whose SKU is empty;
+    // - its quantity goes into the stock: a fraction is cut to its whole part, as the
+    //   product step does, and a number that is not finite or does not fit refuses the
+    //   invoice;
+    // - a price that is not finite is no readable number (0), as an amount of the invoice is.
+    struct GoodsLine {
+      int line;
+      Json item;
+    };
+    std::vector<GoodsLine> goods;
     int line = 0;
     for (const Json& item : items) {
       ++line;
+      if (!InvoiceDocument::carriesGoods(InvoiceDocument::natureOfText(optText(item, "nature").value_or(QString()))))
+        continue;
+      const std::optional<QString> sku = filledText(item, "sku");
+      const std::optional<QString> itemName = filledText(item, "name");
+      const QString label = lineLabel(line, itemName.value_or(sku.value_or(QString())));
+      if (!sku) return NotifyBack::fail(label + QStringLiteral(" không có mã hàng, nên hóa đơn chưa được nhập."));
+      if (!itemName) return NotifyBack::fail(label + QStringLiteral(" không có tên hàng, nên hóa đơn chưa được nhập."));
       Json good = item;
-      const RecordValue::OptText quantity = optText(item, "quantity");
-      if (quantity && !InvoiceNumbers::quantity(*quantity, InvoiceNumbers::Fraction::Refuse))
-        return NotifyBack::fail(InvoiceNumbers::badQuantityMessage(
-            line, optText(item, "name").value_or(optText(item, "sku").value_or(QString())), *quantity));
-      if (item.is_object() && item.contains("price") && item["price"].is_string())
+      if (const RecordValue::OptText quantity = optText(item, "quantity")) {
+        const std::optional<int> whole = InvoiceNumbers::quantity(*quantity, InvoiceNumbers::Fraction::WholePart);
+        if (!whole) return NotifyBack::fail(InvoiceNumbers::badQuantityMessage(line, *itemName, *quantity));
+        good["quantity"] = *whole;
+      }
+      if (item.contains("price") && item["price"].is_string())
         good["price"] = InvoiceNumbers::amount(QString::fromStdString(item["price"].get<std::string>()));
-      goods.push_back(std::move(good));
+      goods.push_back({line, std::move(good)});
     }
     BillModel bill;
     bill.name = name;
@@ -378,18 +425,14 @@ NotifyBack ImportXmlViewModel::storeBill(const QString& taxCode, const Json& inv
 
     const QVariant vatPercent = invoice.contains("vatPercent") ? JsonUtil::toVariant(invoice["vatPercent"]) : QVariant();
     BillModel::save(bill);
-    int index = 0;
-    for (const Json& item : goods) {
-      ++index;
+    for (const GoodsLine& good : goods) {
       try {
-        saveProductIntoImportFile({JsonUtil::toVariant(item)}, vatPercent, direction);
+        saveProductIntoImportFile({JsonUtil::toVariant(good.item)}, vatPercent, direction);
       } catch (const std::exception& e) {
-        const QString itemName = optText(item, "name").value_or(optText(item, "sku").value_or(QString()));
-        throw std::runtime_error(QStringLiteral("Dòng hàng %1 (%2): %3")
-                                     .arg(index)
-                                     .arg(itemName.isEmpty() ? QStringLiteral("không tên") : itemName,
-                                          QString::fromUtf8(e.what()))
-                                     .toStdString());
+        throw std::runtime_error(
+            (lineLabel(good.line, optText(good.item, "name").value_or(QString())) + QStringLiteral(": ") +
+             QString::fromUtf8(e.what()))
+                .toStdString());
       }
     }
     transaction.commit();

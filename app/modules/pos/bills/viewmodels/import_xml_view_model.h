@@ -66,16 +66,22 @@ class ImportXmlViewModel : public ViewModel {
   // busyMessage() while another import step runs.
   NotifyFuture saveBill(const QString& companyTaxCode, const XmlInvoice& invoice);
   // Stores the invoice and its goods as one unit: a failing line stores nothing and the
-  // message names it. Duplicates (same code, total, type and date) give
-  // "Hóa đơn đã tồn tại". Success "OK" with the stored BillModel as data.
+  // message names it. Every line is kept in the stored items; only goods and promotion
+  // lines (TChat 1, 2 or none) make products and stock, a trade discount (3) or a note (4)
+  // none. A goods line without a code or a name, or whose quantity is not finite or does
+  // not fit, refuses the invoice; a fractional quantity is cut to its whole part.
+  // Duplicates (same code, total, type and date) give "Hóa đơn đã tồn tại". Success "OK"
+  // with the stored BillModel as data.
   static NotifyBack storeBill(const QString& companyTaxCode, const Json& invoice);
   // The answer to a second start while an import step runs.
   static QString busyMessage();
 
-  // The invoice map of a document that passed loadDocument.
+  // The invoice map of a document that passed loadDocument: the header is the invoice's
+  // own TTChung (InvoiceDocument::partsOf), also inside the portal's message envelope.
   static NotifyBack parseDocument(const QDomDocument& doc);
 
-  // The parts of the map; every one but parseTTChung takes NDHDon.
+  // The parts of the map; every one but parseTTChung takes NDHDon. A party's "phone" is
+  // its SDThoai, or DDT when SDThoai is missing or blank; an item's "nature" its TChat.
   static Json parseTTChung(const QDomElement& ttChung);
   static Json getTTinValue(const QDomElement& ttChung);
   static Json parseNguoiBan(const QDomElement& ndhDon);

@@ -41,6 +41,16 @@ QString str(const Json& j, const char* key) {
   return j[key].is_null() ? QStringLiteral("<null>") : QString::fromStdString(j[key].get<std::string>());
 }
 
+// Invoice files in the shapes that providers and the tax portal write (see the README there).
+QString fixture(const QString& name) {
+  return QStringLiteral(POS_SOURCE_DIR "/tests/modules/pos/bills/fixtures/einvoice/") + name;
+}
+QByteArray fixtureBytes(const QString& name) {
+  QFile file(fixture(name));
+  if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+  return file.readAll();
+}
+
 }  // namespace
 
 // The e-invoice file import on a real database.
@@ -76,10 +86,18 @@ class ImportXmlViewModelTest : public QObject {
     QCOMPARE(str(map, "TGia"), QStringLiteral("<null>"));
     QCOMPARE(str(map, "maCqThue"), QStringLiteral("CQT9"));
     QCOMPARE(str(map["seller"], "address"), QStringLiteral(" Hà Nội "));  // untrimmed
-    QCOMPARE(str(map["seller"], "phone"), QStringLiteral("0909"));
+    QCOMPARE(str(map["seller"], "phone"), QStringLiteral("x"));  // SDThoai before DDT
+    QCOMPARE(str(map["buyer"], "phone"), QStringLiteral("<null>"));
     QCOMPARE(str(map["buyer"], "code"), QStringLiteral("K1"));
     QCOMPARE(map["items"].size(), size_t(2));
     QCOMPARE(str(map["items"][0], "vatAmount"), QStringLiteral("8%"));  // the line's rate as written
+    QCOMPARE(QString::fromStdString(map["items"][0].items().begin().key()), QStringLiteral("stt"));
+    QCOMPARE(QString::fromStdString((--map["items"][0].end()).key()), QStringLiteral("nature"));
+    QCOMPARE(str(map["items"][0], "nature"), QStringLiteral("<null>"));  // no TChat
+    // DDT is read only where SDThoai is missing or blank.
+    for (const QByteArray& sdThoai : {QByteArray(), QByteArray("<SDThoai> </SDThoai>")})
+      QCOMPARE(str(parsed(QByteArray(invoiceXml()).replace("<SDThoai>x</SDThoai>", sdThoai))["seller"], "phone"),
+               QStringLiteral("0909"));
     QCOMPARE(str(map["items"][1], "unitName"), QStringLiteral("<null>"));
     QCOMPARE(map["vatPercent"].get<double>(), 8.0);  // the first rate only
     QCOMPARE(map["discount_amount"].get<double>(), 0.0);
@@ -149,12 +167,26 @@ class ImportXmlViewModelTest : public QObject {
                                 << "TTChung";
     QTest::newRow("no NDHDon") << QByteArray("<HDon><TTChung/></HDon>") << "Tệp XML không phải hóa đơn điện tử"
                                << "NDHDon";
-    QTest::newRow("item without SKU") << invoiceXml("0101", "default", "<THHDVu>Cáp</THHDVu>") << "Dòng hàng 2 (Cáp)"
-                                      << "";
+    // A goods line needs a code and a name: without a code, every such line would become
+    // the one product whose SKU is empty.
+    const QString noCode = QStringLiteral(" không có mã hàng, nên hóa đơn chưa được nhập.");
+    const QString noName = QStringLiteral(" không có tên hàng, nên hóa đơn chưa được nhập.");
+    QTest::newRow("item without SKU") << invoiceXml("0101", "default", "<THHDVu>Cáp</THHDVu>")
+                                      << "Dòng hàng 2 (Cáp)" + noCode << "";
+    QTest::newRow("item with a blank SKU") << invoiceXml("0101", "default", "<MHHDVu> </MHHDVu><THHDVu>Cáp</THHDVu>")
+                                           << "Dòng hàng 2 (Cáp)" + noCode << "";
+    QTest::newRow("promotion without SKU")
+        << invoiceXml("0101", "default", "<TChat>2</TChat><THHDVu>Cáp</THHDVu>") << "Dòng hàng 2 (Cáp)" + noCode << "";
     QTest::newRow("item without name") << invoiceXml("0101", "default", "<MHHDVu>SP2</MHHDVu>")
-                                       << "Dòng hàng 2 (SP2)" << "";
-    // A quantity goes into the stock: only a finite whole number is one.
-    for (const char* quantity : {"nan", "2.5", "inf", "1e999", "-1e20"})
+                                       << "Dòng hàng 2 (SP2)" + noName << "";
+    QTest::newRow("provider's goods without codes")
+        << fixtureBytes("goods_without_codes.xml") << "Dòng hàng 1 (Pin sạc dự phòng 10000mAh)" + noCode << "";
+    QTest::newRow("enveloped goods without a name")
+        << fixtureBytes("envelope_two_rates.xml").replace("<THHDVu>Ốp lưng silicon A15</THHDVu>", "")
+        << "Dòng hàng 2 (SM-OP-A15)" + noName << "";
+    // A quantity goes into the stock: a fraction is cut (see the files below), but a
+    // number that is not finite or does not fit a quantity is none.
+    for (const char* quantity : {"nan", "inf", "1e999", "-1e20"})
       QTest::newRow(qPrintable(QStringLiteral("quantity %1").arg(quantity)))
           << invoiceXml("0101", "default", "<MHHDVu>SP2</MHHDVu><THHDVu>Cáp</THHDVu><SLuong>" + QByteArray(quantity) +
                                                "</SLuong>")
@@ -187,9 +219,94 @@ class ImportXmlViewModelTest : public QObject {
     if (result.status) result = awaitFuture(vm.saveBill("0101", result.data.value<XmlInvoice>()));
     QVERIFY(!result.status);
     QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
+    QVERIFY2(!result.message.contains(QLatin1String("Invalid")), qPrintable(result.message));
     QVERIFY2(result.catchError.contains(detail), qPrintable(result.catchError));
     for (const char* table : {"pos_bills", "pos_products", "pos_units", "pos_inventory_movements", "pos_inventory_logs"})
       QCOMPARE(count(table), 0);
+  }
+
+  // Real invoice files through the file import as the shop (0202000000) buys: the stored
+  // invoice carries the file's own header (also inside the portal's envelope), amounts
+  // and parties' phones, keeps every line with its nature, and only goods and promotion
+  // lines become products with their (whole) quantity in stock.
+  void realInvoiceFilesStoreWhatTheyState_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("header");      // series, number, date, tax authority's code
+    QTest::addColumn<QList<double>>("amounts");   // total, VAT, final total, VAT rate
+    QTest::addColumn<QStringList>("phones");      // seller, buyer
+    QTest::addColumn<QStringList>("natures");     // of every stored line
+    QTest::addColumn<QStringList>("products");    // SKU | name | stock, by SKU
+    QTest::newRow("portal envelope, two rates, six decimals")
+        << "envelope_two_rates.xml"
+        << QStringList{"C26TSM", "00000101", "2026-03-02", "00A1B2C3D4E5F60718293A4B5C6D7E8F90"}
+        << QList<double>{1310000, 121000, 1431000, 10} << QStringList{"02838001122", "0903000111"}
+        << QStringList{"1", "1", "1"}
+        << QStringList{"SM-CAP-C1|Cáp sạc USB-C 1m|10", "SM-OP-A15|Ốp lưng silicon A15|20",
+                       "SM-SAC-20W|Củ sạc nhanh 20W|2"};
+    QTest::newRow("BOM, CRLF, 1.5, promotion, discount and note")
+        << "lines_by_nature_bom_crlf.xml"
+        << QStringList{"C26THB", "2045", "2026-03-09", "00B2C3D4E5F60718293A4B5C6D7E8F9A01"}
+        << QList<double>{968000, 96800, 1064800, 10} << QStringList{"0292 3777 888", "<null>"}
+        << QStringList{"1", "1", "2", "3", "4"}
+        << QStringList{"HB-CAT6|Dây cáp mạng Cat6|1", "HB-TN-01|Tai nghe Bluetooth HB1|4",
+                       "HB-TUI-01|Túi đựng tai nghe (hàng khuyến mại không thu tiền)|4"};
+    QTest::newRow("KCT and KKKNT, default namespace, ds: signature")
+        << "exempt_rates_namespaces.xml"
+        << QStringList{"C26TBH", "318", "2026-03-15", "00C3D4E5F60718293A4B5C6D7E8F9A0B12"}
+        << QList<double>{1950000, 0, 1950000, 0} << QStringList{"0203 3 888 999", "0903000111"}
+        << QStringList{"1", "1"}
+        << QStringList{"BH-SIM-4G|Sim 4G trả trước|50", "BH-THE-100|Thẻ cào mệnh giá 100.000đ|10"};
+    QTest::newRow("USD") << "usd_invoice.xml"
+                         << QStringList{"C26TTC", "77", "2026-03-20", "00D4E5F60718293A4B5C6D7E8F9A0B1C23"}
+                         << QList<double>{160, 16, 176, 10} << QStringList{"02873006677", ""}
+                         << QStringList{"1", "1"}
+                         << QStringList{"TC-IC-PMU|IC nguồn PMU|5", "TC-LCD-61|Màn hình LCD 6.1 inch|2"};
+    QTest::newRow("enveloped adjustment whose only line is a note")
+        << "adjustment_note_only.xml"
+        << QStringList{"C26TNV", "412", "2026-03-25", "00E5F60718293A4B5C6D7E8F9A0B1C2D34"}
+        << QList<double>{0, -24056, -24056, 8} << QStringList{"0909555666", "0903000111"} << QStringList{"4"}
+        << QStringList{};
+  }
+  void realInvoiceFilesStoreWhatTheyState() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, header);
+    QFETCH(QList<double>, amounts);
+    QFETCH(QStringList, phones);
+    QFETCH(QStringList, natures);
+    QFETCH(QStringList, products);
+    TestEnv env;
+    const NotifyBack read = ImportXmlViewModel::viewXml(fixture(file));
+    QVERIFY2(read.status, qPrintable(read.message + " " + read.catchError));
+    const NotifyBack saved = ImportXmlViewModel::storeBill("0202000000", read.data.value<XmlInvoice>().map());
+    QVERIFY2(saved.status, qPrintable(saved.message));
+
+    const QVariantMap bill = *Sql::selectOne("SELECT * FROM pos_bills");
+    QCOMPARE((QStringList{bill["invoice_code"].toString(), bill["invoice_number"].toString(), bill["date"].toString(),
+                          bill["ma_cq_thue"].toString()}),
+             header);
+    QCOMPARE(bill["type"].toString(), QStringLiteral("in"));
+    QCOMPARE((QList<double>{bill["total"].toDouble(), bill["vat_amount"].toDouble(), bill["final_total"].toDouble(),
+                            bill["vat_percent"].toDouble()}),
+             amounts);
+    const auto phone = [&](const char* party) {
+      return str(Json::parse(bill[party].toString().toStdString()), "phone");
+    };
+    QCOMPARE((QStringList{phone("seller"), phone("buyer")}), phones);
+    QStringList stored;
+    for (const Json& item : Json::parse(bill["item_products"].toString().toStdString())) stored << str(item, "nature");
+    QCOMPARE(stored, natures);
+
+    QStringList made;
+    for (const QVariantMap& row :
+         Sql::select("SELECT p.sku, p.name, sum(m.quantity) AS stock FROM pos_products p "
+                     "JOIN pos_inventory_movements m ON m.product_id = p.id GROUP BY p.id ORDER BY p.sku"))
+      made << row["sku"].toString() + "|" + row["name"].toString() + "|" + row["stock"].toString();
+    QCOMPARE(made, products);
+    // One variant, stock row and history row per goods line, each priced from the file.
+    QCOMPARE(count("pos_products"), products.size());
+    QCOMPARE(count("pos_product_variants"), products.size());
+    QCOMPARE(count("pos_inventory_logs"), products.size());
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants WHERE price_in > 0").toInt(), products.size());
   }
 
   // Amounts that are not finite numbers read as unreadable ones (0); nesting up to the
