@@ -236,6 +236,10 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
       // A sale's invoice; deleting a sale deletes its invoices through this (a pass over
       // every invoice per deleted sale without it).
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_cart ON pos_bills(cart_id)"),
+      // An order's lines and a picture's links, likewise: deleting orders or pictures
+      // deletes these through them.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_cart_item_orders_cart ON pos_cart_item_orders(cart_id)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_media_relations_media ON media_relations(media_id)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_day_type "
                      "ON pos_bills(date(created_at), type, created_at)"),
       // Scanned codes and records coming back from the server are found by these.

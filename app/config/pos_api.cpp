@@ -8,7 +8,6 @@
 #include "config/async.h"
 #include "config/install_settings.h"
 #include "config/network.h"
-#include "modules/users/controllers/login_pos_controller.h"
 
 bool PosReply::isSuccess(std::initializer_list<int> accepted) const {
   if (!answered()) return false;
@@ -46,6 +45,11 @@ QString serverErrorText(const QByteArray& body) {
 
 namespace {
 
+TokenSource& tokenSource() {
+  static TokenSource source;
+  return source;
+}
+
 // The token, base address and headers of every call; `post` sends the request once they
 // are in place. Nothing is sent without a base address, nor without a stored token unless
 // the call is anonymous (then neither "Accept" nor "Authorization" is set).
@@ -55,13 +59,14 @@ QFuture<PosReply> sendFramed(const QString& path, const QByteArray& contentType,
   PosReply early;
   std::optional<Json> token;
   if (!options.anonymous) {
-    try {
-      token = LoginPosController().getToken();
-    } catch (const TokenRecordError& e) {
+    const TokenSource& source = tokenSource();
+    StoredToken stored = source ? source() : StoredToken{};
+    if (stored.damage) {
       early.outcome = PosReply::Outcome::TokenError;
-      early.error = QString::fromUtf8(e.what());
+      early.error = *stored.damage;
       return readyFuture(early);
     }
+    token = std::move(stored.record);
     if (!token) {
       early.outcome = PosReply::Outcome::NoToken;
       return readyFuture(early);
@@ -109,6 +114,8 @@ QByteArray jsonType(bool withBody, Options options) {
 }
 
 }  // namespace
+
+void setTokenSource(TokenSource source) { tokenSource() = std::move(source); }
 
 QFuture<PosReply> send(Method method, const QString& path, const std::optional<Json>& body, Options options) {
   const bool withBody = method == Method::Post;

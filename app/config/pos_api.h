@@ -49,6 +49,19 @@ namespace PosApi {
 
 enum class Method { Get, Post };
 
+// The stored POS token as a call finds it: the record, none (nothing is stored), or a
+// stored record that cannot be read, with the reason (damage set).
+struct StoredToken {
+  std::optional<Json> record;
+  std::optional<QString> damage;
+};
+// Where calls find the token. The POS login that keeps the token lives above this layer
+// and installs its reading at start-up (LoginPosController::registerTokenSource); until
+// a source is installed no token is found. It is read at every call that needs a token,
+// on the caller's thread.
+using TokenSource = std::function<StoredToken()>;
+void setTokenSource(TokenSource source);
+
 struct Options {
   // The stock calls also send "Content-Type" on their GET.
   bool contentTypeOnGet = false;

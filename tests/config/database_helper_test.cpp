@@ -182,6 +182,33 @@ class DatabaseHelperTest : public QObject {
     QCOMPARE(modeOf(env.path("prefs")), 0700);
   }
 
+  // Deleting a parent row deletes its children through these look-ups (without them,
+  // a pass over the whole child table per deleted parent); an older file that lacks
+  // them gets them at its opening.
+  void childrenAreFoundByTheirParent_data() {
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<QString>("parentColumn");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("sale lines") << "pos_cart_items" << "cart_id" << "lookup_pos_cart_items_cart";
+    QTest::newRow("invoices") << "pos_bills" << "cart_id" << "lookup_pos_bills_cart";
+    QTest::newRow("order lines") << "pos_cart_item_orders" << "cart_id" << "lookup_pos_cart_item_orders_cart";
+    QTest::newRow("picture links") << "media_relations" << "media_id" << "lookup_media_relations_media";
+  }
+  void childrenAreFoundByTheirParent() {
+    QFETCH(QString, child);
+    QFETCH(QString, parentColumn);
+    QFETCH(QString, index);
+    TestEnv env;
+    Sql::exec("DROP INDEX " + index);
+    DatabaseHelper::instance().close();
+    const QString plan =
+        Sql::select(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM %1 WHERE %2 = ?").arg(child, parentColumn), {1})
+            .value(0)
+            .value("detail")
+            .toString();
+    QVERIFY2(plan.contains(index), qPrintable(plan));
+  }
+
   // A version-1 file without an indexed table still opens; that index is left out.
   void fileWithoutAnIndexedTableOpens() {
     TestEnv env;

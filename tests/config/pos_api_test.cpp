@@ -48,6 +48,23 @@ class PosApiTest : public QObject {
     QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer 12345"));
   }
 
+  // The token is whatever the installed source gives (TestEnv installs the POS login's,
+  // as the program does); with no source installed nothing is sent.
+  void tokenComesFromTheInstalledSource() {
+    TestEnv env;
+    FakeServer server;
+    server.reply(QStringLiteral("/api/x"), 200, "{}");
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    storeToken(QStringLiteral("stored"), 0);
+    PosApi::setTokenSource([] { return PosApi::StoredToken{Json{{"access_token", "given"}}, std::nullopt}; });
+    QVERIFY(awaitFuture(PosApi::get(QStringLiteral("/api/x"))).isSuccess());
+    QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer given"));
+
+    PosApi::setTokenSource({});
+    QCOMPARE(int(awaitFuture(PosApi::get(QStringLiteral("/api/x"))).outcome), int(PosReply::Outcome::NoToken));
+    QCOMPARE(server.requests().size(), 1);
+  }
+
   void missingBaseAddressIsReported() {
     TestEnv env;
     storeToken(QStringLiteral("abc"), 0);

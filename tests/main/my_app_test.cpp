@@ -1,13 +1,19 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
+#include "config/async.h"
+#include "config/pos_api.h"
 #include "config/preferences.h"
+#include "config/secure_store.h"
+#include "main.h"
 #include "main/my_app.h"
 #include "main/start_language.h"
 #include "modules/layouts/bottom_menu.h"
 #include "modules/route/app_routes.h"
 #include "modules/settings/widgets/restart_widget.h"
+#include "support/fake_server.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 #include "ui/bottom_sheet.h"
@@ -96,6 +102,20 @@ class MyAppTest : public QObject {
     QCOMPARE(wrapper.generation(), 1);
     QTRY_VERIFY(!first);
     QTRY_VERIFY(static_cast<MyApp*>(wrapper.child())->navigator());
+  }
+
+  // The program's entry point lets the POS back-end calls find the stored POS token.
+  void entryPointGivesPosCallsTheStoredToken() {
+    TestEnv env;
+    PosApi::setTokenSource({});
+    FakeServer server;
+    server.reply(QStringLiteral("/api/x"), 200, "{}");
+    env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
+    SecureStore::instance().write(QStringLiteral("token_pos"), QStringLiteral(R"({"access_token":"tok"})"));
+    const std::unique_ptr<QWidget> app(posKorbiCreateApp(POS_SOURCE_DIR, 0, nullptr));
+    QVERIFY(app);
+    QVERIFY(awaitFuture(PosApi::get(QStringLiteral("/api/x"))).isSuccess());
+    QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer tok"));
   }
 
   void restartWithoutWrapperOnlyWarns() {

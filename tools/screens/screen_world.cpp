@@ -28,6 +28,7 @@
 #include "modules/pos/products/models/product_model.h"
 #include "modules/pos/prints/viewmodels/gen_print_template_viewmodel.h"
 #include "modules/pos/products/models/product_variant_model.h"
+#include "modules/users/controllers/login_pos_controller.h"
 
 namespace {
 quint16 closedPort() {
@@ -55,6 +56,8 @@ ScreenWorld::ScreenWorld(const QString& dataDir, const QString& databaseDir) {
   file.write(JsonUtil::dump(install).toUtf8());
   file.close();
   InstallSettings::setFilePath(file.fileName());
+  // As the program's start-up does: POS calls send the stored POS token.
+  LoginPosController::registerTokenSource();
   resetSettingsCache();
   Translations::instance().setLanguage(QStringLiteral("vi"));
   writeSettings();

@@ -1,5 +1,6 @@
 #include "modules/users/controllers/login_pos_controller.h"
 
+#include "config/pos_api.h"
 #include "config/secure_store.h"
 #include "config/settings_cache.h"
 #include "modules/users/controllers/login_controller.h"
@@ -8,6 +9,16 @@
 using namespace AccountRequests;
 
 std::optional<Json> LoginPosController::getToken() { return readRecord(QString::fromLatin1(kTokenKey)); }
+
+void LoginPosController::registerTokenSource() {
+  PosApi::setTokenSource([]() -> PosApi::StoredToken {
+    try {
+      return {getToken(), std::nullopt};
+    } catch (const TokenRecordError& e) {
+      return {std::nullopt, QString::fromUtf8(e.what())};
+    }
+  });
+}
 
 NotifyFuture LoginPosController::ApiGoLogin() {
   loadSettingsCache();

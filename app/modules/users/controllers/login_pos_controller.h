@@ -44,4 +44,8 @@ class LoginPosController : public ViewModel {
   // nothing when none is stored. The expiry is not looked at: a stored token is sent as
   // it is. Throws TokenRecordError when the stored text is not a JSON object.
   static std::optional<Json> getToken();
+
+  // Lets every POS back-end call (PosApi) send the token getToken reads; a record it
+  // cannot read stops the call before anything is sent. Called once at start-up.
+  static void registerTokenSource();
 };

@@ -9,10 +9,12 @@
 #include "config/database_writer.h"
 #include "config/secure_store.h"
 #include "config/settings_cache.h"
-#include "modules/pos/bills/viewmodels/import_auto_view_model.h"
-#include "modules/pos/bills/viewmodels/xml_import_view_model.h"
 
-TaxToolRunner::TaxToolRunner(ImportAutoViewModel* viewModel) : QObject(QCoreApplication::instance()), vm_(viewModel) {}
+TaxToolRunner::TaxToolRunner(TaxToolRunClient* client, QObject* clientObject, FolderImport importFolder)
+    : QObject(QCoreApplication::instance()),
+      client_(client),
+      clientObject_(clientObject),
+      importFolder_(std::move(importFolder)) {}
 
 void TaxToolRunner::start(const QString& program, const QString& appKey) {
   process_ = new QProcess(this);
@@ -34,7 +36,7 @@ void TaxToolRunner::onError() {
   if (process_->error() != QProcess::FailedToStart || finished_) return;
   finished_ = true;
   recorded_ = false;
-  if (vm_) vm_->startFailed(process_->errorString());
+  if (auto* c = client()) c->startFailed(process_->errorString());
   deleteLater();
 }
 
@@ -73,11 +75,11 @@ void TaxToolRunner::onOutput() {
 }
 
 void TaxToolRunner::post(bool status, const QString& message) {
-  if (vm_) vm_->post(status, message);
+  if (auto* c = client()) c->report(NotifyBack{status, message, {}, {}});
 }
 
 void TaxToolRunner::notify() {
-  if (vm_) vm_->safeNotify();
+  if (auto* c = client()) c->changed();
 }
 
 void TaxToolRunner::takeCaptcha() {
@@ -87,7 +89,7 @@ void TaxToolRunner::takeCaptcha() {
   QString picture = end > from ? buffer_.mid(from, end - from) : QString();
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
   picture.remove(blanks);
-  if (vm_) vm_->captchaSvg = picture;
+  if (auto* c = client()) c->setCaptcha(picture);
   buffer_ = buffer_.mid(end + qsizetype(qstrlen(kCaptchaEnd)));
 }
 
@@ -100,25 +102,25 @@ void TaxToolRunner::handle(const QString& piece) {
     if (line.startsWith(QLatin1String(kAppDir))) appDir_ = line.mid(qsizetype(qstrlen(kAppDir))).trimmed();
   }
   if (has(kReady)) {
-    if (vm_) vm_->readyForLogin = true;
+    if (auto* c = client()) c->setReadyForLogin(true);
     notify();
     drop(kReady);
     post(false, QStringLiteral("Hãy nhập thông tin đăng nhập trang hóa đơn thuế và nhập mã xác nhận"));
   }
   if (has(kCaptchaStart) && has(kCaptchaEnd)) {
     takeCaptcha();
-    if (vm_) vm_->isLoading = false;
+    if (auto* c = client()) c->setLoading(false);
     notify();
   }
   if (has(kLoginFailed)) {
-    if (vm_) vm_->isLoading = true;
+    if (auto* c = client()) c->setLoading(true);
     if (has(kCaptchaStart) && has(kCaptchaEnd)) takeCaptcha();
     drop(kLoginFailed);
     post(false, QStringLiteral("Hãy đăng nhập lại!"));
     notify();
   }
   if (has(kLoginSuccess)) {
-    if (vm_) vm_->isLoading = true;
+    if (auto* c = client()) c->setLoading(true);
     drop(kLoginSuccess);
     storeRememberedLogin();
     post(true, QStringLiteral("Đã đăng nhập, tiến hành tải"));
@@ -143,9 +145,9 @@ void TaxToolRunner::handle(const QString& piece) {
 
 void TaxToolRunner::forget(const QString& message) {
   recorded_ = false;
-  if (vm_) {
-    vm_->readyForLogin = false;
-    vm_->isLoading = false;
+  if (auto* c = client()) {
+    c->setReadyForLogin(false);
+    c->setLoading(false);
   }
   post(true, message);
   notify();
@@ -181,28 +183,28 @@ void TaxToolRunner::onFinished() {
 }
 
 void TaxToolRunner::importDownload() {
-  if (vm_) vm_->setImportProgress(0, 0, true);
+  if (auto* c = client()) c->setImportProgress(0, 0, true);
   // The worker reports through queued calls on this run, which lives until the end.
   const auto onUiThread = [this](auto call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); };
-  const XmlImportViewModel::Report report = [this, onUiThread](const NotifyBack& failed) {
+  const ImportReport report = [this, onUiThread](const NotifyBack& failed) {
     onUiThread([this, failed] {
-      if (vm_) Q_EMIT vm_->message(failed);
+      if (auto* c = client()) c->report(failed);
     });
   };
-  const XmlImportViewModel::Progress progress = [this, onUiThread](int done, int total) {
+  const ImportProgress progress = [this, onUiThread](int done, int total) {
     onUiThread([this, done, total] {
-      if (vm_) vm_->setImportProgress(done, total, true);
+      if (auto* c = client()) c->setImportProgress(done, total, true);
     });
   };
   const QString folder = appDir_;
+  // Read here: the settings cache belongs to the UI thread.
   const QString taxCode = getSettingSync(QStringLiteral("company_tax_code"));
-  DatabaseWriter::run([folder, taxCode, report, progress] {
-    XmlImportViewModel importer(taxCode);
-    return importer.printDownloadedJson(folder, report, progress);
+  DatabaseWriter::run([importFolder = importFolder_, folder, taxCode, report, progress] {
+    return importFolder(folder, taxCode, report, progress);
   }).then(this, [this](const NotifyBack& result) {
-    if (vm_) {
-      vm_->setImportProgress(0, 0, false);
-      Q_EMIT vm_->message(result);
+    if (auto* c = client()) {
+      c->setImportProgress(0, 0, false);
+      c->report(result);
     }
     finish();
   });

@@ -4,22 +4,55 @@
 #include <QPointer>
 #include <QString>
 #include <QStringDecoder>
+#include <functional>
 
 #include "config/notify_back.h"
 
-class ImportAutoViewModel;
 class QProcess;
 class QTimer;
+
+// What a run tells the one who started it (the portal's view model): the state its
+// screen shows and the messages of the run. Called on the UI thread.
+class TaxToolRunClient {
+ public:
+  // The helper could not be started; the run ends.
+  virtual void startFailed(const QString& reason) = 0;
+  // The helper waits for the portal login (or no longer does).
+  virtual void setReadyForLogin(bool ready) = 0;
+  // The captcha the helper sent: base64 text of an SVG document.
+  virtual void setCaptcha(const QString& svg) = 0;
+  virtual void setLoading(bool loading) = 0;
+  // The import of the download: invoices read so far of those listed, while it runs.
+  // Shown at once (unlike the setters above).
+  virtual void setImportProgress(int done, int total, bool running) = 0;
+  // One progress line or result of the run.
+  virtual void report(const NotifyBack& result) = 0;
+  // What the setters above changed is to be shown.
+  virtual void changed() = 0;
+
+ protected:
+  ~TaxToolRunClient() = default;
+};
 
 // One run of the tax helper program. Parented to the application, it owns the process,
 // the output buffer and the download folder, so that the end of the process and the
 // import of what it downloaded run to their end also after the portal screen and its
-// view model are gone; it deletes itself after that. The view model hears the run only
-// while it is alive.
+// view model are gone; it deletes itself after that. The client hears the run only
+// while its object is alive.
 class TaxToolRunner : public QObject {
   Q_OBJECT
 
  public:
+  // Hears every invoice of the download that failed.
+  using ImportReport = std::function<void(const NotifyBack&)>;
+  // Hears the count of invoices read so far and of those the download lists.
+  using ImportProgress = std::function<void(int done, int total)>;
+  // Imports the download folder for the shop of `taxCode` and gives the result. It runs
+  // on a worker thread with a connection of its own (DatabaseWriter), possibly after the
+  // client is gone, so it must hold nothing of the client.
+  using FolderImport = std::function<NotifyBack(const QString& folder, const QString& taxCode,
+                                                const ImportReport& report, const ImportProgress& progress)>;
+
   // The markers of the helper's standard output.
   static constexpr auto kAppDir = "APP_DIR=";
   static constexpr auto kReady = "PYTHON_READY_FOR_LOGIN";
@@ -34,11 +67,13 @@ class TaxToolRunner : public QObject {
   // The grace the helper gets after "__EXIT__" (the close button, the screen closing).
   static constexpr int kExitGraceMs = 5000;
 
-  explicit TaxToolRunner(ImportAutoViewModel* viewModel);
+  // `client` is told of the run while `clientObject` (the QObject it is) lives;
+  // `importFolder` imports what the helper downloaded once it has ended.
+  TaxToolRunner(TaxToolRunClient* client, QObject* clientObject, FolderImport importFolder);
 
   // Starts `program` with "appkey" and the key, without a shell, and returns at once: the
   // process is recorded from here on. A program that cannot be started is told to the
-  // view model (ImportAutoViewModel::startFailed) and the run deletes itself.
+  // client (TaxToolRunClient::startFailed) and the run deletes itself.
   void start(const QString& program, const QString& appKey);
   // The process is recorded: starting or started, and not yet finished or forgotten
   // after a finishing marker.
@@ -70,13 +105,17 @@ class TaxToolRunner : public QObject {
   void importDownload();
   void finish();
   void takeCaptcha();
+  // The client while its object lives, else null.
+  TaxToolRunClient* client() const { return clientObject_ ? client_ : nullptr; }
   void post(bool status, const QString& message);
   void notify();
   void storeRememberedLogin();
   // The process is no longer recorded: both flags cleared, `message` posted.
   void forget(const QString& message);
 
-  QPointer<ImportAutoViewModel> vm_;
+  TaxToolRunClient* client_;
+  QPointer<QObject> clientObject_;
+  FolderImport importFolder_;
   QProcess* process_ = nullptr;
   QTimer* grace_ = nullptr;
   QStringDecoder decoder_{QStringDecoder::Utf8};

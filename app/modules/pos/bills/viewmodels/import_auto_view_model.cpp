@@ -4,8 +4,19 @@
 
 #include "config/install_settings.h"
 #include "config/json.h"
-#include "modules/pos/bills/services/tax_tool_runner.h"
+#include "modules/pos/bills/viewmodels/xml_import_view_model.h"
 #include "modules/pos/pos/viewmodels/tool_window_view_model.h"
+
+namespace {
+
+// The run's import of the download folder, on its worker: one transaction per invoice.
+NotifyBack importDownload(const QString& folder, const QString& taxCode, const TaxToolRunner::ImportReport& report,
+                          const TaxToolRunner::ImportProgress& progress) {
+  XmlImportViewModel importer(taxCode);
+  return importer.printDownloadedJson(folder, report, progress);
+}
+
+}  // namespace
 
 ImportAutoViewModel::ImportAutoViewModel(QObject* parent) : ViewModel(parent) {}
 
@@ -34,7 +45,7 @@ void ImportAutoViewModel::initPythonProcess() {
   captchaSvg.reset();
   const auto appKey = InstallSettings::value(InstallSettings::kHelperAppKey);
   if (!appKey) return startFailed(InstallSettings::missingMessage(InstallSettings::kHelperAppKey));
-  runner_ = new TaxToolRunner(this);
+  runner_ = new TaxToolRunner(this, this, importDownload);
   runner_->start(program, *appKey);
 }
 

@@ -6,14 +6,13 @@
 
 #include "config/notify_back.h"
 #include "config/view_model.h"
-
-class TaxToolRunner;
+#include "modules/pos/bills/services/tax_tool_runner.h"
 
 // The portal import of "/pos-bill-login": starts the tax helper program, sends it the
 // portal login and the captcha answers, and reports progress on `message`. One helper
 // per view model; the run itself (TaxToolRunner) outlives the view model, so an announced
 // download is imported when the helper ends, whenever that is.
-class ImportAutoViewModel : public ViewModel {
+class ImportAutoViewModel : public ViewModel, private TaxToolRunClient {
   Q_OBJECT
 
  public:
@@ -54,11 +53,17 @@ class ImportAutoViewModel : public ViewModel {
   void message(const NotifyBack& result);
 
  private:
-  friend class TaxToolRunner;
   void post(bool status, const QString& text) { Q_EMIT message(NotifyBack{status, text, {}, {}}); }
+
+  // What the run tells this view model.
   // The helper could not be started: not busy any more, the reason posted.
-  void startFailed(const QString& reason);
-  void setImportProgress(int done, int total, bool running);
+  void startFailed(const QString& reason) override;
+  void setReadyForLogin(bool ready) override { readyForLogin = ready; }
+  void setCaptcha(const QString& svg) override { captchaSvg = svg; }
+  void setLoading(bool loading) override { isLoading = loading; }
+  void setImportProgress(int done, int total, bool running) override;
+  void report(const NotifyBack& result) override { Q_EMIT message(result); }
+  void changed() override { safeNotify(); }
 
   QPointer<TaxToolRunner> runner_;
 };

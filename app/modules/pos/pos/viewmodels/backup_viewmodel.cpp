@@ -896,14 +896,15 @@ NotifyBack BackupViewmodel::restoreWith(QSqlDatabase& connection, const QString&
       // by one, their pages are rewritten again and again; built once afterwards, from
       // sorted keys, they cost a fraction. Both steps belong to the restore's transaction.
       static const QRegularExpression indexName(QStringLiteral("^CREATE INDEX IF NOT EXISTS (\\w+) "));
+      // The rows that reference a parent stay found by it: deleting the sales, orders and
+      // pictures deletes their lines, invoices and links through these, one look-up per
+      // parent instead of a pass over the whole child table per parent.
+      static const QSet<QString> parentLookups{
+          QStringLiteral("lookup_pos_cart_items_cart"), QStringLiteral("lookup_pos_bills_cart"),
+          QStringLiteral("lookup_pos_cart_item_orders_cart"), QStringLiteral("lookup_media_relations_media")};
       for (const QString& create : DatabaseHelper::lookupIndexStatements()) {
         const QRegularExpressionMatch m = indexName.match(create);
-        // The rows that reference a sale stay found by it: deleting the sales deletes
-        // their lines and invoices through these, one look-up per sale instead of a pass
-        // over every line or invoice.
-        if (!m.hasMatch() || m.captured(1) == QLatin1String("lookup_pos_cart_items_cart") ||
-            m.captured(1) == QLatin1String("lookup_pos_bills_cart"))
-          continue;
+        if (!m.hasMatch() || parentLookups.contains(m.captured(1))) continue;
         execOrThrow(db, QStringLiteral("DROP INDEX IF EXISTS ") + m.captured(1));
       }
       // The search indexes likewise: an index update per restored line or product costs

@@ -192,6 +192,40 @@ class BackupViewmodelTest : public QObject {
     QCOMPARE(Sql::scalar(QStringLiteral("SELECT total FROM pos_carts")).toDouble(), 5.5);
   }
 
+  // The restore deletes the old parents while the look-ups of their children stay:
+  // without them every deleted sale, order or picture is a pass over the whole child
+  // table. A trigger notes, as each parent row goes, whether the look-up is there.
+  void oldParentsGoThroughTheirChildLookups_data() {
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("sale lines") << "pos_carts" << "pos_cart_items" << "lookup_pos_cart_items_cart";
+    QTest::newRow("invoices") << "pos_carts" << "pos_bills" << "lookup_pos_bills_cart";
+    QTest::newRow("order lines") << "pos_cart_orders" << "pos_cart_item_orders" << "lookup_pos_cart_item_orders_cart";
+    QTest::newRow("picture links") << "file_medias" << "media_relations" << "lookup_media_relations_media";
+  }
+  void oldParentsGoThroughTheirChildLookups() {
+    QFETCH(QString, parent);
+    QFETCH(QString, child);
+    QFETCH(QString, index);
+    TestEnv env;
+    seed();
+    const qint64 order = Sql::insert(QStringLiteral("pos_cart_orders"), {{"name", "DH-1"}});
+    Sql::insert(QStringLiteral("pos_cart_item_orders"), {{"cart_id", order}, {"name", "Ốp lưng"}});
+    const qint64 picture = Sql::insert(QStringLiteral("file_medias"), {{"name", "a.png"}});
+    Sql::insert(QStringLiteral("media_relations"), {{"media_id", picture}, {"object_model", "product"}, {"object_id", 1}});
+    Sql::exec(QStringLiteral("CREATE TABLE lookup_seen (present INTEGER)"));
+    Sql::exec(QStringLiteral("CREATE TRIGGER note_lookup BEFORE DELETE ON %1 BEGIN INSERT INTO lookup_seen "
+                             "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = '%2'; END")
+                  .arg(parent, index));
+
+    const QByteArray doc = QStringLiteral(R"({"tables":{"%1":[]}})").arg(parent).toUtf8();
+    const NotifyBack result = awaitFuture(BackupViewmodel::handleRestore(writeFile(env, doc)));
+    QVERIFY2(result.status, qPrintable(result.catchError));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM " + child).toInt(), 0);
+    QCOMPARE(Sql::scalar(QStringLiteral("SELECT group_concat(present) FROM lookup_seen")).toString(), QStringLiteral("1"));
+  }
+
   void emptyTablesChangeNothing() {
     TestEnv env;
     seed();
