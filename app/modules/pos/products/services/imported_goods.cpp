@@ -13,9 +13,10 @@ ProductModel& storeProduct(ProductModel& product) {
   } else if (!product.sku.trimmed().isEmpty()) {
     stored = ProductModel::findBySku(product.sku);
   } else {
+    // A blank code is stored as no code, so the SKU index finds the products without one.
+    product.sku = QString(QLatin1String(""));
     stored = Sql::selectRecord<ProductModel>(
-        QStringLiteral("SELECT * FROM pos_products WHERE (sku IS NULL OR trim(sku) = '') AND name = ? "
-                       "ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT * FROM pos_products WHERE (sku IS NULL OR sku = '') AND name = ? ORDER BY id LIMIT 1"),
         {product.name});
   }
   if (stored) {
