@@ -32,8 +32,6 @@ Json textOf(const QDomElement& element) {
 Json childText(const QDomElement& parent, const char* name) {
   return textOf(parent.firstChildElement(QLatin1String(name)));
 }
-// The first element of that name anywhere in the document, in document order.
-QDomElement anywhere(const QDomDocument& doc, const char* name) { return InvoiceDocument::firstInDocument(doc, name); }
 // The map of `keys` (map key, child element name) from the first child of each name, in
 // one pass over the children: a goods line of a large invoice is read once, not per key.
 Json childrenOf(const QDomElement& parent, std::initializer_list<std::pair<const char*, const char*>> keys) {
@@ -219,8 +217,6 @@ NotifyBack ImportXmlViewModel::loadDocument(const QByteArray& bytes, QDomDocumen
   return NotifyBack::ok(QStringLiteral("OK"));
 }
 
-QDomElement ImportXmlViewModel::firstInDocument(const QDomDocument& doc, const char* name) { return anywhere(doc, name); }
-
 NotifyBack ImportXmlViewModel::parseDocument(const QDomDocument& doc) {
   // The invoice's own header: inside the portal's message envelope the first TTChung is
   // the message's, which carries no series, number or date.
@@ -233,7 +229,7 @@ NotifyBack ImportXmlViewModel::parseDocument(const QDomDocument& doc) {
                                                                             : QStringLiteral("NDHDon")));
 
   Json map = parseTTChung(ttChung);
-  map["maCqThue"] = textOf(anywhere(doc, "MCCQT"));
+  map["maCqThue"] = textOf(InvoiceDocument::firstInDocument(doc, "MCCQT"));
   if (!ndhDon.firstChildElement(QStringLiteral("NBan")).isNull()) map["seller"] = parseNguoiBan(ndhDon);
   if (!ndhDon.firstChildElement(QStringLiteral("NMua")).isNull()) map["buyer"] = parseNguoiMua(ndhDon);
   map["items"] = parseDanhSachSanPham(ndhDon);

@@ -59,8 +59,6 @@ class ImportXmlViewModel : public ViewModel {
   // under the size cap, then UTF-8, no DTD and well-formed XML into `doc`.
   static NotifyBack readFile(const QString& path, QByteArray& bytes);
   static NotifyBack loadDocument(const QByteArray& bytes, QDomDocument& doc);
-  // The first element of that exact name in document order; null when there is none.
-  static QDomElement firstInDocument(const QDomDocument& doc, const char* name);
 
   // storeBill on a worker connection while the view model is busy; refused with
   // busyMessage() while another import step runs.
