@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +43,12 @@ class FileDialogsTest : public QObject {
   // its own folder, and a cancelled dialog keeps it as it was.
   void aPickersFolderIsRemembered() {
     TestEnv env;
+    // Qt's dialog keeps its own history in the user's settings: the test's stays here.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env.path("config"));
+    const auto restore = qScopeGuard([] {
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    });
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     const QString fallback = QFileInfo(downloads).isDir() ? downloads : QDir::homePath();
     const QString folder = env.path("shop/e-invoices");
