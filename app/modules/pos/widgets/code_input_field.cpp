@@ -147,17 +147,13 @@ void CodeInputField::lookupAfterPause() {
     if (!product) {
       pending_.reset();
       handOverTimer_->stop();
-      // A code of letters and digits is an ordinary search text; anything else was
-      // meant as a code and deserves a word.
-      if (!onlyLettersAndDigits(text))
-        UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("product_empty_sku")) + QStringLiteral(": ") + text,
-                                     kNoMatchNoticeMs);
+      noMatch(text, scanner_);
     } else {
       pending_ = product;
       pendingCode_ = code;
       handOverTimer_->stop();
       if (scanner_) {
-        if (settings_.onSubmit) settings_.onSubmit(code);
+        submit(code, *product);
         edit_->clear();
         pending_.reset();
       } else {
@@ -175,9 +171,25 @@ void CodeInputField::lookupAfterPause() {
 void CodeInputField::handOver() {
   if (!pending_) return;
   const QString code = pendingCode_;
+  const ProductModel product = *pending_;
   pending_.reset();
-  if (settings_.onSubmit) settings_.onSubmit(code);
+  submit(code, product);
   edit_->clear();
+}
+
+void CodeInputField::submit(const QString& code, const ProductModel& product) {
+  if (settings_.onSubmitProduct) settings_.onSubmitProduct(code, product);
+  else if (settings_.onSubmit) settings_.onSubmit(code);
+}
+
+void CodeInputField::noMatch(const QString& text, bool scanned) {
+  // Typed letters and digits are an ordinary search text. A scanned code, or text with
+  // other signs, was meant as a code and deserves a word; a scanned one is selected, so
+  // the next scan replaces it instead of running on after it.
+  if (!scanned && onlyLettersAndDigits(text)) return;
+  UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("product_empty_sku")) + QStringLiteral(": ") + text,
+                               kNoMatchNoticeMs);
+  if (scanned) edit_->selectAll();
 }
 
 void CodeInputField::onEnter() {
@@ -187,11 +199,15 @@ void CodeInputField::onEnter() {
   pauseTimer_->stop();
   handOverTimer_->stop();
   pending_.reset();
+  // A scanner types its code within milliseconds and ends it with Enter, before the pause.
+  const bool scanned = scanner_;
   scanner_ = false;
   try {
-    if (findProductBySku(code)) {
-      if (settings_.onSubmit) settings_.onSubmit(code);
+    if (const std::optional<ProductModel> product = findProductBySku(code)) {
+      submit(code, *product);
       edit_->clear();
+    } else if (scanned) {
+      noMatch(edit_->text(), true);
     }
   } catch (const std::exception& e) {
     if (isVisible())
@@ -221,8 +237,8 @@ QFuture<void> CodeInputField::loadDevices() {
     const QString serial = JsonUtil::text(map, "SerialNumber");
     if (serial.isEmpty()) return;
     edit_->setText(serial);
-    if (findProductBySku(serial)) {
-      if (settings_.onSubmit) settings_.onSubmit(serial);
+    if (const std::optional<ProductModel> product = findProductBySku(serial)) {
+      submit(serial, *product);
       edit_->clear();
     } else if (Navigator* navigator = Navigator::of(this)) {
       // The product made there must be found when the serial comes again.

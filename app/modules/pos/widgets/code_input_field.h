@@ -23,7 +23,10 @@ class QToolButton;
 // trimmed code is looked up as an SKU (typed text only from 4 characters on, counted
 // before trimming); a scanned match is handed to `onSubmit` at once, a typed one after
 // a further second. Enter looks up and hands over at once; it also stops the pending
-// pause, so one code reaches `onSubmit` exactly once. The last code looked up and its
+// pause, so one code reaches `onSubmit` exactly once. A scanned code that matches nothing
+// is always named in a notice and left selected, so the next scan replaces it; typed
+// text gets the notice only when it holds more than letters and digits (a name is
+// searched, not refused). The last code looked up and its
 // answer (also "none") are cached, so one code costs one query; the cache is forgotten
 // when the user empties the field, after a quick product, when the field is shown again
 // and when it opens the product form (a product may have been created meanwhile).
@@ -38,6 +41,9 @@ class CodeInputField : public QWidget {
 
   struct Settings {
     std::function<void(const QString&)> onSubmit;                  // a code that matched a product
+    // Optional, called in place of onSubmit: the code with the product it matched, for an
+    // owner that takes that very product instead of looking the code up a second time.
+    std::function<void(const QString&, const ProductModel&)> onSubmitProduct;
     std::function<QFuture<void>(const QVariantMap&)> onQuickAdd;   // optional: the quick-product map
     std::function<void(const QString&)> onChanged;                 // every change by the user, first
     bool enableDeviceAuto = false;    // read a phone when first shown; USB icon
@@ -80,6 +86,8 @@ class CodeInputField : public QWidget {
   void onEnter();
   void lookupAfterPause();
   void handOver();
+  void submit(const QString& code, const ProductModel& product);
+  void noMatch(const QString& text, bool scanned);
   std::optional<ProductModel> findProductBySku(const QString& code);
   void forgetCache();
   void submitQuickProduct(QDialog* dialog, const QString& sku);
