@@ -264,12 +264,7 @@ void SellScreen::applySettings() {
   if (codeInput_) codeInput_->deleteLater();
   CodeInputField::Settings input;
   input.onChanged = [this](const QString& text) { search(text); };
-  input.onSubmit = [this](const QString&) {
-    // A recognised code only closes the search: the till adds goods by a tap.
-    codeInput_->controller()->clear();
-    resultsModel_->clear();
-    showResultList(false);
-  };
+  input.onSubmitProduct = [this](const QString&, const ProductModel& product) { sellRecognised(product); };
   input.onQuickAdd = [this](const QVariantMap& map) {
     if (enableQuickProduct_) cart_->addQuickProduct(map);
     QPromise<void> done;
@@ -363,6 +358,29 @@ void SellScreen::takeResult(const ProductModel& product) {
   codeInput_->controller()->clear();
   resultsModel_->clear();
   showResultList(false);
+}
+
+void SellScreen::sellRecognised(const ProductModel& found) {
+  codeInput_->controller()->clear();
+  resultsModel_->clear();  // also drops the searches the code's keystrokes started
+  showResultList(false);
+  if (!found.id) return;
+  // The code field found the record alone; its variants and their stock are read as a
+  // result row's are, so the code sells as a tap on that row does.
+  const NotifyBack read = SellSearchModel::productForSale(*found.id);
+  if (!read.status) {
+    UIHelpers::showSnackBar(this, read);
+    return;
+  }
+  const ProductModel product = read.data.value<ProductModel>();
+  // A tap on a row that reads "out of stock" needs no word; a scan does, or the cashier
+  // is left wondering whether it was read at all.
+  if (product.variants.size() == 1 && stockOf(product.variants.first()) <= 0) {
+    UIHelpers::showPlainSnackBar(
+        this, product.name + QStringLiteral(": ") + translate(QStringLiteral("out_of_stock")), kNoticeMs);
+    return;
+  }
+  chooseVariant(product);
 }
 
 void SellScreen::chooseVariant(const ProductModel& product) {
