@@ -147,7 +147,11 @@ void CodeInputField::lookupAfterPause() {
     if (!product) {
       pending_.reset();
       handOverTimer_->stop();
-      noMatch(text, scanner_);
+      // A code of letters and digits is an ordinary search text; anything else was
+      // meant as a code and deserves a word.
+      if (!onlyLettersAndDigits(text))
+        UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("product_empty_sku")) + QStringLiteral(": ") + text,
+                                     kNoMatchNoticeMs);
     } else {
       pending_ = product;
       pendingCode_ = code;
@@ -182,16 +186,6 @@ void CodeInputField::submit(const QString& code, const ProductModel& product) {
   else if (settings_.onSubmit) settings_.onSubmit(code);
 }
 
-void CodeInputField::noMatch(const QString& text, bool scanned) {
-  // Typed letters and digits are an ordinary search text. A scanned code, or text with
-  // other signs, was meant as a code and deserves a word; a scanned one is selected, so
-  // the next scan replaces it instead of running on after it.
-  if (!scanned && onlyLettersAndDigits(text)) return;
-  UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("product_empty_sku")) + QStringLiteral(": ") + text,
-                               kNoMatchNoticeMs);
-  if (scanned) edit_->selectAll();
-}
-
 void CodeInputField::onEnter() {
   const QString code = edit_->text().trimmed();
   if (code.isEmpty()) return;
@@ -199,15 +193,11 @@ void CodeInputField::onEnter() {
   pauseTimer_->stop();
   handOverTimer_->stop();
   pending_.reset();
-  // A scanner types its code within milliseconds and ends it with Enter, before the pause.
-  const bool scanned = scanner_;
   scanner_ = false;
   try {
     if (const std::optional<ProductModel> product = findProductBySku(code)) {
       submit(code, *product);
       edit_->clear();
-    } else if (scanned) {
-      noMatch(edit_->text(), true);
     }
   } catch (const std::exception& e) {
     if (isVisible())

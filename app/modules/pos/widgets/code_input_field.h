@@ -23,10 +23,7 @@ class QToolButton;
 // trimmed code is looked up as an SKU (typed text only from 4 characters on, counted
 // before trimming); a scanned match is handed to `onSubmit` at once, a typed one after
 // a further second. Enter looks up and hands over at once; it also stops the pending
-// pause, so one code reaches `onSubmit` exactly once. A scanned code that matches nothing
-// is always named in a notice and left selected, so the next scan replaces it; typed
-// text gets the notice only when it holds more than letters and digits (a name is
-// searched, not refused). The last code looked up and its
+// pause, so one code reaches `onSubmit` exactly once. The last code looked up and its
 // answer (also "none") are cached, so one code costs one query; the cache is forgotten
 // when the user empties the field, after a quick product, when the field is shown again
 // and when it opens the product form (a product may have been created meanwhile).
@@ -87,7 +84,6 @@ class CodeInputField : public QWidget {
   void lookupAfterPause();
   void handOver();
   void submit(const QString& code, const ProductModel& product);
-  void noMatch(const QString& text, bool scanned);
   std::optional<ProductModel> findProductBySku(const QString& code);
   void forgetCache();
   void submitQuickProduct(QDialog* dialog, const QString& sku);

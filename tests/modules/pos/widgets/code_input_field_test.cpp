@@ -75,32 +75,20 @@ class CodeInputFieldTest : public QObject {
     QVERIFY(rig.field->controller()->text().isEmpty());
   }
 
-  // Typed letters and digits are a search text and get no word; a scanned code (after the
-  // pause or ended by Enter) always does, and is left selected for the next scan to
-  // replace; typed text with signs gets it after the pause.
-  void unmatchedCodeNotice_data() {
+  void unmatchedCodeNoticeOnlyForCodesWithSigns_data() {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<int>("gapMs");
-    QTest::addColumn<bool>("enter");
     QTest::addColumn<bool>("notice");
-    QTest::newRow("typed letters and digits") << "AB12" << 200 << false << false;
-    QTest::newRow("typed letters and digits, Enter") << "AB12" << 200 << true << false;
-    QTest::newRow("scanned letters and digits") << "AB12" << 5 << false << true;
-    QTest::newRow("scanned, Enter") << "8930000000017" << 5 << true << true;
-    QTest::newRow("typed dash") << "ab-12" << 200 << false << true;
-    QTest::newRow("typed blank") << "ab 12" << 200 << false << true;
+    QTest::newRow("letters and digits") << "AB12" << false;
+    QTest::newRow("dash") << "ab-12" << true;
+    QTest::newRow("blank") << "ab 12" << true;
   }
-  void unmatchedCodeNotice() {
+  void unmatchedCodeNoticeOnlyForCodesWithSigns() {
     QFETCH(QString, code);
-    QFETCH(int, gapMs);
-    QFETCH(bool, enter);
     QFETCH(bool, notice);
     TestEnv env;
     Rig rig;
-    rig.gapMs = gapMs;
     rig.type(code);
-    if (enter) QTest::keyClick(rig.field->controller(), Qt::Key_Return);
-    else rig.field->firePauseTimer();
+    rig.field->firePauseTimer();
     const auto bars = SnackBar::visibleIn(&rig.window);
     QCOMPARE(bars.size(), notice ? 1 : 0);
     if (notice) {
@@ -109,7 +97,6 @@ class CodeInputFieldTest : public QObject {
       QVERIFY(bars[0]->text().endsWith(": " + code));
     }
     QCOMPARE(rig.field->controller()->text(), code);
-    QCOMPARE(rig.field->controller()->selectedText(), gapMs < CodeInputField::kScannerGapMs ? code : QString());
   }
 
   void enterHandsOverOnceAndCachesTheLookup() {
