@@ -12,9 +12,7 @@ QString formatMoneyPdf(double value, bool showCurrency) {
   const bool negative = value < 0;
   QString digits;
   if (std::isfinite(value)) {
-    // std::round takes halves away from zero; printf-style formatting would round them to
-    // even ("2.5" -> "2").
-    digits = QString::number(std::round(std::fabs(value)), 'f', 0);
+    digits = QString::number(std::fabs(printedWholeAmount(value)), 'f', 0);
   } else {
     digits = QString::number(std::fabs(value));
   }
@@ -25,6 +23,12 @@ QString formatMoneyPdf(double value, bool showCurrency) {
     if (!currency.trimmed().isEmpty()) out += QLatin1Char(' ') + currency;
   }
   return out;
+}
+
+double printedWholeAmount(double value) {
+  // std::round takes halves away from zero; printf-style formatting would round them to
+  // even ("2.5" -> "2").
+  return std::round(value);
 }
 
 QString formatVatRate(double rate) {

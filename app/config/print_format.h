@@ -12,6 +12,11 @@
 // "currency" (read at every call) when that setting is not blank.
 QString formatMoneyPdf(double value, bool showCurrency = true);
 
+// The whole amount that formatMoneyPdf prints for `value`: rounded half away from zero.
+// A document that names an amount in words beside its figure reads this one, so the two
+// say the same sum.
+double printedWholeAmount(double value);
+
 // A VAT rate with at least one decimal: 10 -> "10.0", 8.5 -> "8.5", 0 -> "0.0".
 QString formatVatRate(double rate);
 

@@ -157,7 +157,7 @@ void CodeInputField::lookupAfterPause() {
       pendingCode_ = code;
       handOverTimer_->stop();
       if (scanner_) {
-        if (settings_.onSubmit) settings_.onSubmit(code);
+        submit(code, *product);
         edit_->clear();
         pending_.reset();
       } else {
@@ -175,9 +175,15 @@ void CodeInputField::lookupAfterPause() {
 void CodeInputField::handOver() {
   if (!pending_) return;
   const QString code = pendingCode_;
+  const ProductModel product = *pending_;
   pending_.reset();
-  if (settings_.onSubmit) settings_.onSubmit(code);
+  submit(code, product);
   edit_->clear();
+}
+
+void CodeInputField::submit(const QString& code, const ProductModel& product) {
+  if (settings_.onSubmitProduct) settings_.onSubmitProduct(code, product);
+  else if (settings_.onSubmit) settings_.onSubmit(code);
 }
 
 void CodeInputField::onEnter() {
@@ -189,8 +195,8 @@ void CodeInputField::onEnter() {
   pending_.reset();
   scanner_ = false;
   try {
-    if (findProductBySku(code)) {
-      if (settings_.onSubmit) settings_.onSubmit(code);
+    if (const std::optional<ProductModel> product = findProductBySku(code)) {
+      submit(code, *product);
       edit_->clear();
     }
   } catch (const std::exception& e) {
@@ -221,8 +227,8 @@ QFuture<void> CodeInputField::loadDevices() {
     const QString serial = JsonUtil::text(map, "SerialNumber");
     if (serial.isEmpty()) return;
     edit_->setText(serial);
-    if (findProductBySku(serial)) {
-      if (settings_.onSubmit) settings_.onSubmit(serial);
+    if (const std::optional<ProductModel> product = findProductBySku(serial)) {
+      submit(serial, *product);
       edit_->clear();
     } else if (Navigator* navigator = Navigator::of(this)) {
       // The product made there must be found when the serial comes again.

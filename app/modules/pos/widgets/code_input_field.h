@@ -38,6 +38,9 @@ class CodeInputField : public QWidget {
 
   struct Settings {
     std::function<void(const QString&)> onSubmit;                  // a code that matched a product
+    // Optional, called in place of onSubmit: the code with the product it matched, for an
+    // owner that takes that very product instead of looking the code up a second time.
+    std::function<void(const QString&, const ProductModel&)> onSubmitProduct;
     std::function<QFuture<void>(const QVariantMap&)> onQuickAdd;   // optional: the quick-product map
     std::function<void(const QString&)> onChanged;                 // every change by the user, first
     bool enableDeviceAuto = false;    // read a phone when first shown; USB icon
@@ -80,6 +83,7 @@ class CodeInputField : public QWidget {
   void onEnter();
   void lookupAfterPause();
   void handOver();
+  void submit(const QString& code, const ProductModel& product);
   std::optional<ProductModel> findProductBySku(const QString& code);
   void forgetCache();
   void submitQuickProduct(QDialog* dialog, const QString& sku);

@@ -151,7 +151,7 @@ QString buildReceiptPdf(const CartModel& cart, const InvoiceConfig& config, cons
 
   const QFont italic = PdfKit::font(12);
   const QString words = translate(QStringLiteral("amount_in_words")) + QStringLiteral(": ") +
-                        NumberToTextVN(cart.finalTotal);
+                        PrintCartView::amountInWords(cart);
   const double wordsHeight = PdfKit::italicParagraphHeight(doc.painter(), doc.width(), words, italic);
   doc.ensureSpace(wordsHeight);
   PdfKit::drawItalicParagraph(doc.painter(), QPointF(doc.left(), doc.y()), doc.width(), words, italic);
@@ -208,6 +208,12 @@ ReceiptTable lineTable(const InvoiceConfig& config, const QList<CartItemModel>& 
     table.rows << row;
   }
   return table;
+}
+
+QString amountInWords(const CartModel& cart) {
+  // The words name the figure the totals box prints: 49,999.68 prints "50,000" and reads
+  // "Năm mươi nghìn đồng.", where the fraction cut off alone would read one đồng less.
+  return NumberToTextVN(printedWholeAmount(cart.finalTotal));
 }
 
 QString quantityText(const CartItemModel& line) {

@@ -39,6 +39,9 @@ struct ReceiptTable {
 };
 ReceiptTable lineTable(const InvoiceConfig& config, const QList<CartItemModel>& lines, const ReceiptTableWidths& widths);
 
+// The receipt's amount in words: of the final total as the totals box prints it.
+QString amountInWords(const CartModel& cart);
+
 // "2 cái ": the quantity, a blank and the unit name (empty when the line has none).
 QString quantityText(const CartItemModel& line);
 

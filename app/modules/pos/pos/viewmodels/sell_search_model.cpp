@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include "config/database_helper.h"
 #include "config/database_reader.h"
 #include "config/format_helpers.h"
 #include "config/translations.h"
@@ -128,4 +129,15 @@ QString SellSearchModel::detailText(const ProductModel& product) {
     return count + QLatin1Char(' ') + translate(QStringLiteral("variant")) + QStringLiteral(" (") +
            translate(QStringLiteral("out_of_stock")) + QLatin1Char(')');
   return count + QLatin1Char(' ') + unit;
+}
+
+NotifyBack SellSearchModel::productForSale(qint64 productId) {
+  try {
+    QSqlDatabase db = DatabaseHelper::instance().database();
+    const QList<ProductModel> found = SellSearch::enrich(db, {productId});
+    if (found.isEmpty()) return NotifyBack::fail(QStringLiteral("product_not_found"));
+    return NotifyBack::ok(QStringLiteral("success"), QVariant::fromValue(found.first()));
+  } catch (const std::exception& e) {
+    return NotifyBack::fail(QStringLiteral("find_sku_error"), QString::fromUtf8(e.what()));
+  }
 }

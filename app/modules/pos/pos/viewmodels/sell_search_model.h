@@ -56,6 +56,13 @@ class SellSearchModel : public QAbstractListModel {
   // The second line of a result row.
   static QString detailText(const ProductModel& product);
 
+  // The product `productId` filled as a result row is (variants, their stock, the unit
+  // name), read at once on the window's connection: a recognised code is sold as a tap
+  // on its row would sell it, without waiting for the search's worker. `data` holds the
+  // ProductModel; "product_not_found" when it is gone, "find_sku_error" with the detail
+  // when the read fails.
+  static NotifyBack productForSale(qint64 productId);
+
  Q_SIGNALS:
   // The answer to the latest search is in (also when it found nothing or failed).
   void answered();

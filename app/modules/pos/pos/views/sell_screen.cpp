@@ -3,13 +3,10 @@
 #include <QDebug>
 #include <QDialog>
 #include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPromise>
 #include <QPushButton>
 #include <QScrollArea>
@@ -34,6 +31,7 @@
 #include "modules/pos/pos/widgets/cart_table_view.h"
 #include "modules/pos/pos/widgets/pos_action_panel.h"
 #include "modules/pos/pos/widgets/sell_result_delegate.h"
+#include "modules/pos/pos/widgets/variant_picker.h"
 #include "modules/pos/widgets/code_input_field.h"
 #include "modules/users/viewmodels/auth_view_model.h"
 #include "ui/app_bar.h"
@@ -44,34 +42,7 @@
 namespace {
 
 constexpr int kResultsMaxHeight = 350;
-const QColor kRed(0xE5, 0x39, 0x35);
-const QColor kGreen(0x43, 0xA0, 0x47);
-
-// A row or cell that reacts to a click.
-class Tappable : public QFrame {
- public:
-  Tappable(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-  void tap() {
-    if (onTap_) onTap_();
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tap();
-    QFrame::mouseReleaseEvent(event);
-  }
-
- private:
-  std::function<void()> onTap_;
-};
-
-void setOpacity(QWidget* widget, qreal opacity) {
-  auto* effect = new QGraphicsOpacityEffect(widget);
-  effect->setOpacity(opacity);
-  widget->setGraphicsEffect(effect);
-}
+constexpr int kNoticeMs = 4000;
 
 QWidget* divider(QWidget* parent) {
   auto* line = new QWidget(parent);
@@ -293,12 +264,7 @@ void SellScreen::applySettings() {
   if (codeInput_) codeInput_->deleteLater();
   CodeInputField::Settings input;
   input.onChanged = [this](const QString& text) { search(text); };
-  input.onSubmit = [this](const QString&) {
-    // A recognised code only closes the search: the till adds goods by a tap.
-    codeInput_->controller()->clear();
-    resultsModel_->clear();
-    showResultList(false);
-  };
+  input.onSubmitProduct = [this](const QString&, const ProductModel& product) { sellRecognised(product); };
   input.onQuickAdd = [this](const QVariantMap& map) {
     if (enableQuickProduct_) cart_->addQuickProduct(map);
     QPromise<void> done;
@@ -394,6 +360,29 @@ void SellScreen::takeResult(const ProductModel& product) {
   showResultList(false);
 }
 
+void SellScreen::sellRecognised(const ProductModel& found) {
+  codeInput_->controller()->clear();
+  resultsModel_->clear();  // also drops the searches the code's keystrokes started
+  showResultList(false);
+  if (!found.id) return;
+  // The code field found the record alone; its variants and their stock are read as a
+  // result row's are, so the code sells as a tap on that row does.
+  const NotifyBack read = SellSearchModel::productForSale(*found.id);
+  if (!read.status) {
+    UIHelpers::showSnackBar(this, read);
+    return;
+  }
+  const ProductModel product = read.data.value<ProductModel>();
+  // A tap on a row that reads "out of stock" needs no word; a scan does, or the cashier
+  // is left wondering whether it was read at all.
+  if (product.variants.size() == 1 && stockOf(product.variants.first()) <= 0) {
+    UIHelpers::showPlainSnackBar(
+        this, product.name + QStringLiteral(": ") + translate(QStringLiteral("out_of_stock")), kNoticeMs);
+    return;
+  }
+  chooseVariant(product);
+}
+
 void SellScreen::chooseVariant(const ProductModel& product) {
   if (product.variants.size() == 1) {
     // A single variant without stock adds nothing, silently.
@@ -409,48 +398,16 @@ void SellScreen::addVariant(const ProductModel& product, const ProductVariantMod
 }
 
 QDialog* SellScreen::showVariantPicker(const ProductModel& product) {
-  auto* dialog = new QDialog(this);
-  dialog->setObjectName(QStringLiteral("variantPicker"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  auto* layout = new QVBoxLayout(dialog);
-  auto* title = new QLabel(product.name, dialog);
-  title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
-  layout->addWidget(title);
-  const QString unit = product.unitName.value_or(QString());
-  for (int i = 0; i < product.variants.size(); ++i) {
-    const ProductVariantModel variant = product.variants[i];
-    const bool inStock = stockOf(variant) >= 1;
-    auto* row = new QWidget(dialog);
-    row->setObjectName(QStringLiteral("variant_%1").arg(i));
-    auto* cells = new QHBoxLayout(row);
-    cells->setContentsMargins(0, 2, 0, 2);
-    QPointer<QDialog> guard(dialog);
-    auto* left = new Tappable([this, product, variant, guard] {
-      addVariant(product, variant);
-      if (guard) guard->accept();
-    }, row);
-    left->setObjectName(QStringLiteral("variantName"));
-    auto* leftText = new QVBoxLayout(left);
-    leftText->setContentsMargins(0, 0, 0, 0);
-    leftText->addWidget(new QLabel(variant.name.value_or(QString()), left));
-    leftText->addWidget(new QLabel(formatMoney(variant.price), left));
-    auto* right = new Tappable([this, product, variant] { addVariant(product, variant); }, row);
-    right->setObjectName(QStringLiteral("variantStock"));
-    auto* rightText = new QHBoxLayout(right);
-    rightText->setContentsMargins(0, 0, 0, 0);
-    auto* stock = new QLabel(QStringLiteral("%1 %2").arg(stockOf(variant)).arg(unit), right);
-    stock->setStyleSheet(QStringLiteral("color: %1;").arg(inStock ? kGreen.name() : kRed.name()));
-    rightText->addWidget(stock);
-    cells->addWidget(left, 1);
-    cells->addWidget(right);
-    if (!inStock) {
-      setOpacity(row, 0.4);
-      row->setEnabled(false);
-    }
-    layout->addWidget(row);
-  }
-  dialog->open();
-  return dialog;
+  auto* picker = new VariantPicker(
+      product, [this, product](const ProductVariantModel& variant) { addVariant(product, variant); }, this);
+  // Closed, the picker hands the keys back to the code input: the next scan goes there.
+  connect(picker, &QDialog::finished, this, [this] {
+    if (!codeInput_) return;
+    window()->activateWindow();
+    codeInput_->controller()->setFocus();
+  });
+  picker->open();
+  return picker;
 }
 
 void SellScreen::redraw() {

@@ -40,6 +40,9 @@ class SellScreen : public QWidget {
   void tapResult(int index);
   // The variant picker of a product with none or several variants.
   QDialog* showVariantPicker(const ProductModel& product);
+  // A code the code input recognised as `product`: sold as a tap on its row would sell
+  // it, except that a single variant out of stock is named in a short notice.
+  void sellRecognised(const ProductModel& product);
 
   // State the tests look at.
   const QList<ProductModel>& searchResults() const;

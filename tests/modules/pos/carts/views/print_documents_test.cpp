@@ -109,6 +109,32 @@ class PrintDocumentsTest : public QObject {
     QVERIFY(!text.contains("VND"));
   }
 
+  // The words name the sum the figure prints, rounded as the figure is (the fraction of
+  // a VAT amount, a half); the amount-in-words helper itself still cuts a fraction off.
+  void receiptWordsNameItsFigure_data() {
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("vatPercent");
+    QTest::addColumn<double>("vatAmount");
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("46,296 + 8 % VAT") << 46296.0 << 8.0 << 3703.68 << "50,000" << "Năm mươi nghìn đồng.";
+    QTest::newRow("a half") << 1999.5 << 0.0 << 0.0 << "2,000" << "Hai nghìn đồng.";
+  }
+  void receiptWordsNameItsFigure() {
+    QFETCH(double, total);
+    QFETCH(double, vatPercent);
+    QFETCH(double, vatAmount);
+    QFETCH(QString, figure);
+    QFETCH(QString, words);
+    const CartModel cart = storeSale("paid", total, vatPercent, vatAmount, "2025-03-07 14:05:00",
+                                     {{"Giấy nhiệt 80x45", total, 1, "cuộn"}});
+    CartPrintViewmodel vm;
+    QVERIFY(awaitFuture(vm.view(cart, "pdf")).status);
+    const QString text = PdfText::text(invoices() + QStringLiteral("/invoice_%1.pdf").arg(*cart.id)).simplified();
+    QVERIFY2(text.contains("Tổng thanh toán " + figure), qPrintable(text));
+    QVERIFY2(text.contains("Số tiền viết bằng chữ: " + words), qPrintable(text));
+  }
+
   // A long sale flows over pages with the footer on each; printing again rewrites the one
   // file; only the asset faces are embedded.
   void manyLinesTwice() {

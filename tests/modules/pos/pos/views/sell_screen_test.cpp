@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include "support/test_env.h"
 #include "support/test_registry.h"
 #include "ui/navigator.h"
+#include "ui/snack_bar.h"
 
 namespace {
 
@@ -171,7 +173,7 @@ class SellScreenTest : public QObject {
 
   // Down and Up move the highlight from the code input and Enter picks the highlighted row
   // as a tap does; without a highlight Enter stays the code input's (a scanner ends a code
-  // with it), and a recognised code only closes the list.
+  // with it), and a recognised code closes the list and sells.
   void keyboardAndTapPickAResult() {
     TestEnv env;
     catalogue();
@@ -206,14 +208,72 @@ class SellScreenTest : public QObject {
     QVERIFY(!list->hasFocus());  // the next code still goes to the input
 
     // Typed code by code, each key a search; Enter finds the SKU: the input and the list
-    // close, the searches still on their way are dropped, and nothing is added.
+    // close, the searches still on their way are dropped, and the goods are sold.
     QTest::keyClicks(input, "OPD");
     QTest::keyClick(input, Qt::Key_Return);
     QVERIFY(input->text().isEmpty());
     QTest::qWait(100);
     QVERIFY(!s->showResults());
     QCOMPARE(rig.cart()->items.size(), 1);
-    QCOMPARE(rig.cart()->items[0].quantity, 2);
+    QCOMPARE(rig.cart()->items[0].quantity, 3);
+  }
+
+  // A scanner types its code a few milliseconds a key and ends it with Enter. The code
+  // sells as a tap on its row would: one variant in stock goes into the cart (again at the
+  // next scan), one out of stock is named in a notice, several open the picker, which
+  // takes the keys; after it the next code goes to the input again.
+  void scannedCodeSells() {
+    TestEnv env;
+    catalogue();
+    const qint64 paper = Sql::insert("pos_products", {{"name", "Giấy nhiệt 80x45"}, {"sku", "K80X45"},
+                                                      {"search_slug", "giay nhiet 80x45"}, {"unit_id", 1}});
+    const qint64 roll = Sql::insert("pos_product_variants",
+                                    {{"product_id", paper}, {"name", ""}, {"price_in", 4900}, {"price", 7000}});
+    Sql::insert("pos_inventory_movements", {{"product_id", paper}, {"variant_id", roll}, {"quantity", 2}});
+    Rig rig;
+    rig.ready();
+    SellScreen* s = rig.screen();
+    QLineEdit* input = s->codeInput()->controller();
+    input->setFocus();
+    auto scan = [&](const char* code) {
+      QTest::keyClicks(input, code, {}, 3);
+      QTest::keyClick(input, Qt::Key_Return);
+    };
+
+    for (int quantity : {1, 2}) {
+      scan("K80X45");
+      QCOMPARE(rig.cart()->items.size(), 1);
+      QCOMPARE(rig.cart()->items[0].quantity, quantity);
+      QCOMPARE(rig.cart()->items[0].variantId.value_or(0), roll);
+      QVERIFY(input->text().isEmpty());
+    }
+    QTest::qWait(50);  // the searches of the code's keystrokes show nothing
+    QVERIFY(!s->showResults());
+
+    scan("OPM");
+    QTRY_VERIFY(!SnackBar::visibleIn(&rig.nav).isEmpty());
+    QCOMPARE(SnackBar::visibleIn(&rig.nav).last()->text(), QStringLiteral("Ốp mỏng: hết hàng"));
+    QCOMPARE(rig.cart()->items.size(), 1);
+
+    // Đen 5, Trắng 3, Vàng 0: the first is chosen, Down moves to Trắng and no further.
+    scan("OPL");
+    QPointer<QDialog> picker = visibleDialog("variantPicker");
+    QVERIFY(picker);
+    QTRY_COMPARE(QApplication::focusWidget(), picker.data());
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) QTest::keyClick(QApplication::focusWidget(), key);
+    QTRY_VERIFY(!picker);
+    QCOMPARE(rig.cart()->items.size(), 2);
+    QCOMPARE(rig.cart()->items[1].name, QStringLiteral("Ốp lưng Trắng"));
+    QTRY_VERIFY(input->hasFocus());
+
+    scan("OPL");
+    picker = visibleDialog("variantPicker");
+    QVERIFY(picker);
+    QTRY_COMPARE(QApplication::focusWidget(), picker.data());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!picker);
+    QCOMPARE(rig.cart()->items.size(), 2);
+    QCOMPARE(rig.cart()->items[1].quantity, 1);
   }
 
   void paymentStoresFiguresAndAsksForVat() {
