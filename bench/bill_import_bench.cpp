@@ -42,7 +42,8 @@ QByteArray portalInvoice(const QString& series, int lines) {
          "<NBan><Ten>Công ty A</Ten><MST>0101</MST></NBan><NMua><Ten>Shop B</Ten><MST>0202</MST></NMua><DSHHDVu>" +
          items +
          "</DSHHDVu><TToan><THTTLTSuat><LTSuat><TSuat>10%</TSuat></LTSuat></THTTLTSuat><TgTCThue>1000000</TgTCThue>"
-         "</TToan></NDHDon></DLHDon><MCCQT>M1</MCCQT></HDon>";
+         "</TToan></NDHDon></DLHDon><MCCQT>M1" +
+         series.toUtf8() + "</MCCQT></HDon>";
 }
 
 // A download folder of `invoices` invoices of `lines` lines; series unique per `run`.

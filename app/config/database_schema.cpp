@@ -240,6 +240,8 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
       // deletes these through them.
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_cart_item_orders_cart ON pos_cart_item_orders(cart_id)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_media_relations_media ON media_relations(media_id)"),
+      // Every invoice an import reads is looked for by its tax authority's code first.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_tax_authority_code ON pos_bills(ma_cq_thue)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_day_type "
                      "ON pos_bills(date(created_at), type, created_at)"),
       // Scanned codes and records coming back from the server are found by these.

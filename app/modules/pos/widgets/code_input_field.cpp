@@ -48,7 +48,7 @@ CodeInputField::CodeInputField(Settings settings, QWidget* parent)
       pauseTimer_(new QTimer(this)),
       handOverTimer_(new QTimer(this)),
       clock_([] { return QDateTime::currentMSecsSinceEpoch(); }),
-      lookup_([](const QString& code) { return ProductModel::findBySku(code); }),
+      lookup_([](const QString& code) { return ProductModel::findByCode(code); }),
       readers_({DeviceReaders::reader(DeviceReaders::Kind::Iphone), DeviceReaders::reader(DeviceReaders::Kind::Android)}) {
   setObjectName(QStringLiteral("codeInputField"));
   auto* row = new QHBoxLayout(this);

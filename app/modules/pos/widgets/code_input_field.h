@@ -58,8 +58,9 @@ class CodeInputField : public QWidget {
   QToolButton* deviceButton() const { return deviceButton_; }
   QToolButton* quickButton() const { return quickButton_; }
 
-  // Seams: the keystroke clock (ms since the epoch), the SKU lookup
-  // (ProductModel::findBySku; may throw) and the phone readers, iPhone first.
+  // Seams: the keystroke clock (ms since the epoch), the code lookup
+  // (ProductModel::findByCode, so a supplier's barcode finds the product the form saved
+  // under its own form of that code; may throw) and the phone readers, iPhone first.
   void setClock(Clock clock) { clock_ = std::move(clock); }
   void setLookup(Lookup lookup) { lookup_ = std::move(lookup); }
   void setDeviceReaders(QList<DeviceReaders::Reader> readers) { readers_ = std::move(readers); }

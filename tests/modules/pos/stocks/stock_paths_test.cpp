@@ -99,20 +99,28 @@ std::pair<qint64, qint64> openProduct() {
   return {productId, variantId};
 }
 
-// An e-invoice of 10 × OP1 at 250 without VAT; `sellerTax` 0101 makes it a purchase of
-// the shop (0202), 0202 the shop's own sale to 0101.
+// An e-invoice of 10 × OP1 without VAT; `sellerTax` 0101 makes it a purchase of the shop
+// (0202) at 250, 0202 the shop's own sale to 0101, whose line names what the till sold
+// (the product and its variant, "Ốp lưng Đen") at the sale price 500.
 QByteArray invoiceXml(const QByteArray& sellerTax, const QByteArray& number) {
-  const QByteArray buyerTax = sellerTax == "0202" ? "0101" : "0202";
+  const bool sale = sellerTax == "0202";
+  const QByteArray buyerTax = sale ? "0101" : "0202";
+  const QByteArray line = sale ? "<THHDVu>Ốp lưng Đen</THHDVu><DVTinh>Chiếc</DVTinh><SLuong>10</SLuong><DGia>500</DGia>"
+                                 "<ThTien>5000</ThTien>"
+                               : "<THHDVu>Ốp lưng</THHDVu><DVTinh>Cái</DVTinh><SLuong>10</SLuong><DGia>250</DGia>"
+                                 "<ThTien>2500</ThTien>";
+  const QByteArray total = sale ? "5000" : "2500";
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><HDon><DLHDon><TTChung><PBan>2.1.0</PBan><KHMSHDon>1</KHMSHDon>"
          "<KHHDon>C26TAA</KHHDon><SHDon>" + number + "</SHDon><NLap>2026-12-01</NLap><HTTToan>TM</HTTToan></TTChung>"
          "<NDHDon><NBan><Ten>Bên bán</Ten><MST>" + sellerTax + "</MST></NBan><NMua><Ten>Bên mua</Ten><MST>" + buyerTax +
-         "</MST></NMua><DSHHDVu><HHDVu><TChat>1</TChat><MHHDVu>OP1</MHHDVu><THHDVu>Ốp lưng</THHDVu><DVTinh>Cái</DVTinh>"
-         "<SLuong>10</SLuong><DGia>250</DGia><ThTien>2500</ThTien><TSuat>0%</TSuat></HHDVu></DSHHDVu>"
-         "<TToan><THTTLTSuat><LTSuat><TSuat>0%</TSuat><ThTien>2500</ThTien><TThue>0</TThue></LTSuat></THTTLTSuat>"
-         "<TgTCThue>2500</TgTCThue><TgTThue>0</TgTThue><TgTTTBSo>2500</TgTTTBSo></TToan></NDHDon></DLHDon></HDon>";
+         "</MST></NMua><DSHHDVu><HHDVu><TChat>1</TChat><MHHDVu>OP1</MHHDVu>" + line + "<TSuat>0%</TSuat></HHDVu>"
+         "</DSHHDVu><TToan><THTTLTSuat><LTSuat><TSuat>0%</TSuat><ThTien>" + total + "</ThTien><TThue>0</TThue>"
+         "</LTSuat></THTTLTSuat><TgTCThue>" + total + "</TgTCThue><TgTThue>0</TgTThue><TgTTTBSo>" + total +
+         "</TgTTTBSo></TToan></NDHDon></DLHDon></HDon>";
 }
 
-enum class Path { StockEntry, FileImport, PortalImport, ServerUpload };
+// ServerUploadUntyped: the server's answer names no direction ("type" absent).
+enum class Path { StockEntry, FileImport, PortalImport, ServerUpload, ServerUploadUntyped };
 
 // Books 10 × OP1 through one stock-in path; `sellerTax` as for invoiceXml.
 NotifyBack buyTen(Path path, const TestEnv& env, qint64 productId, qint64 variantId,
@@ -136,19 +144,20 @@ NotifyBack buyTen(Path path, const TestEnv& env, qint64 productId, qint64 varian
       out.close();
       return XmlImportViewModel(kShopTaxCode).readInvoiceXml(file);
     }
-    case Path::ServerUpload: {
+    case Path::ServerUpload:
+    case Path::ServerUploadUntyped: {
       const bool sale = sellerTax == "0202";
-      const Json data{{"invoice_number", "103"},
-                      {"type", sale ? "out" : "in"},
-                      {"seller", {{"ma_so_thue", sellerTax.toStdString()}, {"ten_nguoi_ban", "Bên bán"}}},
-                      {"buyer", {{"ten_nguoi_mua", "Bên mua"}}},
-                      {"created_at", "2026-12-01"},
-                      {"item_products", Json::array({{{"sku", "OP1"},
-                                                      {"name", "Ốp lưng"},
-                                                      {"quantity", 10},
-                                                      {"price_in", 250},
-                                                      {"price", 500}}})}};
-      bills::ImportFileViewModel::saveBill(kShopTaxCode, data);
+      Json data{{"invoice_number", "103"},
+                {"seller", {{"ma_so_thue", sellerTax.toStdString()}, {"ten_nguoi_ban", "Bên bán"}}},
+                {"buyer", {{"ten_nguoi_mua", "Bên mua"}}},
+                {"created_at", "2026-12-01"},
+                {"item_products", Json::array({{{"sku", "OP1"},
+                                                {"name", sale ? "Ốp lưng Đen" : "Ốp lưng"},
+                                                {"quantity", 10},
+                                                {"price_in", 250},
+                                                {"price", 500}}})}};
+      if (path == Path::ServerUpload) data["type"] = sale ? "out" : "in";
+      if (!bills::ImportFileViewModel::saveBill(kShopTaxCode, data)) return NotifyBack::fail(QStringLiteral("present"));
       return NotifyBack::ok(QStringLiteral("stored"));
     }
   }
@@ -251,22 +260,33 @@ class StockPathsTest : public QObject {
   }
 
   // The shop's own sales invoice records the sale; its goods left through the till, so
-  // no import books them again.
-  void ownSalesInvoiceBooksNoStock_data() {
+  // no import books them again, and the catalogue stays as the shop keeps it: its lines
+  // ("Ốp lưng Đen" at the sale price) neither rename the product nor add a variant. The
+  // server upload tells the direction from the tax codes when its answer names none.
+  void ownSalesInvoiceLeavesCatalogueAndStock_data() {
     QTest::addColumn<Path>("path");
     QTest::newRow("file import") << Path::FileImport;
     QTest::newRow("portal import") << Path::PortalImport;
     QTest::newRow("server upload") << Path::ServerUpload;
+    QTest::newRow("server upload, no direction named") << Path::ServerUploadUntyped;
   }
-  void ownSalesInvoiceBooksNoStock() {
+  void ownSalesInvoiceLeavesCatalogueAndStock() {
     QFETCH(Path, path);
     TestEnv env;
     env.setSetting("company_tax_code", kShopTaxCode);
     const auto [productId, variantId] = openProduct();
+    const auto catalogue = [] {
+      return Sql::select("SELECT p.name, p.sku, p.unit_id, v.id, v.name AS variant, v.price_in, v.price FROM "
+                         "pos_products p LEFT JOIN pos_product_variants v ON v.product_id = p.id ORDER BY v.id");
+    };
+    const QList<QVariantMap> kept = catalogue();
+    const int units = Sql::scalar("SELECT count(*) FROM pos_units").toInt();
     const int history = Sql::scalar("SELECT count(*) FROM pos_inventory_logs").toInt();
     const NotifyBack stored = buyTen(path, env, productId, variantId, "0202");
     QVERIFY2(stored.status, qPrintable(stored.message));
     QCOMPARE(Sql::scalar("SELECT type FROM pos_bills").toString(), QStringLiteral("out"));
+    QCOMPARE(catalogue(), kept);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_units").toInt(), units);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_inventory_movements").toInt(), 1);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_inventory_logs").toInt(), history);
     expectLevels(productId, {{variantId, 5}}, "own sale imported");

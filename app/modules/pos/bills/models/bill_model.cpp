@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "config/database_helper.h"
@@ -189,6 +190,68 @@ BillModel& BillModel::saveIntoBackend(BillModel& bill) {
     qWarning().noquote() << "Stacktrace: (not available)";
     throw;
   }
+}
+
+namespace {
+
+QString dayOf(const QString& date) {
+  static const QRegularExpression leadingDay(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
+  const QString text = date.trimmed();
+  const QRegularExpressionMatch day = leadingDay.match(text);
+  return day.hasMatch() ? day.captured(0) : text;
+}
+
+QString numberOf(const QString& number) {
+  QString text = number.trimmed();
+  qsizetype zeros = 0;
+  while (zeros + 1 < text.size() && text.at(zeros) == QLatin1Char('0')) ++zeros;
+  return text.mid(zeros);
+}
+
+bool sameText(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+// The series and number a stored row holds. The invoice the shop issued from a sale
+// keeps the provider's invoice number, which writes the six-character series and the
+// number together ("K24TAA0000001"), in invoice_code and invoice_no.
+std::pair<QString, QString> seriesAndNumberOf(const BillModel& bill) {
+  const QString series = bill.invoiceCode.value_or(QString()).trimmed();
+  const QString number = bill.invoiceNumber.value_or(QString()).trimmed();
+  if (!number.isEmpty()) return {series, number};
+  static const QRegularExpression joined(QStringLiteral("^([CK]\\d{2}[A-Z]{3})(\\d+)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch split = joined.match(series);
+  if (split.hasMatch()) return {split.captured(1), split.captured(2)};
+  return {series, QString()};
+}
+
+bool isSameInvoice(const BillModel& stored, const InvoiceIdentity& identity) {
+  const QString storedCode = stored.maCqThue.value_or(QString()).trimmed();
+  const QString code = identity.maCqThue.trimmed();
+  if (!storedCode.isEmpty() && !code.isEmpty()) return sameText(storedCode, code);
+  if (stored.total != identity.total) return false;
+  if (dayOf(stored.date.value_or(QString())) != dayOf(identity.date)) return false;
+  const auto [series, number] = seriesAndNumberOf(stored);
+  if (!sameText(series, identity.series)) return false;
+  return number.isEmpty() || numberOf(number) == numberOf(identity.number);
+}
+
+}  // namespace
+
+std::optional<BillModel> BillModel::findSameInvoice(const InvoiceIdentity& identity) {
+  // The rows that can be it: those of its code, and those of its total (the index of the
+  // sums leads with type and total). Compared row by row, oldest first.
+  QList<BillModel> candidates;
+  if (!identity.maCqThue.trimmed().isEmpty())
+    candidates = Sql::selectRecords<BillModel>(
+        QStringLiteral("SELECT * FROM pos_bills WHERE ma_cq_thue = ? AND type = ? ORDER BY id"),
+        {identity.maCqThue.trimmed(), identity.type});
+  for (const BillModel& bill : candidates)
+    if (isSameInvoice(bill, identity)) return bill;
+  for (const BillModel& bill : Sql::selectRecords<BillModel>(
+           QStringLiteral("SELECT * FROM pos_bills WHERE type = ? AND total = ? ORDER BY id"),
+           {identity.type, identity.total}))
+    if (isSameInvoice(bill, identity)) return bill;
+  return std::nullopt;
 }
 
 std::optional<BillModel> BillModel::checkBeforeSave(const QString& date, const QString& invoiceCode,

@@ -28,6 +28,16 @@ struct BillStats {
   double finalTotal = 0;
 };
 
+// What tells one invoice from another, as an import reads it from the invoice.
+struct InvoiceIdentity {
+  QString type;      // the direction, "in" or "out"
+  QString maCqThue;  // the tax authority's code (MCCQT); blank when the invoice has none
+  QString series;    // KHHDon
+  QString number;    // SHDon; blank when the invoice states none
+  double total = 0;  // before tax
+  QString date;      // the date of issue as written; only its day counts
+};
+
 // One invoice of the register (table pos_bills): purchases ("in") come from the imports,
 // sales ("out") from the e-invoice issuing of a sale. Every operation runs on the shared
 // connection with bound values and throws DatabaseError unless it says otherwise.
@@ -91,9 +101,22 @@ class BillModel {
   // keeps its id, else a row is inserted. Without cartId it throws and writes nothing.
   static BillModel& saveFromCart(BillModel& bill);
   // An imported invoice: matched by server id (when not 0), else by invoice_code, total,
-  // type and created_at; a match is updated, else the row is inserted.
+  // type and created_at; a match is updated, else the row is inserted. No import uses the
+  // second match: it takes another invoice of the same series, day and amount for this
+  // one and overwrites it (the imports insert once findSameInvoice found none).
   static BillModel& saveIntoBackend(BillModel& bill);
-  // The duplicate look-up of the file imports: same invoice_code, total, type and date.
+  // The stored invoice that is the invoice `identity` describes, the one rule of every
+  // import (the file, the portal's download folder, the server's reading of a file):
+  // of the same direction, and either both carry a tax authority's code and it is equal,
+  // or, where one of them has none, series, total, day of issue and number are equal.
+  // The number takes part wherever the stored row has one (invoice_number; an invoice
+  // the shop issued keeps the provider's number, series and number written together,
+  // in invoice_code). Numbers compare without leading zeros, codes and series without
+  // case. Read it inside the write's transaction. None when the invoice is new.
+  static std::optional<BillModel> findSameInvoice(const InvoiceIdentity& identity);
+  // The register's older look-up, no longer an import's rule: the first row with the
+  // same invoice_code, total, type and date. Two invoices of one series, day and amount
+  // are the same to it, whatever their numbers.
   static std::optional<BillModel> checkBeforeSave(const QString& date, const QString& invoiceCode,
                                                   const QString& type, double total);
   static std::optional<BillModel> getByInvoiceNumber(const QString& invoiceNumber);

@@ -35,5 +35,11 @@ LineNature natureOfText(const QString& text);
 inline bool carriesGoods(LineNature nature) {
   return nature == LineNature::Goods || nature == LineNature::Promotion;
 }
+// Whether a line is goods given free: a promotion whose amount (ThTien) is 0 or not
+// stated. Providers write its price (DGia) as 0 or as the goods' list price; either way
+// the shop paid nothing for it and the invoice charges nothing.
+inline bool isGift(LineNature nature, double statedAmount) {
+  return nature == LineNature::Promotion && statedAmount == 0;
+}
 
 }  // namespace InvoiceDocument

@@ -4,7 +4,6 @@
 
 #include "config/format_helpers.h"
 #include "config/record_values.h"
-#include "modules/pos/products/services/imported_goods.h"
 
 namespace bills::ServerBillRecord {
 
@@ -91,14 +90,14 @@ QString requiredText(const Json& good, const char* key) {
 }
 }  // namespace
 
-ProductModel storeProduct(const Json& good) {
+StoredGood storeProduct(const Json& good, const QString& direction) {
   ProductModel product(requiredText(good, "name"), requiredText(good, "sku"));
   const QVariant serverId = JsonUtil::intOrNull(good, "id");
   product.idBackend = serverId.isNull() ? 0 : serverId.toLongLong();
   if (const Json* nameLong = present(good, "name_long"); nameLong && nameLong->is_string())
     product.nameLong = JsonUtil::str(nameLong->get<std::string>());
-  ImportedGoods::storeProduct(product);
-  return product;
+  const ImportedGoods::Stored how = ImportedGoods::storeProduct(product, direction);
+  return {std::move(product), how};
 }
 
 }  // namespace bills::ServerBillRecord

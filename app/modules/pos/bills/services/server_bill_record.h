@@ -5,6 +5,7 @@
 #include "config/json.h"
 #include "modules/pos/bills/models/bill_model.h"
 #include "modules/pos/products/models/product_model.h"
+#include "modules/pos/products/services/imported_goods.h"
 
 // The invoice records that the POS back-end sends (an uploaded HTML invoice, the list
 // download) and the goods they carry, as the register stores them.
@@ -23,8 +24,12 @@ void applyInsertDefaults(BillModel& bill);
 // 2.0 give 0; one that does not fit an int gives 0 too.
 int wholeQuantity(const Json& good);
 // The good's product ("id" as server id, 0 when absent; "sku" and "name" required,
-// std::invalid_argument otherwise; "name_long"), stored as every imported product is
-// (ImportedGoods::storeProduct).
-ProductModel storeProduct(const Json& good);
+// std::invalid_argument otherwise; "name_long"), stored as every imported product of an
+// invoice of that direction is (ImportedGoods::storeProduct), and what was done with it.
+struct StoredGood {
+  ProductModel product;
+  ImportedGoods::Stored how;
+};
+StoredGood storeProduct(const Json& good, const QString& direction);
 
 }  // namespace bills::ServerBillRecord

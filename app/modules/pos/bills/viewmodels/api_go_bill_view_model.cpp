@@ -58,7 +58,8 @@ NotifyBack ApiGoBillViewModel::saveBill(const Json& records) {
         ServerBillRecord::apply(bill, record, false);
         if (!stored) ServerBillRecord::applyInsertDefaults(bill);
         BillModel::save(bill);
-        if (record.is_object() && record.contains("item_products")) saveProduct(record["item_products"]);
+        if (record.is_object() && record.contains("item_products"))
+          saveProduct(record["item_products"], bill.type.value_or(QStringLiteral("in")));
         step.release();
       }
     } catch (const std::exception& e) {
@@ -76,10 +77,10 @@ NotifyBack ApiGoBillViewModel::saveBill(const Json& records) {
   return NotifyBack::ok(QStringLiteral("success"));
 }
 
-void ApiGoBillViewModel::saveProduct(const Json& goods) {
+void ApiGoBillViewModel::saveProduct(const Json& goods, const QString& direction) {
   if (!goods.is_array()) return;
   for (const Json& good : goods) {
-    ServerBillRecord::storeProduct(good);
+    ServerBillRecord::storeProduct(good, direction);
   }
 }
 

@@ -28,8 +28,10 @@ class ApiGoBillViewModel : public ViewModel {
   // before an error stay; the error gives "Exception" with its text as data. An empty
   // list gives "Bills empty".
   NotifyBack saveBill(const Json& records);
-  // The goods' products, by server id else SKU; no variant, no stock row.
-  static void saveProduct(const Json& goods);
+  // The goods' products, by server id else code (ImportedGoods::storeProduct); no
+  // variant, no stock row. Of an invoice the shop issued ("out"), goods the catalogue has
+  // stay as they are.
+  static void saveProduct(const Json& goods, const QString& direction = QStringLiteral("in"));
 };
 
 }  // namespace bills

@@ -87,17 +87,11 @@ NotifyFuture ImportFileViewModel::upload(bool online, const QString& companyTaxC
         try {
           const Json body = reply.json();
           const Json data = body.is_object() && body.contains("data") ? body["data"] : Json();
-          const QString number = data.is_object() ? JsonUtil::text(data, "invoice_number") : QString();
           // A server that read no invoice number stored nothing: telling "success" would
           // leave the shop keeper looking for an invoice that is not there.
-          if (!data.is_object() || data["invoice_number"].is_null())
+          if (!data.is_object() || !data.contains("invoice_number") || data["invoice_number"].is_null())
             return NotifyBack::fail(QStringLiteral("upload_no_invoice"));
-          // Looked up under the write lock of the invoice's own save: the same invoice
-          // stored meanwhile by another import is found here instead of stored twice.
-          SqlTransaction transaction;
-          if (BillModel::getByInvoiceNumber(number)) return NotifyBack::ok(QStringLiteral("Hóa đơn đã tồn tại"));
-          saveBill(companyTaxCode, data);
-          transaction.commit();
+          if (!saveBill(companyTaxCode, data)) return NotifyBack::ok(QStringLiteral("Hóa đơn đã tồn tại"));
           return NotifyBack::ok(done);
         } catch (const std::exception& e) {
           qWarning().noquote() << "❌ HTML import: " + QString::fromUtf8(e.what());
@@ -106,30 +100,44 @@ NotifyFuture ImportFileViewModel::upload(bool online, const QString& companyTaxC
       });
 }
 
-void ImportFileViewModel::saveBill(const QString& companyTaxCode, const Json& data) {
-  if (!data.is_object() || data.empty()) return;
+bool ImportFileViewModel::saveBill(const QString& companyTaxCode, const Json& data) {
+  if (!data.is_object() || data.empty()) return false;
   const QString sellerTax = objectText(data, "seller", "ma_so_thue");
-  const QString name = sellerTax == companyTaxCode ? objectText(data, "buyer", "ten_nguoi_mua")
-                                                   : objectText(data, "seller", "ten_nguoi_ban");
+  const bool sale = sellerTax == companyTaxCode;
+  const QString name = sale ? objectText(data, "buyer", "ten_nguoi_mua") : objectText(data, "seller", "ten_nguoi_ban");
   qDebug().noquote() << "date " + JsonUtil::text(data, "created_at");
   BillModel bill;
   ServerBillRecord::apply(bill, data, true);
+  // The server's word on the direction when it gives one; else the tax codes tell: the
+  // shop as the seller issued the invoice of its own sale, whose goods left through the
+  // till and must not be booked into stock again. Two blank tax codes tell nothing.
+  if (!bill.type)
+    bill.type = sale && !sellerTax.trimmed().isEmpty() ? QStringLiteral("out") : QStringLiteral("in");
   ServerBillRecord::applyInsertDefaults(bill);
   bill.name = name;
   // The invoice and its goods are one unit: a half-stored invoice would block its own
-  // re-upload through the invoice-number check.
+  // re-upload. The register is read under the unit's write lock, so the same invoice
+  // stored meanwhile by another import is found here instead of stored twice.
   SqlTransaction transaction;
+  if (BillModel::findSameInvoice({.type = *bill.type,
+                                  .maCqThue = bill.maCqThue.value_or(QString()),
+                                  .series = bill.invoiceCode.value_or(QString()),
+                                  .number = bill.invoiceNumber.value_or(QString()),
+                                  .total = bill.total,
+                                  .date = bill.date.value_or(QString())}))
+    return false;
   BillModel::save(bill);
-  // The record's type is the server's word on the direction ("in" when it says none).
-  if (data.contains("item_products")) saveProduct(data["item_products"], bill.type.value_or(QStringLiteral("in")));
+  if (data.contains("item_products")) saveProduct(data["item_products"], *bill.type);
   transaction.commit();
+  return true;
 }
 
 void ImportFileViewModel::saveProduct(const Json& goods, const QString& direction) {
   if (!goods.is_array()) return;
   for (const Json& good : goods) {
-    const ProductModel product = ServerBillRecord::storeProduct(good);
-    if (!RecordValue::hasId(product.id)) continue;
+    const auto [product, how] = ServerBillRecord::storeProduct(good, direction);
+    // The shop's own sale of goods the catalogue has: no variant at the sale price.
+    if (how == ImportedGoods::Stored::Kept || !RecordValue::hasId(product.id)) continue;
     ProductVariantModel variant;
     variant.name = QString(QLatin1String(""));
     variant.priceIn = JsonUtil::number(good, "price_in");

@@ -40,11 +40,14 @@ class ImportFileViewModel : public ViewModel {
   NotifyFuture _uploadHtmlToServerOffline(const QString& companyTaxCode, const QString& path);
 
   // Stores the answer's "data" and its goods in one transaction; throws on any error
-  // (nothing stored then). The name is the buyer's when the shop sold, else the seller's.
-  static void saveBill(const QString& companyTaxCode, const Json& data);
+  // (nothing stored then). The name is the buyer's when the shop sold, else the seller's;
+  // the direction is the answer's "type", else "out" when the seller's tax code is the
+  // shop's (and not blank) and "in" otherwise. False, storing nothing, for empty data and for an invoice the register
+  // holds already (BillModel::findSameInvoice, read inside the transaction).
+  static bool saveBill(const QString& companyTaxCode, const Json& data);
   // Product (ImportedGoods::storeProduct) and a new variant per good; on an invoice the
   // shop bought (`direction` not "out"), the good's quantity goes onto that variant's
-  // stock row.
+  // stock row. Of the shop's own sales invoice, goods the catalogue has stay as they are.
   static void saveProduct(const Json& goods, const QString& direction = QStringLiteral("in"));
 
  private:

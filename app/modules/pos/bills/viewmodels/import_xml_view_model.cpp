@@ -357,7 +357,13 @@ NotifyBack ImportXmlViewModel::storeBill(const QString& taxCode, const Json& inv
     // lock, so the same invoice imported at once elsewhere (another window, the tax
     // helper's folder import) is either seen here or waits for this one.
     SqlTransaction transaction;
-    if (const auto stored = BillModel::checkBeforeSave(*date, *invoiceCode, direction, total)) {
+    const InvoiceIdentity identity{.type = direction,
+                                   .maCqThue = optText(invoice, "maCqThue").value_or(QString()),
+                                   .series = *invoiceCode,
+                                   .number = optText(invoice, "invoiceNumber").value_or(QString()),
+                                   .total = total,
+                                   .date = *date};
+    if (const auto stored = BillModel::findSameInvoice(identity)) {
       qDebug().noquote() << "⚠️ Hóa đơn đã tồn tại: " + stored->name.value_or(QString());
       return NotifyBack::fail(QStringLiteral("Hóa đơn đã tồn tại"));
     }
@@ -380,8 +386,9 @@ NotifyBack ImportXmlViewModel::storeBill(const QString& taxCode, const Json& inv
     int line = 0;
     for (const Json& item : items) {
       ++line;
-      if (!InvoiceDocument::carriesGoods(InvoiceDocument::natureOfText(optText(item, "nature").value_or(QString()))))
-        continue;
+      const InvoiceDocument::LineNature nature =
+          InvoiceDocument::natureOfText(optText(item, "nature").value_or(QString()));
+      if (!InvoiceDocument::carriesGoods(nature)) continue;
       const std::optional<QString> sku = filledText(item, "sku");
       const std::optional<QString> itemName = filledText(item, "name");
       const QString label = lineLabel(line, itemName.value_or(sku.value_or(QString())));
@@ -395,6 +402,7 @@ NotifyBack ImportXmlViewModel::storeBill(const QString& taxCode, const Json& inv
       }
       if (item.contains("price") && item["price"].is_string())
         good["price"] = InvoiceNumbers::amount(QString::fromStdString(item["price"].get<std::string>()));
+      good["gift"] = InvoiceDocument::isGift(nature, amountOf(item, "amount"));
       goods.push_back({line, std::move(good)});
     }
     BillModel bill;

@@ -67,9 +67,11 @@ class ImportXmlViewModel : public ViewModel {
   // message names it. Every line is kept in the stored items; only goods and promotion
   // lines (TChat 1, 2 or none) make products and stock, a trade discount (3) or a note (4)
   // none. A goods line without a code or a name, or whose quantity is not finite or does
-  // not fit, refuses the invoice; a fractional quantity is cut to its whole part.
-  // Duplicates (same code, total, type and date) give "Hóa đơn đã tồn tại". Success "OK"
-  // with the stored BillModel as data.
+  // not fit, refuses the invoice; a fractional quantity is cut to its whole part. Goods
+  // given free (InvoiceDocument::isGift) go onto the product's own variant, else one
+  // bought at 0. The shop's own sales invoice leaves goods the catalogue has as they are.
+  // An invoice the register holds already (BillModel::findSameInvoice) gives "Hóa đơn đã
+  // tồn tại" and stores nothing. Success "OK" with the stored BillModel as data.
   static NotifyBack storeBill(const QString& companyTaxCode, const Json& invoice);
   // The answer to a second start while an import step runs.
   static QString busyMessage();

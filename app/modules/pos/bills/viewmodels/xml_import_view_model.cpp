@@ -182,12 +182,9 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
       transaction.commit();
       return ended(false, message, outcome);
     };
-    const qint64 guestId = saveGuest(customer->address, customer->bankName, customer->bankNumber, customer->email,
-                                     customer->name, customer->phone, customer->taxCode);
-    if (guestId <= 0) return refuse(QStringLiteral("Không thể lưu được mã khách hàng: guestId"));
-
     const QDomElement tToan = InvoiceDocument::firstInDocument(doc, "TToan");
-    if (tToan.isNull()) return refuse(QStringLiteral("Danh sách sản phẩm trống."));
+    const QDomElement mccqt = InvoiceDocument::firstInDocument(doc, "MCCQT");
+    const QString taxAuthorityCode = mccqt.isNull() ? QString(QLatin1String("")) : mccqt.text();
     const QDomElement rates = tToan.firstChildElement(QStringLiteral("THTTLTSuat"));
     const QDomElement lt = rates.firstChildElement(QStringLiteral("LTSuat"));
     QString rateText = lt.isNull() ? QStringLiteral("0") : getXmlValue(lt, QStringLiteral("TSuat"));
@@ -200,8 +197,20 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
     const double vatAmount = RecordValue::finiteReal(vatOf(rates, total, rate), "Tiền thuế");
     const double finalTotal = RecordValue::finiteReal(total + vatAmount, "Tổng tiền sau thuế");
 
-    if (BillModel::checkBeforeSave(date, series, direction, total))
+    // Before anything of it is stored: an invoice the register holds (one the shop issued
+    // from a sale, or this one fetched before) gets no second customer, sale or line.
+    if (!tToan.isNull() && BillModel::findSameInvoice({.type = direction,
+                                                       .maCqThue = taxAuthorityCode,
+                                                       .series = series,
+                                                       .number = number,
+                                                       .total = total,
+                                                       .date = date}))
       return refuse(QStringLiteral("Hóa đơn đã tồn tại"), Outcome::Present);
+
+    const qint64 guestId = saveGuest(customer->address, customer->bankName, customer->bankNumber, customer->email,
+                                     customer->name, customer->phone, customer->taxCode);
+    if (guestId <= 0) return refuse(QStringLiteral("Không thể lưu được mã khách hàng: guestId"));
+    if (tToan.isNull()) return refuse(QStringLiteral("Danh sách sản phẩm trống."));
 
     // A sale of its own for every invoice: matching by total, type and name would put
     // two invoices of one supplier with equal totals into one sale.
@@ -221,15 +230,19 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
     bill.total = total;
     bill.finalTotal = finalTotal;
     bill.invoiceNo = number;
+    // The number also where every import keeps it, so that it tells this invoice from
+    // another of the same series, day and amount.
+    bill.invoiceNumber = number;
     bill.invoiceCode = series;
-    const QDomElement mccqt = InvoiceDocument::firstInDocument(doc, "MCCQT");
-    bill.maCqThue = mccqt.isNull() ? QString(QLatin1String("")) : mccqt.text();
+    bill.maCqThue = taxAuthorityCode;
     bill.type = direction;
     bill.date = date;
     const QDomElement qr = InvoiceDocument::firstInDocument(doc, "DLQRCode");
     bill.qrcodeContent = qr.isNull() ? QString(QLatin1String("")) : qr.text();
     bill.createdAt = date;
-    BillModel::saveIntoBackend(bill);
+    // A new row: matching by series, total, type and creation time would overwrite another
+    // invoice of the same day and amount, which the check above has just told apart.
+    BillModel::save(bill);
 
     const QDomElement list = InvoiceDocument::firstInDocument(doc, "DSHHDVu");
     if (list.isNull()) return refuse(QStringLiteral("Danh sách sản phẩm trống. DSHHDVu trống"));
@@ -250,6 +263,7 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
       int quantity = 0;  // units of goods, which the sale's quantity counts
       int lineQuantity = 1;
       double price = 0;
+      const bool gift = InvoiceDocument::isGift(nature, InvoiceNumbers::amount(getXmlValue(item, QStringLiteral("ThTien"))));
       if (nature == InvoiceDocument::LineNature::Discount) {
         // A trade discount is money off, no goods: one line of a negative amount, so that
         // the sale's lines add up to the invoice's total before tax.
@@ -260,10 +274,12 @@ NotifyBack XmlImportViewModel::readInvoiceXml(const QString& path) {
         if (!readQuantity)
           throw InvoiceError(InvoiceNumbers::badQuantityMessage(index, name, quantityText).toStdString());
         quantity = lineQuantity = *readQuantity;
-        price = InvoiceNumbers::amount(priceText);
+        // A gift's line carries what the invoice charges for it, nothing, also where the
+        // provider wrote the list price: the lines add up to the invoice's total.
+        price = gift ? 0 : InvoiceNumbers::amount(priceText);
         qDebug().noquote() << " Sản phẩm : " + name + " -- " + quantityText + ".";
         qDebug().noquote() << "quantity " + QString::number(quantity);
-        saveProduct(name, priceText, quantity, sku, unit, direction);
+        saveProduct(name, priceText, quantity, sku, unit, direction, gift);
       }
       CartItemModel line({.cartId = cartId, .name = name, .quantity = lineQuantity, .sku = sku, .unitName = unit,
                           .price = price, .discount = 0});
@@ -304,20 +320,27 @@ qint64 XmlImportViewModel::saveGuest(const QString& address, const QString& bank
 }
 
 void XmlImportViewModel::saveProduct(const QString& name, const QString& priceText, int quantity, const QString& sku,
-                                     const QString& unitName, const QString& direction) {
+                                     const QString& unitName, const QString& direction, bool gift) {
+  ProductModel product(name, sku);
+  // The shop's own sale of goods the catalogue has leaves product, variants and unit as
+  // they are; it books no stock either.
+  if (!ImportedGoods::booksStock(direction) && ImportedGoods::findProduct(product)) return;
   UnitModel unit(unitName, unitName);
   const UnitModel storedUnit = UnitModel::saveIntoBackend(unit);
   qDebug().noquote() << "Unit name save ID " + QString::number(storedUnit.id.value_or(0));
-  ProductModel product(name, sku);
   product.unitId = storedUnit.id;
   product.unitIdBackEnd = storedUnit.idBackend;
-  ImportedGoods::storeProduct(product);
+  if (ImportedGoods::storeProduct(product, direction) == ImportedGoods::Stored::Kept) return;
   if (!RecordValue::hasId(product.id)) return;
   ProductVariantModel variant;
-  variant.priceIn = InvoiceNumbers::amount(priceText);
-  variant.price = variant.priceIn;
-  variant.productId = *product.id;
-  ProductVariantModel::saveIntoBackend(variant);
+  if (gift) {
+    variant = ImportedGoods::giftVariant(*product.id, QString(QLatin1String("")), InvoiceNumbers::amount(priceText));
+  } else {
+    variant.priceIn = InvoiceNumbers::amount(priceText);
+    variant.price = variant.priceIn;
+    variant.productId = *product.id;
+    ProductVariantModel::saveIntoBackend(variant);
+  }
   if (!RecordValue::hasId(variant.id) || !ImportedGoods::booksStock(direction)) return;
   // Bought goods go onto the variant's stock row, the one the till reads and sells from.
   InventoryMovementModel::insertOrUpdate(

@@ -36,12 +36,16 @@ class XmlImportViewModel : public ViewModel {
   // the same counts. An empty folder, a missing list or a list that is no JSON array
   // gives a failure and imports nothing.
   NotifyBack printDownloadedJson(const QString& appDir, const Report& report = {}, const Progress& progress = {});
-  // One invoice, as one unit: a refusal keeps what was stored before it (a duplicate
-  // keeps its customer), an error stores nothing of the invoice. Success "Hoàn tất".
+  // One invoice, as one unit: a refusal keeps what was stored before it, an error stores
+  // nothing of the invoice. An invoice the register holds already
+  // (BillModel::findSameInvoice: also the one the shop issued from a sale) is "Hóa đơn đã
+  // tồn tại" before anything is stored, its customer included. Success "Hoàn tất".
   // The header is the invoice's own (inside the portal's message envelope too). Goods
   // and promotion lines become products and sale lines; a trade-discount line is a sale
   // line of a negative amount and no goods; a note line is neither. The VAT is the sum
-  // of the taxes stated per rate, else the total at the first rate.
+  // of the taxes stated per rate, else the total at the first rate. Goods given free
+  // (InvoiceDocument::isGift) are sale lines of the amount stated, 0. The shop's own sales
+  // invoice leaves goods the catalogue has as they are.
   NotifyBack readInvoiceXml(const QString& path);
 
   static Outcome outcomeOf(const NotifyBack& result);
@@ -53,9 +57,11 @@ class XmlImportViewModel : public ViewModel {
                           const QString& email, const QString& name, const QString& phone, const QString& taxCode);
   // The unit, product (ImportedGoods::storeProduct) and variant of one goods line: the
   // product's variant at that purchase price as the shop keeps it, else a new one whose
-  // purchase and sale price are the price (a price not above 0 throws). On a purchase
-  // (`direction` not "out") the quantity goes onto the variant's stock row, which is
-  // made only when the variant has none. No stock-history row.
+  // purchase and sale price are the price (a price not above 0 throws). Goods given free
+  // (`gift`) go onto the product's first variant, else a new one bought at 0 and sold at
+  // the price. On a purchase (`direction` not "out") the quantity goes onto the variant's
+  // stock row, which is made only when the variant has none. No stock-history row. The
+  // shop's own sale of goods the catalogue has stores nothing here.
   static void saveProduct(const QString& name, const QString& priceText, int quantity, const QString& sku,
-                          const QString& unitName, const QString& direction);
+                          const QString& unitName, const QString& direction, bool gift = false);
 };

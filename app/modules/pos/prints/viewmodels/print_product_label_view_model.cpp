@@ -36,7 +36,7 @@ QList<PrintItemModel> PrintProductLabelViewModel::linesForProduct(qint64 product
 
 QList<PrintItemModel> PrintProductLabelViewModel::linesOfSku(const QString& sku) {
   try {
-    const std::optional<ProductModel> product = ProductModel::findBySku(sku);
+    const std::optional<ProductModel> product = ProductModel::findByCode(sku);
     return product ? linesForProduct(*product) : QList<PrintItemModel>();
   } catch (const std::exception& e) {
     qDebug().noquote() << e.what();

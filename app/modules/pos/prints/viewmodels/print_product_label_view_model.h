@@ -28,7 +28,8 @@ class PrintProductLabelViewModel : public ViewModel {
   // the variant's stock level (0 without a stock row); none for an unknown product.
   static QList<PrintItemModel> linesForProduct(qint64 productId);
   static QList<PrintItemModel> linesForProduct(const ProductModel& product);
-  // The lines of the product with exactly this SKU; none without one.
+  // The lines of the product the code stands for (ProductModel::findByCode, as the code
+  // field found it); none without one.
   static QList<PrintItemModel> linesOfSku(const QString& sku);
   // The products suggested for a typed text (the catalogue's keyword rule).
   static QList<ProductModel> suggestionsFor(const QString& text);

@@ -94,6 +94,13 @@ std::optional<ProductModel> ProductModel::findBySku(const QString& sku) {
   return Sql::selectRecord<ProductModel>(kSelect + QStringLiteral(" WHERE sku = ? LIMIT 1"), {sku});
 }
 
+std::optional<ProductModel> ProductModel::findByCode(const QString& code) {
+  if (auto exact = findBySku(code)) return exact;
+  const QString formed = AppSettingHelper::createSku(code);
+  if (formed.isEmpty() || formed == code) return std::nullopt;
+  return findBySku(formed);
+}
+
 QList<ProductModel> ProductModel::searchByKeyword(const QString& keyword, std::optional<int> limit) {
   const KeywordClause clause = productKeywordClause(keyword);
   if (clause.isEmpty()) return {};

@@ -48,6 +48,12 @@ class ProductModel {
   static std::optional<ProductModel> getByIdBackEnd(qint64 idBackend);
   // Exact match of the SKU as given (not trimmed, not folded); empty text runs no query.
   static std::optional<ProductModel> findBySku(const QString& sku);
+  // The product a code stands for, as a scanner, a supplier's invoice or the shop keeper
+  // writes it: the SKU equal to the code, else the SKU the product form would have made
+  // of it (AppSettingHelper::createSku: the form stores "K80x45" as "K80X45", while a
+  // supplier prints it with its small letters and dashes). At most two look-ups on the
+  // SKU index; a code whose form is empty or the code itself asks once.
+  static std::optional<ProductModel> findByCode(const QString& code);
 
   // Every product matching the keyword rule, in the table's natural order; with a
   // `limit`, only the first that many (a type-ahead list needs no more).

@@ -72,25 +72,30 @@ void importLine(const QVariantMap& line, double vat, const QString& type) {
   // One line is one unit of work: a failure below rolls back its unit, product and variant.
   SqlTransaction transaction;
 
+  const QString sku = requiredText(line, "sku");
+  const QString name = requiredText(line, "name");
+  ProductModel product(name, sku);
+  product.idBackend = serverIdOf(line.value(QStringLiteral("id")));
+  // The shop's own sale of goods the catalogue has leaves them as they are, their unit
+  // included: no new variant, and no stock either (booksStock).
+  if (!ImportedGoods::booksStock(type) && ImportedGoods::findProduct(product)) {
+    transaction.commit();
+    return;
+  }
+
   std::optional<UnitModel> unit;
   const QVariant unitValue = line.value(QStringLiteral("unitName"));
   if (unitValue.isValid() && !unitValue.isNull() && !unitValue.toString().trimmed().isEmpty()) {
     UnitModel newUnit(unitValue.toString(), unitValue.toString());
     unit = UnitModel::createOrUpdate(newUnit);
   }
-
-  const QString sku = requiredText(line, "sku");
-  const QString name = requiredText(line, "name");
-  ProductModel product(name, sku);
-  product.idBackend = serverIdOf(line.value(QStringLiteral("id")));
   const QVariant nameLong = line.value(QStringLiteral("name_long"));
   if (nameLong.isValid() && !nameLong.isNull()) product.nameLong = nameLong.toString();
   if (unit) {
     product.unitId = unit->id;
     product.unitIdBackEnd = unit->idBackend;
   }
-  ImportedGoods::storeProduct(product);
-  if (!RecordValue::hasId(product.id)) {
+  if (ImportedGoods::storeProduct(product, type) == ImportedGoods::Stored::Kept || !RecordValue::hasId(product.id)) {
     transaction.commit();
     return;
   }
@@ -104,11 +109,16 @@ void importLine(const QVariantMap& line, double vat, const QString& type) {
   const double salePrice = RecordValue::finiteReal(purchasePrice * 2, "Invalid purchase line: sale price");
 
   ProductVariantModel variant;
-  variant.name = QStringLiteral("No 1");
-  variant.priceIn = purchasePrice;
-  variant.price = salePrice;
-  variant.productId = productId;
-  ProductVariantModel::save(variant);
+  if (line.value(QStringLiteral("gift")).toBool()) {
+    // Goods given free land on the variant the shop keeps, else on one bought at 0.
+    variant = ImportedGoods::giftVariant(productId, QStringLiteral("No 1"), salePrice);
+  } else {
+    variant.name = QStringLiteral("No 1");
+    variant.priceIn = purchasePrice;
+    variant.price = salePrice;
+    variant.productId = productId;
+    ProductVariantModel::save(variant);
+  }
   if (!RecordValue::hasId(variant.id)) {
     transaction.commit();
     return;

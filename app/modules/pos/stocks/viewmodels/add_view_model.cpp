@@ -91,7 +91,7 @@ QList<StockItemModel> AddViewModel::linesOfProduct(qint64 productId, bool edit) 
 
 QList<StockItemModel> AddViewModel::linesOfSku(const QString& sku, bool edit) {
   try {
-    const auto product = ProductModel::findBySku(sku);
+    const auto product = ProductModel::findByCode(sku);
     if (product && product->id) return linesOfProduct(*product->id, edit);
   } catch (const std::exception& e) {
     qDebug().noquote() << "Lỗi: " + QString::fromUtf8(e.what());

@@ -25,7 +25,8 @@ class AddViewModel : public ViewModel {
   // (`edit`; 0 without a stock row), else 0. None for an unknown product, a product
   // without variants or a database error.
   static QList<StockItemModel> linesOfProduct(qint64 productId, bool edit);
-  // The lines of the product with exactly this SKU; none when no product has it.
+  // The lines of the product the code stands for (ProductModel::findByCode, as the code
+  // field found it); none when no product has it.
   static QList<StockItemModel> linesOfSku(const QString& sku, bool edit);
   // The first kSuggestionLimit products matching the text (the product keyword rule);
   // none for a blank text or a database error.

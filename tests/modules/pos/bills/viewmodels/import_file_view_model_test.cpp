@@ -115,8 +115,10 @@ class ImportFileViewModelTest : public QObject {
     env.setInstallSettings({{"pos_api_base_url", server.baseUrl()}});
     const QString path = htmlFile(env, "hd.html");
     bills::ImportFileViewModel vm;
+    // The same invoice as another import stores it: number, total, day and direction.
     HeldWrite worker([] {
-      Sql::insert("pos_bills", {{"invoice_number", "0000042"}, {"type", "in"}, {"name", "Công ty A"}});
+      Sql::insert("pos_bills", {{"invoice_number", "0000042"}, {"type", "in"}, {"name", "Công ty A"}, {"total", 300},
+                                {"date", "2025-03-05 10:00:00"}});
     });
     const NotifyBack result = awaitFuture(vm.importHtml(false, "0202", [&] { return std::optional<QString>(path); }));
     QVERIFY(worker.result().status);

@@ -146,8 +146,10 @@ class ImportXmlViewModelTest : public QObject {
     noMst.replace("C25TAA", "C25TAB");
     QCOMPARE(*ImportXmlViewModel::storeBill("", parsed(noMst)).data.value<BillModel>().type, QStringLiteral("in"));
 
-    // Without TToan the amounts are 0 and the final total the StockTotalAmount.
-    const NotifyBack bare = ImportXmlViewModel::storeBill("", parsed(invoiceXml("1", "").replace("C25TAA", "C25TAC")));
+    // Without TToan the amounts are 0 and the final total the StockTotalAmount. (Another
+    // purchase: its own series and its own tax authority's code.)
+    const NotifyBack bare = ImportXmlViewModel::storeBill(
+        "", parsed(invoiceXml("1", "").replace("C25TAA", "C25TAC").replace("CQT9", "CQT10")));
     QCOMPARE(bare.data.value<BillModel>().finalTotal, 777.0);
     QCOMPARE(bare.data.value<BillModel>().total, 0.0);
   }
@@ -302,11 +304,13 @@ class ImportXmlViewModelTest : public QObject {
                      "JOIN pos_inventory_movements m ON m.product_id = p.id GROUP BY p.id ORDER BY p.sku"))
       made << row["sku"].toString() + "|" + row["name"].toString() + "|" + row["stock"].toString();
     QCOMPARE(made, products);
-    // One variant, stock row and history row per goods line, each priced from the file.
+    // One variant, stock row and history row per goods line, each priced from the file;
+    // goods given free (a promotion of amount 0) cost the shop nothing.
     QCOMPARE(count("pos_products"), products.size());
     QCOMPARE(count("pos_product_variants"), products.size());
     QCOMPARE(count("pos_inventory_logs"), products.size());
-    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants WHERE price_in > 0").toInt(), products.size());
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants WHERE price_in > 0").toInt(),
+             products.size() - natures.count("2"));
   }
 
   // Amounts that are not finite numbers read as unreadable ones (0); nesting up to the

@@ -123,7 +123,7 @@ class XmlImportViewModelTest : public QObject {
                                          << "10x45000.0,20x25000.0,2x180000.0" << "02838001122";
     QTest::newRow("lines by nature") << "lines_by_nature_bom_crlf.xml" << "C26THB/2045/2026-03-09"
                                      << "968000/96800/1064800/10" << "HB-CAT6:1, HB-TN-01:4, HB-TUI-01:4"
-                                     << "1x12000.0,4x250000.0,4x15000.0,1x-50000.0" << "0292 3777 888";
+                                     << "1x12000.0,4x250000.0,4x0.0,1x-50000.0" << "0292 3777 888";
     QTest::newRow("exempt rates, namespaces") << "exempt_rates_namespaces.xml" << "C26TBH/318/2026-03-15"
                                               << "1950000/0/1950000/0" << "BH-SIM-4G:50, BH-THE-100:10"
                                               << "50x20000.0,10x95000.0" << "0203 3 888 999";
@@ -184,8 +184,11 @@ class XmlImportViewModelTest : public QObject {
   void goodsWithoutCodeMatchByName() {
     TestEnv env;
     env.setSetting("company_tax_code", "0202000000");
+    // The next invoice of the supplier: its own number, day and tax authority's code.
     QByteArray again = fixture("goods_without_codes.xml");
-    again.replace("<SHDon>9</SHDon>", "<SHDon>10</SHDon>").replace("2026-03-28", "2026-04-28");
+    again.replace("<SHDon>9</SHDon>", "<SHDon>10</SHDon>")
+        .replace("2026-03-28", "2026-04-28")
+        .replace("00F60718293A4B5C6D7E8F9A0B1C2D3E45", "00F60718293A4B5C6D7E8F9A0B1C2D3E46");
     XmlImportViewModel vm;
     QVERIFY(vm.printDownloadedJson(downloadFolder(env, {fixture("goods_without_codes.xml"), again})).status);
     QCOMPARE(count("pos_bills"), 2);

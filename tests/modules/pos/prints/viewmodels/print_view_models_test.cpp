@@ -117,6 +117,8 @@ class PrintViewModelsTest : public QObject {
     QCOMPARE(*lines[2].variantName, QStringLiteral("Vàng"));
     QVERIFY(PrintProductLabelViewModel::linesForProduct(999).isEmpty());
     QCOMPARE(PrintProductLabelViewModel::linesOfSku(QStringLiteral("ABC123")).size(), 3);
+    // A code as a supplier prints it finds the product the form stored as "ABC123".
+    QCOMPARE(PrintProductLabelViewModel::linesOfSku(QStringLiteral("abc-123")).size(), 3);
 
     PrintProductLabelViewModel vm;
     QList<PrintItemModel> chosen = lines;

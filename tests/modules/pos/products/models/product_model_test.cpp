@@ -96,6 +96,33 @@ class ProductModelTest : public QObject {
     QVERIFY(!ProductModel::existsByName(QString()));
   }
 
+  // A code as a scanner or a supplier writes it finds the product the form stored under
+  // its own form of that code; a product stored under the code exactly comes first.
+  void findByCodeTriesTheFormsFormSecond_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("found");  // the SKU of the product found; empty for none
+    QTest::newRow("the form's own form") << "K80X45" << "K80X45";
+    QTest::newRow("small letters") << "k80x45" << "K80X45";
+    QTest::newRow("dash and blank") << "k80-x 45" << "K80X45";
+    QTest::newRow("stored as written comes first") << "SP-01" << "SP-01";
+    QTest::newRow("its form is another product's") << "sp01" << "SP01";
+    QTest::newRow("signs only") << "--" << "";
+    QTest::newRow("unknown") << "K80X46" << "";
+    QTest::newRow("empty") << "" << "";
+  }
+  void findByCodeTriesTheFormsFormSecond() {
+    QFETCH(QString, code);
+    QFETCH(QString, found);
+    TestEnv env;
+    addProduct(QStringLiteral("Giấy nhiệt 80x45"), QStringLiteral("K80X45"));
+    addProduct(QStringLiteral("Sạc của nhà cung cấp"), QStringLiteral("SP-01"));
+    addProduct(QStringLiteral("Sạc của cửa hàng"), QStringLiteral("SP01"));
+    const std::optional<ProductModel> product = ProductModel::findByCode(code);
+    QCOMPARE(product ? product->sku : QString(), found);
+    // findBySku stays exact.
+    QCOMPARE(ProductModel::findBySku(code).has_value(), !found.isEmpty() && found == code);
+  }
+
   void variantsOfAProductComeInIdOrder() {
     TestEnv env;
     const qint64 product = addProduct(QStringLiteral("A"), QStringLiteral("S"));

@@ -52,9 +52,26 @@ class SaveProductIntoImportFileTest : public QObject {
              QStringLiteral("Hộp"));
   }
 
-  // A line matching a stored product by SKU rewrites it from the line, keeps what the
-  // line cannot know, and adds one more variant "No 1".
-  void storedProductGetsAnotherVariant() {
+  // A purchase of goods the catalogue has rewrites the product from the line, keeps what
+  // the line cannot know (and the code the product is stored under) and adds one more
+  // variant "No 1" with its stock. The shop's own sale ("out") leaves product, variants
+  // and units as they are and books no stock and no history: its goods left through the
+  // till already.
+  void storedProductOnAPurchaseAndOnTheShopsOwnSale_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("variants");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("stockRows");  // and history rows
+    QTest::newRow("purchase") << "in" << "Hàng s-1" << 3 << 1 << 2;
+    QTest::newRow("the shop's own sale") << "out" << "Cũ" << 1 << 0 << 0;
+  }
+  void storedProductOnAPurchaseAndOnTheShopsOwnSale() {
+    QFETCH(QString, type);
+    QFETCH(QString, name);
+    QFETCH(int, variants);
+    QFETCH(int, units);
+    QFETCH(int, stockRows);
     TestEnv env;
     ProductModel stored(QStringLiteral("Cũ"), QStringLiteral("S1"));
     stored.idBackend = 40;
@@ -67,21 +84,46 @@ class SaveProductIntoImportFileTest : public QObject {
     old.productId = *stored.id;
     ProductVariantModel::save(old);
 
-    saveProductIntoImportFile({line("S1", 2, 100, "   ")}, {}, QStringLiteral("out"));
+    // The supplier writes the code its own way; the line's unit is blank.
+    saveProductIntoImportFile({line("s-1", 2, 100, "   "), line("s-1", 1, 100, "Hộp")}, {}, type);
     QCOMPARE(count("SELECT count(*) FROM pos_products"), 1);
     const ProductModel product = *ProductModel::find(*stored.id);
-    QCOMPARE(product.name, QStringLiteral("Hàng S1"));
+    QCOMPARE(product.name, name);
+    QCOMPARE(product.sku, QStringLiteral("S1"));
     QCOMPARE(*product.categoryId, 3);
     QCOMPARE(*product.description, QStringLiteral("mô tả"));
     QCOMPARE(*product.createdAt, QStringLiteral("2023-01-02 03:04:05"));
     QCOMPARE(*product.idBackend, 40);
-    QCOMPARE(*product.unitId, 0);  // a blank unit name gives no unit
-    QCOMPARE(count("SELECT count(*) FROM pos_units"), 0);
-    QCOMPARE(count("SELECT count(*) FROM pos_product_variants WHERE product_id = ?", {*stored.id}), 2);
-    // The shop's own sale ("out") books no stock and no history: its goods left through
-    // the till already.
-    QCOMPARE(count("SELECT count(*) FROM pos_inventory_movements"), 0);
-    QCOMPARE(count("SELECT count(*) FROM pos_inventory_logs"), 0);
+    QCOMPARE(count("SELECT count(*) FROM pos_product_variants WHERE product_id = ?", {*stored.id}), variants);
+    QCOMPARE(count("SELECT count(*) FROM pos_units"), units);  // a blank unit name gives no unit
+    QCOMPARE(count("SELECT count(*) FROM pos_inventory_movements"), stockRows);
+    QCOMPARE(count("SELECT count(*) FROM pos_inventory_logs"), stockRows);
+    QCOMPARE(ProductVariantModel::find(*old.id)->name, QStringLiteral("Mặc định"));
+  }
+
+  // Goods given free land on the variant the shop keeps, else on one that cost nothing.
+  void giftGoesOntoTheVariantTheShopKeeps() {
+    TestEnv env;
+    ProductModel stored(QStringLiteral("Túi"), QStringLiteral("T1"));
+    ProductModel::save(stored);
+    ProductVariantModel kept;
+    kept.name = QStringLiteral("Đen");
+    kept.priceIn = 9000;
+    kept.price = 20000;
+    kept.productId = *stored.id;
+    ProductVariantModel::save(kept);
+
+    QVariantMap known = line("T1", 4, 15000);
+    known.insert("gift", true);
+    QVariantMap unknown = line("T2", 3, 0);
+    unknown.insert("gift", true);
+    saveProductIntoImportFile({known, unknown}, 10, QStringLiteral("in"));
+    QCOMPARE(Sql::scalar("SELECT group_concat(s) FROM (SELECT v.name || ':' || v.price_in || ':' || m.quantity AS s "
+                         "FROM pos_product_variants v JOIN pos_inventory_movements m ON m.variant_id = v.id "
+                         "ORDER BY v.id)")
+                 .toString(),
+             QStringLiteral("Đen:9000.0:4,No 1:0.0:3"));
+    QCOMPARE(count("SELECT count(*) FROM pos_product_variants"), 2);
   }
 
   // A line failing half-way leaves nothing of itself; the lines before it stay.

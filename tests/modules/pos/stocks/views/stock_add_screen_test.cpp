@@ -131,6 +131,10 @@ class StockAddScreenTest : public QObject {
     QVERIFY(rig.screen()->table()->isVisibleTo(rig.screen()));
     rig.submitSku("NO-SUCH-SKU");
     QCOMPARE(rig.screen()->lines().size(), 4);
+    // The supplier's barcode of goods the form stored as "CAP1" finds them.
+    rig.submitSku("cap-1");
+    QCOMPARE(rig.screen()->lines().size(), 5);
+    QCOMPARE(rig.screen()->lines().last().productId, cable);
 
     rig.screen()->codeInput()->controller()->clear();
     QTest::keyClicks(rig.screen()->codeInput()->controller(), "cap");
@@ -148,7 +152,7 @@ class StockAddScreenTest : public QObject {
     plus[0]->click();
     plus[2]->click();
     plus[4]->click();
-    QCOMPARE(rig.quantities(), (QList<int>{2, 0, 1, 0, 1}));
+    QCOMPARE(rig.quantities(), (QList<int>{2, 0, 1, 0, 1, 0}));
     QTRY_COMPARE(rig.screen()->table()->inputs()[0]->text(), QStringLiteral("2"));  // the field follows
     rig.screen()->saveButton()->click();
     QTRY_VERIFY(rig.result.isFinished());

@@ -1,0 +1,314 @@
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "config/app_setting_helper.h"
+#include "config/async.h"
+#include "config/json.h"
+#include "config/sql.h"
+#include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/viewmodels/api_go_vat_view_model.h"
+#include "modules/pos/bills/viewmodels/import_file_view_model.h"
+#include "modules/pos/bills/viewmodels/import_xml_view_model.h"
+#include "modules/pos/bills/viewmodels/xml_import_view_model.h"
+#include "modules/pos/carts/models/cart_model.h"
+#include "modules/pos/products/viewmodels/add_product_view_model.h"
+#include "support/test_env.h"
+#include "support/test_registry.h"
+
+namespace {
+
+const QByteArray kShop = "0202";
+
+// One goods line: amount empty means quantity × price.
+struct Good {
+  QByteArray code, name, quantity, price;
+  QByteArray nature = "1";
+  QByteArray amount = {};
+  double amountOf() const { return amount.isEmpty() ? quantity.toDouble() * price.toDouble() : amount.toDouble(); }
+};
+
+// One invoice as the three imports read it: an e-invoice file (the file import and the
+// portal's download folder) or the server's reading of it (the HTML upload).
+struct Invoice {
+  QByteArray seller = "0101";  // kShop: the shop's own sales invoice
+  QByteArray series = "C26TAA";
+  QByteArray number = "7";
+  QByteArray code = {};  // the tax authority's code (MCCQT); none when empty
+  QByteArray date = "2026-03-02";
+  QList<Good> goods;
+
+  double total() const {
+    double sum = 0;
+    for (const Good& g : goods) sum += g.amountOf();
+    return sum;
+  }
+  QByteArray buyer() const { return seller == kShop ? "0101" : kShop; }
+
+  QByteArray xml() const {
+    QByteArray items;
+    for (const Good& g : goods)
+      items += "<HHDVu><TChat>" + g.nature + "</TChat><MHHDVu>" + g.code + "</MHHDVu><THHDVu>" + g.name +
+               "</THHDVu><DVTinh>Cái</DVTinh><SLuong>" + g.quantity + "</SLuong><DGia>" + g.price + "</DGia><ThTien>" +
+               QByteArray::number(g.amountOf(), 'f', 0) + "</ThTien><TSuat>0%</TSuat></HHDVu>";
+    const QByteArray sum = QByteArray::number(total(), 'f', 0);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><HDon><DLHDon><TTChung><PBan>2.1.0</PBan><KHMSHDon>1</KHMSHDon>"
+           "<KHHDon>" + series + "</KHHDon><SHDon>" + number + "</SHDon><NLap>" + date +
+           "</NLap><HTTToan>TM</HTTToan></TTChung><NDHDon><NBan><Ten>Bên bán</Ten><MST>" + seller +
+           "</MST></NBan><NMua><Ten>Bên mua</Ten><MST>" + buyer() + "</MST></NMua><DSHHDVu>" + items +
+           "</DSHHDVu><TToan><THTTLTSuat><LTSuat><TSuat>0%</TSuat><ThTien>" + sum +
+           "</ThTien><TThue>0</TThue></LTSuat></THTTLTSuat><TgTCThue>" + sum + "</TgTCThue><TgTThue>0</TgTThue>"
+           "<TgTTTBSo>" + sum + "</TgTTTBSo></TToan></NDHDon></DLHDon>" +
+           (code.isEmpty() ? QByteArray() : "<MCCQT>" + code + "</MCCQT>") + "</HDon>";
+  }
+
+  // The server's record names no direction: the tax codes tell it.
+  Json serverRecord() const {
+    Json items = Json::array();
+    for (const Good& g : goods)
+      items.push_back({{"sku", g.code.toStdString()}, {"name", g.name.toStdString()},
+                       {"quantity", g.quantity.toInt()}, {"price_in", g.price.toDouble()},
+                       {"price", g.price.toDouble()}});
+    Json record{{"invoice_number", number.toStdString()},
+                {"invoice_code", series.toStdString()},
+                {"seller", {{"ma_so_thue", seller.toStdString()}, {"ten_nguoi_ban", "Bên bán"}}},
+                {"buyer", {{"ten_nguoi_mua", "Bên mua"}}},
+                {"total", total()},
+                {"created_at", date.toStdString()},
+                {"item_products", items}};
+    if (!code.isEmpty()) record["ma_cq_thue"] = code.toStdString();
+    return record;
+  }
+};
+
+enum class Import { File, Portal, Server };
+
+const QString kPresent = QStringLiteral("Hóa đơn đã tồn tại");
+
+// Imports the invoice the way `how` does; a refusal as a failure with its message.
+NotifyBack importInvoice(Import how, const TestEnv& env, const Invoice& invoice) {
+  switch (how) {
+    case Import::File: {
+      const NotifyBack read = ImportXmlViewModel::parseXml(invoice.xml());
+      if (!read.status) return read;
+      return ImportXmlViewModel::storeBill(kShop, read.data.value<XmlInvoice>().map());
+    }
+    case Import::Portal: {
+      QDir().mkpath(env.path("portal"));
+      const QString path = env.path("portal/invoice.xml");
+      QFile file(path);
+      file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+      file.write(invoice.xml());
+      file.close();
+      return XmlImportViewModel(kShop).readInvoiceXml(path);
+    }
+    case Import::Server:
+      try {
+        return bills::ImportFileViewModel::saveBill(kShop, invoice.serverRecord()) ? NotifyBack::ok("stored")
+                                                                                    : NotifyBack::fail(kPresent);
+      } catch (const std::exception& e) {
+        return NotifyBack::fail(QString::fromUtf8(e.what()));
+      }
+  }
+  return NotifyBack::fail("no import");
+}
+
+int count(const char* table) { return Sql::scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
+
+// What the register, the sales and the catalogue hold, to tell what an import added.
+QList<int> holdings() {
+  QList<int> counts;
+  for (const char* table : {"pos_bills", "pos_carts", "pos_cart_items", "pos_guests", "pos_products",
+                            "pos_product_variants", "pos_inventory_movements"})
+    counts << count(table);
+  counts << Sql::scalar("SELECT ifnull(sum(quantity), 0) FROM pos_inventory_movements").toInt();
+  return counts;
+}
+
+// A product made on the product form, which stores the code in its own form.
+qint64 handMade(const QString& name, const QString& typedCode, double priceIn, int opening) {
+  AddProductViewModel form;
+  ProductModel product(name, AppSettingHelper::createSku(typedCode));
+  const NotifyBack saved = awaitFuture(form.saveData(product,
+                                                     {{{"id", 0},
+                                                       {"name", "Mặc định"},
+                                                       {"priceIn", priceIn},
+                                                       {"priceOut", priceIn * 2},
+                                                       {"stockQuantity", opening}}},
+                                                     {}, false));
+  if (!saved.status) qWarning() << saved.message << saved.catchError;
+  return Sql::scalar("SELECT id FROM pos_products WHERE sku = ?", {product.sku}).toLongLong();
+}
+
+int stockOf(qint64 productId) {
+  return Sql::scalar("SELECT ifnull(sum(quantity), 0) FROM pos_inventory_movements WHERE product_id = ?", {productId})
+      .toInt();
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Import)
+
+// What the three invoice imports share: the product a line finds, when an invoice is one
+// the register holds, and goods given free.
+class InvoiceImportsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  // The shop made "Giấy nhiệt 80x45" on the form with the code K80x45 as the supplier
+  // prints it (stored as K80X45) and 5 rolls; the supplier's invoice of 100 rolls, in
+  // whatever form its code comes, lands on that product, whose code stays.
+  void boughtGoodsFindTheHandMadeProduct_data() {
+    QTest::addColumn<Import>("how");
+    QTest::addColumn<QByteArray>("code");
+    const QList<std::pair<const char*, Import>> imports{
+        {"file", Import::File}, {"portal", Import::Portal}, {"server", Import::Server}};
+    for (const auto& [name, how] : imports)
+      for (const QByteArray& code : {QByteArray("K80x45"), QByteArray("k80-x45"), QByteArray("K80X45")})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, QString::fromLatin1(code)))) << how << code;
+  }
+  void boughtGoodsFindTheHandMadeProduct() {
+    QFETCH(Import, how);
+    QFETCH(QByteArray, code);
+    TestEnv env;
+    const qint64 paper = handMade(QStringLiteral("Giấy nhiệt 80x45"), QStringLiteral("K80x45"), 4900, 5);
+    Invoice invoice;
+    invoice.goods = {{code, "Giấy nhiệt - Khổ 80x45mm", "100", "4900"}};
+    const NotifyBack result = importInvoice(how, env, invoice);
+    QVERIFY2(result.status, qPrintable(result.message));
+    QCOMPARE(count("pos_products"), 1);
+    QCOMPARE(Sql::scalar("SELECT sku FROM pos_products").toString(), QStringLiteral("K80X45"));
+    QCOMPARE(stockOf(paper), 105);
+  }
+
+  // An invoice is the one the register holds when both carry the tax authority's code
+  // and it is equal, else when series, number, total and day are; an invoice the shop
+  // issued from a sale is recognised when the portal (or a file) brings it back.
+  void eachInvoiceIsStoredOnce_data() {
+    QTest::addColumn<Import>("how");
+    QTest::addColumn<QString>("first");  // "issued", or the import of `firstInvoice` itself
+    QTest::addColumn<QByteArray>("firstCode");
+    QTest::addColumn<QByteArray>("firstNumber");
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<bool>("stored");
+    const QList<std::pair<const char*, Import>> imports{
+        {"file", Import::File}, {"portal", Import::Portal}, {"server", Import::Server}};
+    for (const auto& [name, how] : imports) {
+      const QString n = QString::fromLatin1(name);
+      QTest::newRow(qPrintable(n + ": issued, then fetched")) << how << "issued" << QByteArray("M-CQT-1")
+                                                              << QByteArray() << QByteArray("M-CQT-1")
+                                                              << QByteArray("7") << false;
+      QTest::newRow(qPrintable(n + ": issued without a tax authority's code, then fetched"))
+          << how << "issued" << QByteArray() << QByteArray() << QByteArray() << QByteArray("7") << false;
+      QTest::newRow(qPrintable(n + ": another number of the issued series")) << how << "issued" << QByteArray()
+                                                                             << QByteArray() << QByteArray()
+                                                                             << QByteArray("8") << true;
+      QTest::newRow(qPrintable(n + ": the same file twice")) << how << "import" << QByteArray("M-CQT-1")
+                                                             << QByteArray("7") << QByteArray("M-CQT-1")
+                                                             << QByteArray("7") << false;
+      QTest::newRow(qPrintable(n + ": the same file twice, no code")) << how << "import" << QByteArray()
+                                                                      << QByteArray("7") << QByteArray()
+                                                                      << QByteArray("0000007") << false;
+      QTest::newRow(qPrintable(n + ": two numbers, one day and amount"))
+          << how << "import" << QByteArray() << QByteArray("7") << QByteArray() << QByteArray("8") << true;
+      QTest::newRow(qPrintable(n + ": two codes, one series, number, day and amount"))
+          << how << "import" << QByteArray("M-CQT-1") << QByteArray("7") << QByteArray("M-CQT-2")
+          << QByteArray("7") << true;
+    }
+  }
+  void eachInvoiceIsStoredOnce() {
+    QFETCH(Import, how);
+    QFETCH(QString, first);
+    QFETCH(QByteArray, firstCode);
+    QFETCH(QByteArray, firstNumber);
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, number);
+    QFETCH(bool, stored);
+    TestEnv env;
+    env.setSetting("company_tax_code", QString::fromLatin1(kShop));
+    handMade(QStringLiteral("Ốp lưng"), QStringLiteral("OP1"), 250, 50);
+
+    Invoice invoice;
+    invoice.goods = {{"OP1", "Ốp lưng", "2", "500"}};
+    invoice.number = number;
+    invoice.code = code;
+    if (first == QLatin1String("issued")) {
+      // The sale at the till and its e-invoice issued from the sales list: the record keeps
+      // the provider's number (series and number together), the tax authority's code and
+      // the day of issuing.
+      invoice.seller = kShop;
+      CartModel sale(QStringLiteral("Khách lẻ"), std::nullopt, 2, QStringLiteral("paid"), 1, 1000, 1000, 500, 0, 0);
+      CartModel::save(sale);
+      ApiGoVatViewModel vat;
+      const BillModel issued = vat.saveFromCart(sale);
+      BillModel::updateAfterSign(*sale.id, QStringLiteral("C26TAA0000007"), QStringLiteral("C26TAA0000007"),
+                                 *issued.id, firstCode.isEmpty() ? std::nullopt : RecordValue::OptText(QString::fromLatin1(firstCode)),
+                                 QStringLiteral("R1"), QStringLiteral("korbi_pos_1"), QStringLiteral("completed"));
+      invoice.date = Sql::scalar("SELECT date FROM pos_bills").toString().left(10).toLatin1();
+    } else {
+      Invoice earlier = invoice;
+      earlier.number = firstNumber;
+      earlier.code = firstCode;
+      const NotifyBack once = importInvoice(how, env, earlier);
+      QVERIFY2(once.status, qPrintable(once.message));
+    }
+    const QList<int> before = holdings();
+
+    const NotifyBack result = importInvoice(how, env, invoice);
+    QCOMPARE(result.status, stored);
+    if (!stored) {
+      QCOMPARE(result.message, kPresent);
+      // No second invoice, sale, line, customer, product or stock.
+      QCOMPARE(holdings(), before);
+      return;
+    }
+    QCOMPARE(count("pos_bills"), before[0] + 1);
+    // A purchase's goods reach the stock.
+    if (invoice.seller != kShop) QCOMPARE(holdings().last(), before.last() + 2);
+  }
+
+  // Goods given free: the provider writes no price or the list price, and the amount 0.
+  // The gift goes onto the shop's own variant (a new product's onto one bought at 0), and
+  // the sale's lines add up to the invoice's amount before tax.
+  void giftLinesImportWithTheirInvoice_data() {
+    QTest::addColumn<Import>("how");
+    QTest::addColumn<QByteArray>("price");
+    QTest::newRow("file, no price") << Import::File << QByteArray("0");
+    QTest::newRow("file, list price") << Import::File << QByteArray("15000");
+    QTest::newRow("portal, no price") << Import::Portal << QByteArray("0");
+    QTest::newRow("portal, list price") << Import::Portal << QByteArray("15000");
+  }
+  void giftLinesImportWithTheirInvoice() {
+    QFETCH(Import, how);
+    QFETCH(QByteArray, price);
+    TestEnv env;
+    env.setSetting("company_tax_code", QString::fromLatin1(kShop));
+    const qint64 bag = handMade(QStringLiteral("Túi đựng tai nghe"), QStringLiteral("TUI"), 9000, 1);
+    Invoice invoice;
+    invoice.goods = {{"TN-01", "Tai nghe", "4", "250000"},
+                     {"TUI", "Túi đựng tai nghe (khuyến mại)", "4", price, "2", "0"},
+                     {"KEO", "Keo dán màn hình (khuyến mại)", "2", price, "2", "0"}};
+    const NotifyBack result = importInvoice(how, env, invoice);
+    QVERIFY2(result.status, qPrintable(result.message));
+
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM pos_product_variants WHERE product_id = ?", {bag}).toInt(), 1);
+    QCOMPARE(stockOf(bag), 5);
+    const auto glue = Sql::selectOne(
+        "SELECT v.price_in, m.quantity FROM pos_products p JOIN pos_product_variants v ON v.product_id = p.id "
+        "JOIN pos_inventory_movements m ON m.variant_id = v.id WHERE p.sku = 'KEO'");
+    QVERIFY(glue);
+    QCOMPARE(glue->value("price_in").toDouble(), 0.0);
+    QCOMPARE(glue->value("quantity").toInt(), 2);
+    if (how == Import::Portal) {
+      QCOMPARE(Sql::scalar("SELECT group_concat(l) FROM (SELECT quantity || 'x' || price AS l FROM pos_cart_items "
+                           "ORDER BY id)").toString(),
+               QStringLiteral("4x250000.0,4x0.0,2x0.0"));
+      QCOMPARE(Sql::scalar("SELECT sum(quantity * price) FROM pos_cart_items").toDouble(), invoice.total());
+      QCOMPARE(Sql::scalar("SELECT total FROM pos_carts").toDouble(), invoice.total());
+    }
+  }
+};
+
+POS_TEST(InvoiceImportsTest)
+#include "invoice_imports_test.moc"
