@@ -1,6 +1,5 @@
 #include "modules/galleries/widgets/image_picker_cropper.h"
 
-#include <QFileDialog>
 #include <QImageReader>
 #include <QListWidget>
 #include <QPixmap>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/app_icons.h"
+#include "ui/file_dialogs.h"
 
 namespace galleries {
 
@@ -15,8 +15,8 @@ namespace {
 QStringList openPictures(QWidget* parent) {
   QStringList patterns;
   for (const QByteArray& format : QImageReader::supportedImageFormats()) patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-  return QFileDialog::getOpenFileNames(parent, QStringLiteral("Chọn ảnh"), QString(),
-                                       QStringLiteral("Ảnh (%1)").arg(patterns.join(QLatin1Char(' '))));
+  return FileDialogs::openFiles(parent, FileDialogs::Files::Pictures, QStringLiteral("Chọn ảnh"),
+                                QStringLiteral("Ảnh (%1)").arg(patterns.join(QLatin1Char(' '))));
 }
 
 QPixmap preview(const QString& path) {

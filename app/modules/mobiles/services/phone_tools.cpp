@@ -17,6 +17,7 @@ struct Entries {
   QString adb, fastboot, ideviceinfo, opener, terminal, assetDir, legacyDir;
   PhoneTools::WaitFunction wait;
   bool ideviceinfoSet = false;
+  int fastbootTimeLimitMs = PhoneTools::kFastbootTimeLimitMs;
 };
 
 Entries& entries() {
@@ -48,6 +49,9 @@ void setAdb(const QString& program) { entries().adb = program; }
 
 QString fastboot() { return entries().fastboot.isEmpty() ? resolved(QStringLiteral("fastboot")) : entries().fastboot; }
 void setFastboot(const QString& program) { entries().fastboot = program; }
+
+int fastbootTimeLimitMs() { return entries().fastbootTimeLimitMs; }
+void setFastbootTimeLimitMs(int ms) { entries().fastbootTimeLimitMs = ms > 0 ? ms : kFastbootTimeLimitMs; }
 
 QString ideviceinfo() {
   if (entries().ideviceinfoSet) return entries().ideviceinfo;

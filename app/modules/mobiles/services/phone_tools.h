@@ -23,6 +23,13 @@ QString adb();
 void setAdb(const QString& program);
 QString fastboot();
 void setFastboot(const QString& program);
+// How long one `fastboot` run may take. Without a phone in bootloader mode fastboot
+// prints "< waiting for any device >" and waits for ever; a run still going after this
+// long is stopped and ends as a run that found no phone. Tests shorten it; 0 or less
+// brings back the default.
+constexpr int kFastbootTimeLimitMs = 15000;
+int fastbootTimeLimitMs();
+void setFastbootTimeLimitMs(int ms);
 // The iPhone reader; empty when it is not installed.
 QString ideviceinfo();
 void setIdeviceinfo(const QString& program);

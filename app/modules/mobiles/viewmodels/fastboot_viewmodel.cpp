@@ -8,6 +8,20 @@
 
 namespace mobiles {
 
+namespace {
+
+// Every fastboot run is bounded: with no phone in bootloader mode (the phone still in
+// Android, the cable out, a phone in another download mode) fastboot waits for one
+// without end. A run stopped at the limit is a failed run, with what fastboot printed
+// ("< waiting for any device >") as its output.
+QFuture<ProcessResult> runFastboot(const QStringList& arguments) {
+  ProcessOptions options;
+  options.timeLimitMs = PhoneTools::fastbootTimeLimitMs();
+  return ProcessRunner::run(PhoneTools::fastboot(), arguments, options);
+}
+
+}  // namespace
+
 QFuture<Json> FastbootViewmodel::getDeviceInfo() {
   auto promise = std::make_shared<QPromise<Json>>();
   promise->start();
@@ -23,7 +37,7 @@ QFuture<Json> FastbootViewmodel::getDeviceInfo() {
 void FastbootViewmodel::attempt(const Promise& promise, int n) {
   logs << QStringLiteral("🔄 Đang kiểm tra thiết bị (Lần %1)...").arg(n);
   safeNotify();
-  ProcessRunner::run(PhoneTools::fastboot(), {QStringLiteral("getvar"), QStringLiteral("all")})
+  runFastboot({QStringLiteral("getvar"), QStringLiteral("all")})
       .then(this, [this, promise, n](const ProcessResult& r) {
         if (!r.started) {
           logs << QStringLiteral("⚠️ Lỗi hệ thống: ") + r.error;
@@ -37,7 +51,7 @@ void FastbootViewmodel::attempt(const Promise& promise, int n) {
           for (const QString& line : combined.split(QLatin1Char('\n')))
             if (!line.trimmed().isEmpty()) logs << line;
         }
-        if (r.exitCode == 0 && combined.contains(QLatin1String("(bootloader)"))) {
+        if (r.ok() && combined.contains(QLatin1String("(bootloader)"))) {
           Json parsed = parseFastbootOutput(combined);
           qDebug().noquote() << "fastboot variables:" << QString::fromStdString(parsed.dump());
           if (!parsed.empty()) {
@@ -81,12 +95,12 @@ QFuture<QStringList> FastbootViewmodel::rebootRecovery() {
   setLoading(true);
   logs << QStringLiteral("🔄 Đang khởi động vào Recovery...");
   safeNotify();
-  return ProcessRunner::run(PhoneTools::fastboot(), {QStringLiteral("reboot"), QStringLiteral("recovery")})
+  return runFastboot({QStringLiteral("reboot"), QStringLiteral("recovery")})
       .then(this, [this](const ProcessResult& r) {
         if (!r.started)
           logs << QStringLiteral("⚠️ Lỗi ngoại lệ: ") + r.error;
-        else if (r.exitCode != 0)
-          logs << QStringLiteral("❌ Lỗi: ") + r.err;
+        else if (!r.ok())
+          logs << QStringLiteral("❌ Lỗi: ") + r.err.trimmed();
         else
           logs << QStringLiteral("✅ Đang khởi động vào Recovery thành công!");
         setLoading(false);
@@ -98,14 +112,15 @@ QFuture<QStringList> FastbootViewmodel::factoryReset() {
   setLoading(true);
   logs << QStringLiteral("⚠️ Đang tiến hành Factory Reset...");
   safeNotify();
-  return ProcessRunner::run(PhoneTools::fastboot(), {QStringLiteral("-w")}).then(this, [this](const ProcessResult& r) {
+  return runFastboot({QStringLiteral("-w")}).then(this, [this](const ProcessResult& r) {
     if (!r.started) {
       logs << QStringLiteral("⚠️ Lỗi ngoại lệ: ") + r.error;
     } else {
       const QString all = (r.out + r.err).trimmed();
       if (!all.isEmpty()) logs << all;
-      if (r.exitCode != 0)
-        logs << QStringLiteral("❌ Lỗi: ") + (r.err.isEmpty() ? QStringLiteral("Lỗi không xác định") : r.err);
+      const QString err = r.err.trimmed();
+      if (!r.ok())
+        logs << QStringLiteral("❌ Lỗi: ") + (err.isEmpty() ? QStringLiteral("Lỗi không xác định") : err);
       else
         logs << QStringLiteral("✅ Factory Reset thành công!");
     }

@@ -11,7 +11,8 @@
 namespace mobiles {
 
 // A phone in bootloader mode, through `fastboot`: its variables (three attempts, two
-// seconds apart), a restart into recovery and a wipe of the user data.
+// seconds apart), a restart into recovery and a wipe of the user data. Each run ends
+// at `PhoneTools::fastbootTimeLimitMs()` at the latest, as a run without a phone.
 class FastbootViewmodel : public ViewModel {
   Q_OBJECT
  public:

@@ -173,6 +173,30 @@ class DeviceReadersTest : public QObject {
     QVERIFY(!vm.isLoading());
   }
 
+  // With no phone in bootloader mode fastboot waits for one without end: every run is
+  // stopped at the limit and ends as a run that found no phone.
+  void fastbootWithoutAPhoneEndsAtTheLimit() {
+    TestEnv env;
+    StandInScript fb(env.path("bin"), "fastboot", "echo '< waiting for any device >' >&2; exec sleep 60");
+    PhoneTools::setFastboot(fb.path());
+    PhoneTools::setFastbootTimeLimitMs(200);
+    FastbootViewmodel vm;
+    QVERIFY(awaitFuture(vm.getDeviceInfo()).empty());
+    QCOMPARE(fb.runs(), 3);
+    QCOMPARE(env.waits(), (QList<int>{2000, 2000}));
+    QCOMPARE(vm.logs.count("< waiting for any device >"), 3);
+    QCOMPARE(vm.logs.count("❌ Không tìm thấy thiết bị ở chế độ Fastboot."), 3);
+    QVERIFY(!vm.isLoading());
+
+    QCOMPARE(awaitFuture(vm.rebootRecovery()).last(), QString("❌ Lỗi: < waiting for any device >"));
+    QVERIFY(!vm.isLoading());
+    const QStringList logs = awaitFuture(vm.factoryReset());
+    QCOMPARE(logs.mid(logs.size() - 3), (QStringList{"⚠️ Đang tiến hành Factory Reset...", "< waiting for any device >",
+                                                     "❌ Lỗi: < waiting for any device >"}));
+    QVERIFY(!vm.isLoading());
+    QCOMPARE(fb.runs(), 5);
+  }
+
   void iphoneReadsEveryKeyInOrder() {
     TestEnv env;
     StandInScript tool(env.path("bin"), "ideviceinfo",

@@ -172,6 +172,23 @@ class PhoneToolsScreenTest : public QObject {
     QCOMPARE(SnackBar::visibleIn(&p.window).first()->text(), QString("✅ Factory Reset thành công!"));
   }
 
+  // A restart into recovery with no phone in bootloader mode: the three buttons are busy
+  // until the run reaches its limit, then free again with the failure reported.
+  void bootloaderButtonsAreFreedWithoutAPhone() {
+    TestEnv env;
+    StandInScript fb(env.path("bin"), "fastboot", "echo '< waiting for any device >' >&2; exec sleep 60");
+    PhoneTools::setFastboot(fb.path());
+    PhoneTools::setFastbootTimeLimitMs(300);
+    Panel p;
+    QTest::mouseClick(p.button("recoveryButton"), Qt::LeftButton);
+    for (const char* name : {"fastbootInfoButton", "wipeButton", "recoveryButton"})
+      QVERIFY2(!p.button(name)->isEnabled(), name);
+    QTRY_VERIFY(!SnackBar::visibleIn(&p.window).isEmpty());
+    QCOMPARE(SnackBar::visibleIn(&p.window).first()->text(), QString("❌ Lỗi: < waiting for any device >"));
+    for (const char* name : {"fastbootInfoButton", "wipeButton", "recoveryButton"})
+      QVERIFY2(p.button(name)->isEnabled(), name);
+  }
+
   void formStacksBelowSixHundredPixels() {
     TestEnv env;
     ImeiFormAddScreen form;

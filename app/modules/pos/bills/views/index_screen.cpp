@@ -1,7 +1,6 @@
 #include "modules/pos/bills/views/index_screen.h"
 
 #include <QDate>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +30,7 @@
 #include "ui/app_bar.h"
 #include "ui/app_icons.h"
 #include "ui/clear_layout.h"
+#include "ui/file_dialogs.h"
 #include "ui/navigator.h"
 #include "ui/ui_helpers.h"
 
@@ -79,16 +79,16 @@ IndexScreen::IndexScreen(RouteContext& ctx, QWidget* parent)
       apiGoVatVM_(new ApiGoVatViewModel(this)) {
   setObjectName(QStringLiteral("billIndexScreen"));
   filePicker = [this]() -> std::optional<QString> {
-    return QFileDialog::getOpenFileName(this, translate(QStringLiteral("import_xml")), QString(),
-                                        QStringLiteral("XML (*.xml)"));
+    return FileDialogs::openFile(this, FileDialogs::Files::InvoiceXml, translate(QStringLiteral("import_xml")),
+                                 QStringLiteral("XML (*.xml)"));
   };
   htmlPicker = [this]() -> std::optional<QString> {
-    return QFileDialog::getOpenFileName(this, translate(QStringLiteral("import_html")), QString(),
-                                        QStringLiteral("HTML (*.html *.htm)"));
+    return FileDialogs::openFile(this, FileDialogs::Files::InvoiceHtml, translate(QStringLiteral("import_html")),
+                                 QStringLiteral("HTML (*.html *.htm)"));
   };
   pdfPicker = [this]() -> std::optional<QString> {
-    return QFileDialog::getOpenFileName(this, translate(QStringLiteral("import_pdf")), QString(),
-                                        QStringLiteral("PDF (*.pdf)"));
+    return FileDialogs::openFile(this, FileDialogs::Files::InvoicePdf, translate(QStringLiteral("import_pdf")),
+                                 QStringLiteral("PDF (*.pdf)"));
   };
   connect(apiGoVatVM_, &ApiGoVatViewModel::message, this, [this](const NotifyBack& value) {
     UIHelpers::showSnackBar(this, value.status, value.message);

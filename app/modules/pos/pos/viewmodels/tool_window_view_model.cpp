@@ -23,10 +23,10 @@ int g_signingTimeLimitMs = ToolWindowViewModel::kSigningTimeLimitMs;
 QString copyHelper(const QString& assetRelative, const QString& copyPath) {
   QFile asset(AppPaths::asset(assetRelative));
   if (!asset.open(QIODevice::ReadOnly))
-    throw HelperCopyError(QStringLiteral("Helper program not found: ") + asset.fileName());
+    throw HelperCopyError(QStringLiteral("Không tìm thấy chương trình hỗ trợ: ") + asset.fileName());
   const QByteArray bytes = asset.readAll();
   if (asset.error() != QFileDevice::NoError)
-    throw HelperCopyError(QStringLiteral("Helper program not readable: ") + asset.errorString());
+    throw HelperCopyError(QStringLiteral("Không đọc được chương trình hỗ trợ: ") + asset.errorString());
 
   QFile existing(copyPath);
   if (existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
@@ -36,12 +36,12 @@ QString copyHelper(const QString& assetRelative, const QString& copyPath) {
   // The helper's folder is private (0700) like the temporary folder around it.
   const QString folder = QFileInfo(copyPath).absolutePath();
   if (!QDir().mkpath(folder) || !AppPaths::makePrivate(folder))
-    throw HelperCopyError(QStringLiteral("Cannot create the folder of ") + copyPath);
+    throw HelperCopyError(QStringLiteral("Không tạo được thư mục cho ") + copyPath);
   QSaveFile copy(copyPath);
   if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
-    throw HelperCopyError(QStringLiteral("Cannot write ") + copyPath + QStringLiteral(": ") + copy.errorString());
+    throw HelperCopyError(QStringLiteral("Không ghi được ") + copyPath + QStringLiteral(": ") + copy.errorString());
   if (!QFile::setPermissions(copyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-    throw HelperCopyError(QStringLiteral("Cannot make executable: ") + copyPath);
+    throw HelperCopyError(QStringLiteral("Không đặt được quyền chạy cho ") + copyPath);
   return copyPath;
 }
 

@@ -254,7 +254,7 @@ void PosActionPanel::_showBackupOptions(QWidget* context, const QString& company
                                              return;
                                            }
                                            const QString target = FileDialogs::saveFile(
-                                               hub, QStringLiteral("Lưu bản sao lưu"),
+                                               hub, FileDialogs::Files::Backup, QStringLiteral("Lưu bản sao lưu"),
                                                BackupViewmodel::defaultFileName(companyName), kJsonFilter);
                                            *copying = true;
                                            BackupViewmodel::saveToDownloadsAsync(*file, target)
@@ -331,7 +331,7 @@ void PosActionPanel::pickAndRestore(QWidget* context) {
     UIHelpers::showSnackBar(context, NotifyBack::fail(QStringLiteral("restore_in_progress")));
     return;
   }
-  const QString path = FileDialogs::openFile(context, translate(QStringLiteral("restore")), kJsonFilter);
+  const QString path = FileDialogs::openFile(context, FileDialogs::Files::Backup, translate(QStringLiteral("restore")), kJsonFilter);
   if (path.isEmpty()) return;
   QPointer<QWidget> hub(context);
   // The restore runs on a worker; meanwhile the window answers, shows how far it has come

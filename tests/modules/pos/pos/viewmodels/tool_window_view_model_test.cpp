@@ -96,6 +96,13 @@ class ToolWindowViewModelTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(HelperCopyError, vm.prepareAdbFolder());
     QVERIFY_THROWS_EXCEPTION(HelperCopyError, vm.UsbTokenSign("aGFzaA=="));
     QVERIFY(!QFile::exists(world.signerCopy()));
+    // The shop is told, in its language, which program is missing and where it belongs.
+    try {
+      vm.pathToExeFolderAssets();
+      QFAIL("no error for a missing helper");
+    } catch (const HelperCopyError& e) {
+      QCOMPARE(e.text(), "Không tìm thấy chương trình hỗ trợ: " + world.env.path("data/assets/tax_tool.exe"));
+    }
   }
 
   // The helper gets exactly two arguments, whatever the hash holds: no shell reads them.
