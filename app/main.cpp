@@ -9,6 +9,7 @@
 #include "main/start_language.h"
 #include "modules/route/app_routes.h"
 #include "modules/settings/widgets/restart_widget.h"
+#include "modules/users/controllers/login_forum_controller.h"
 #include "modules/users/controllers/login_pos_controller.h"
 #include "ui/app_theme.h"
 
@@ -21,8 +22,10 @@ QWidget* posKorbiCreateApp(const char* dataDir, int, const char* const*) {
   } catch (const DatabaseError& e) {
     qWarning().noquote() << "❌ database:" << e.text();
   }
-  // The POS back-end calls send the POS login's token.
+  // The POS back-end calls send the POS login's token; the community requests read and
+  // get the community login's.
   LoginPosController::registerTokenSource();
+  LoginForumController::registerCommunityLogin();
   AppTheme::apply();
   return new RestartWidget([] { return new MyApp(AppRoutes::routes()); });
 }

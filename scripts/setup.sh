@@ -27,5 +27,9 @@ fi
 
 # A clone in another folder still hits the compiler cache.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Warnings fail the build only when asked (CI sets POS_WARNINGS_AS_ERRORS=ON). The value
+# is given at every run, so a build folder made without it follows it too, and a later
+# run without it keeps warnings as warnings again.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPOS_WARNINGS_AS_ERRORS="${POS_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 ninja -C build

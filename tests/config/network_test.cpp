@@ -84,8 +84,8 @@ class NetworkTest : public QObject {
     QVERIFY(!reply.timedOut);
     if (server == "endless") {
       const qint64 sentAtReply = endless.bytesSent();
-      QTest::qWaitFor([&endless] { return endless.clientGone(); }, 20000);  // slow to notice on a busy machine
-      QVERIFY2(endless.clientGone(), qPrintable(QStringLiteral("connection still open: %1 bytes sent at the reply, %2 now")
+      // Slow to notice on a busy machine.
+      QVERIFY2(QTest::qWaitFor([&endless] { return endless.clientGone(); }, 20000), qPrintable(QStringLiteral("connection still open: %1 bytes sent at the reply, %2 now")
                                                     .arg(sentAtReply)
                                                     .arg(endless.bytesSent())));
     }

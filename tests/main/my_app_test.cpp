@@ -10,6 +10,7 @@
 #include "main.h"
 #include "main/my_app.h"
 #include "main/start_language.h"
+#include "modules/forums/services/community_token.h"
 #include "modules/layouts/bottom_menu.h"
 #include "modules/route/app_routes.h"
 #include "modules/settings/widgets/restart_widget.h"
@@ -116,6 +117,21 @@ class MyAppTest : public QObject {
     QVERIFY(app);
     QVERIFY(awaitFuture(PosApi::get(QStringLiteral("/api/x"))).isSuccess());
     QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer tok"));
+  }
+
+  // The program's entry point lets the community requests find the stored community token.
+  void entryPointGivesCommunityRequestsTheStoredToken() {
+    TestEnv env;
+    posts::setCommunityLogin({});
+    const qint64 later = QDateTime::currentSecsSinceEpoch() + 3600;
+    SecureStore::instance().write(QStringLiteral("token_forum"),
+                                  JsonUtil::dump(Json{{"access_token", "forum"}, {"expires_at", later}}));
+    const std::unique_ptr<QWidget> app(posKorbiCreateApp(POS_SOURCE_DIR, 0, nullptr));
+    QVERIFY(app);
+    QObject context;
+    const NotifyBack token = awaitFuture(posts::validCommunityToken(&context));
+    QVERIFY(token.status);
+    QCOMPARE(token.data.toString(), QStringLiteral("forum"));
   }
 
   void restartWithoutWrapperOnlyWarns() {

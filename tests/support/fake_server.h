@@ -29,7 +29,7 @@ class FakeServer : public QAbstractHttpServer {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
-    QList<QPair<QByteArray, QByteArray>> headers;  // more headers, such as "Location"
+    QList<QPair<QByteArray, QByteArray>> headers{};  // more headers, such as "Location"
   };
   using Handler = std::function<Response(const Request&)>;
 

@@ -13,6 +13,7 @@
 #include "config/settings_cache.h"
 #include "config/translations.h"
 #include "modules/mobiles/services/phone_tools.h"
+#include "modules/users/controllers/login_forum_controller.h"
 #include "modules/users/controllers/login_pos_controller.h"
 
 TestEnv::TestEnv() {
@@ -25,8 +26,10 @@ TestEnv::TestEnv() {
   resetSettingsCache();
   Translations::instance().setLanguage(QStringLiteral("vi"));
   AppPaths::setTempDir(path(QStringLiteral("tmp")));
-  // As the program's start-up does: POS calls send the stored POS token.
+  // As the program's start-up does: POS calls send the stored POS token, community
+  // requests the community login's.
   LoginPosController::registerTokenSource();
+  LoginForumController::registerCommunityLogin();
   PhoneTools::reset();
   PhoneTools::setLegacyDir(path(QStringLiteral("legacy/assets/adb")));
   PhoneTools::setWait([waits = waits_](int ms) {

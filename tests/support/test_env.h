@@ -5,8 +5,9 @@
 // folder (pictures and thumbnails); the application's data folder points at the source
 // tree's assets. The temporary folder lies inside the test's folder, the older ADB
 // screen's files in "legacy/assets/adb" there, and the phone tools' pauses end at once
-// and are recorded in `waits()`. POS back-end calls find the stored POS token as in the
-// program. Everything is put back on destruction.
+// and are recorded in `waits()`. POS back-end calls find the stored POS token and
+// community requests the community login as in the program. Everything is put back on
+// destruction.
 
 #include <QString>
 #include <QTemporaryDir>

@@ -28,6 +28,7 @@
 #include "modules/pos/products/models/product_model.h"
 #include "modules/pos/prints/viewmodels/gen_print_template_viewmodel.h"
 #include "modules/pos/products/models/product_variant_model.h"
+#include "modules/users/controllers/login_forum_controller.h"
 #include "modules/users/controllers/login_pos_controller.h"
 
 namespace {
@@ -56,8 +57,10 @@ ScreenWorld::ScreenWorld(const QString& dataDir, const QString& databaseDir) {
   file.write(JsonUtil::dump(install).toUtf8());
   file.close();
   InstallSettings::setFilePath(file.fileName());
-  // As the program's start-up does: POS calls send the stored POS token.
+  // As the program's start-up does: POS calls send the stored POS token, community
+  // requests the community login's.
   LoginPosController::registerTokenSource();
+  LoginForumController::registerCommunityLogin();
   resetSettingsCache();
   Translations::instance().setLanguage(QStringLiteral("vi"));
   writeSettings();

@@ -4,10 +4,10 @@
 #include <QPromise>
 #include <memory>
 
+#include "config/async.h"
 #include "config/format_helpers.h"
 #include "config/json.h"
 #include "config/sql.h"
-#include "modules/galleries/viewmodels/create_thumbnail_viewmodel.h"
 
 using namespace RecordValue;
 
@@ -109,16 +109,19 @@ void AdvModel::storeRows(const QList<AdvModel>& records, const QList<QVariantMap
   transaction.commit();
 }
 
-QFuture<QString> AdvModel::saveAll(const QVariantList& items) {
+QFuture<QString> AdvModel::saveAll(const QVariantList& items, const PictureSaver& savePicture) {
+  if (!savePicture) return readyFuture(QStringLiteral("no picture saver was handed over"));
   struct State {
     QVariantList items;
     QList<AdvModel> records;
     QList<QVariantMap> rows;
+    PictureSaver savePicture;
     QPromise<QString> promise;
     std::function<void(int)> next;
   };
   auto state = std::make_shared<State>();
   state->items = items;
+  state->savePicture = savePicture;
   state->promise.start();
   QFuture<QString> future = state->promise.future();
   state->next = [state](int index) {
@@ -141,7 +144,7 @@ QFuture<QString> AdvModel::saveAll(const QVariantList& items) {
     const QVariantMap item = state->items[index].toMap();
     const QString address = partText(item.value(QStringLiteral("image_serve"))) + QStringLiteral("/app") +
                             partText(item.value(QStringLiteral("image")));
-    galleries::CreateThumbnailViewmodel::saveImageAdv(address).then([state, item, index, fail](const QString& path) {
+    state->savePicture(address).then([state, item, index, fail](const QString& path) {
       try {
         if (state->items[index].typeId() != QMetaType::QVariantMap) throw DatabaseError(QStringLiteral("an advertisement is not an object"));
         const AdvModel record = fromMap(item);

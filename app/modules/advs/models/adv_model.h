@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 
 #include "config/record_values.h"
 
@@ -37,10 +38,15 @@ struct AdvModel {
   // Up to three advertisements of a place, the most recently inserted first. An error
   // gives an empty list (the places that show them simply show none).
   static QList<AdvModel> getAdvByModel(const QString& objectModel);
-  // Stores downloaded advertisements with their pictures (fetched one after another).
-  // A record that fromMap rejects stores nothing of the list (pictures already saved
-  // stay). The future gives the error, or a null text when everything is stored.
-  static QFuture<QString> saveAll(const QVariantList& items);
+  // Saves one advertisement picture from its address; gives the saved file's path, or a
+  // null text when it cannot be saved. The pictures module, above the models, does that
+  // work: the caller hands it over.
+  using PictureSaver = std::function<QFuture<QString>(const QString& address)>;
+  // Stores downloaded advertisements with their pictures (saved one after another with
+  // `savePicture`). A record that fromMap rejects stores nothing of the list (pictures
+  // already saved stay). The future gives the error, or a null text when everything is
+  // stored; without a saver nothing is stored and the future gives the reason.
+  static QFuture<QString> saveAll(const QVariantList& items, const PictureSaver& savePicture);
   // The rows of a list whose pictures are saved, in one transaction: all look-ups by name
   // and place first, then every update or insert. Throws DatabaseError.
   static void storeRows(const QList<AdvModel>& records, const QList<QVariantMap>& rows);

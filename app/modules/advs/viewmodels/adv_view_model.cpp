@@ -5,6 +5,7 @@
 #include "config/async.h"
 #include "config/database_helper.h"
 #include "modules/advs/viewmodels/api_go_view_model.h"
+#include "modules/galleries/viewmodels/create_thumbnail_viewmodel.h"
 
 QVariantMap& AdvViewModel::advCache() {
   static QVariantMap cache;
@@ -37,7 +38,7 @@ QFuture<void> AdvViewModel::checkAndUpdateAdvs() {
               // A failed download has no list: that is the error to report.
               if (data.typeId() != QMetaType::QVariantList)
                 return readyFuture(QStringLiteral("no advertisement list (%1)").arg(result.value(QStringLiteral("message")).toString()));
-              return AdvModel::saveAll(data.toList());
+              return AdvModel::saveAll(data.toList(), &galleries::CreateThumbnailViewmodel::saveImageAdv);
             })
       .unwrap()
       .then(this, [this, report](const QString& error) {

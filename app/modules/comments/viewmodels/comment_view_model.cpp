@@ -76,7 +76,7 @@ QVariantList CommentViewModel::_buildCommentTree(QList<QVariantMap> nodes, qint6
     struct Frame {
       int node;
       int next = 0;
-      QVariantList children;
+      QVariantList children{};
     };
     std::vector<Frame> stack;
     placed[root] = true;

@@ -4,11 +4,11 @@
 #include <functional>
 #include <memory>
 
+#include "config/async.h"
 #include "config/database_helper.h"
 #include "config/database_reader.h"
 #include "config/sql.h"
 #include "modules/comments/services/comment_service.h"
-#include "modules/galleries/viewmodels/create_thumbnail_viewmodel.h"
 
 namespace posts {
 
@@ -54,8 +54,8 @@ QVariantMap rowOf(const Json& record, const Prepared& p, const QStringList& thum
 }
 }  // namespace
 
-PostVipModel::PostVipModel(QObject* parent)
-    : QObject(parent), thumbnailViewModel(new galleries::CreateThumbnailViewmodel(this)) {}
+PostVipModel::PostVipModel(ThumbnailMaker makeThumbnails, QObject* parent)
+    : QObject(parent), makeThumbnails_(std::move(makeThumbnails)) {}
 
 QFuture<QString> PostVipModel::saveLists(const Json& list, qint64 postId, const QVariant& postIdBackend) {
   auto promise = std::make_shared<QPromise<QString>>();
@@ -73,8 +73,9 @@ QFuture<QString> PostVipModel::saveLists(const Json& list, qint64 postId, const 
     if (index >= records.size()) return finish(QString());
     try {
       const Prepared p = prepare(records[index]);
+      if (!makeThumbnails_ && !p.addresses.isEmpty()) return finish(QStringLiteral("no thumbnail maker was handed over"));
       auto self = weakNext.lock();
-      thumbnailViewModel->cropMultiple(p.addresses)
+      (makeThumbnails_ ? makeThumbnails_(p.addresses) : readyFuture(QStringList()))
           .then(this, [this, records, index, p, postId, postIdBackend, self, finish](const QStringList& thumbs) {
             try {
               const QVariantMap row = rowOf(records[index], p, thumbs, postId, postIdBackend);

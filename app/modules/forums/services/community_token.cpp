@@ -1,20 +1,16 @@
 #include "modules/forums/services/community_token.h"
 
-#include <optional>
-
-#include "modules/users/controllers/login_forum_controller.h"
-#include "modules/users/controllers/login_pos_controller.h"
-
 namespace posts {
 
 namespace {
-// The token status record, or nothing; a damaged record counts as none.
+CommunityLogin& installed() {
+  static CommunityLogin login;
+  return login;
+}
+
 std::optional<QVariantMap> storedToken() {
-  try {
-    return LoginForumController::loadToken();
-  } catch (const TokenRecordError&) {
-    return std::nullopt;
-  }
+  const CommunityLogin& login = installed();
+  return login.storedToken ? login.storedToken() : std::nullopt;
 }
 
 NotifyBack judge(const std::optional<QVariantMap>& token) {
@@ -25,12 +21,13 @@ NotifyBack judge(const std::optional<QVariantMap>& token) {
 }
 }  // namespace
 
+void setCommunityLogin(CommunityLogin login) { installed() = std::move(login); }
+
 NotifyFuture validCommunityToken(QObject* context, const QString& loginFailurePrefix) {
   if (const auto token = storedToken()) return readyNotify(judge(token));
-  auto* login = new LoginForumController;
-  login->setParent(context);
-  return login->ApiGoLogin().then(context, [login, loginFailurePrefix](const NotifyBack& result) {
-    login->deleteLater();
+  const CommunityLogin& login = installed();
+  if (!login.login) return readyNotify(judge(std::nullopt));
+  return login.login(context).then(context, [loginFailurePrefix](const NotifyBack& result) {
     if (!result.status) return NotifyBack::fail(loginFailurePrefix + result.message);
     return judge(storedToken());
   });

@@ -7,6 +7,7 @@
 #include "modules/comments/services/comment_service.h"
 #include "modules/forums/models/post_vip_model.h"
 #include "modules/forums/services/community_token.h"
+#include "modules/galleries/viewmodels/create_thumbnail_viewmodel.h"
 
 namespace posts {
 
@@ -50,7 +51,9 @@ NotifyFuture ApiPostVipViewModel::store(const HttpReply& reply, qint64 postIdBac
     if (!record.is_object()) return readyNotify(NotifyBack::fail(QStringLiteral("a sub-post is not an object")));
   safeNotify();
 
-  auto* model = new PostVipModel(this);
+  auto* thumbnails = new galleries::CreateThumbnailViewmodel;
+  auto* model = new PostVipModel([thumbnails](const QStringList& addresses) { return thumbnails->cropMultiple(addresses); }, this);
+  thumbnails->setParent(model);  // made for this model, and gone with it
   const Json comments = doc.contains("comments") ? doc["comments"] : Json();
   return model->saveLists(*data, postId, postIdBackend)
       .then(this, [model, comments, postId, postIdBackend](const QString& error) {

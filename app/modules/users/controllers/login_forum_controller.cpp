@@ -3,6 +3,7 @@
 #include "config/clock.h"
 #include "config/secure_store.h"
 #include "config/token_view.h"
+#include "modules/forums/services/community_token.h"
 #include "modules/users/controllers/login_controller.h"
 #include "modules/users/services/account_requests.h"
 
@@ -16,6 +17,27 @@ std::optional<QVariantMap> LoginForumController::loadToken() {
   const auto record = getToken();
   if (!record) return std::nullopt;
   return TokenView::of(*record, Clock::nowSecs());
+}
+
+void LoginForumController::registerCommunityLogin() {
+  posts::CommunityLogin login;
+  login.storedToken = []() -> std::optional<QVariantMap> {
+    try {
+      return loadToken();
+    } catch (const TokenRecordError&) {
+      return std::nullopt;
+    }
+  };
+  login.login = [](QObject* context) {
+    // Owned by the caller's context, so a login still running when it goes is ended.
+    auto* controller = new LoginForumController;
+    controller->setParent(context);
+    return controller->ApiGoLogin().then(context, [controller](const NotifyBack& result) {
+      controller->deleteLater();
+      return result;
+    });
+  };
+  posts::setCommunityLogin(std::move(login));
 }
 
 NotifyFuture LoginForumController::ApiGoLogin() {

@@ -28,4 +28,9 @@ class LoginForumController : public ViewModel {
   static std::optional<QVariantMap> loadToken();
   // The community token record as stored, or nothing; throws as loadToken.
   static std::optional<Json> getToken();
+
+  // Lets the community requests (posts::validCommunityToken) read the community token
+  // with loadToken, a damaged record counting as none, and run ApiGoLogin on a fresh
+  // controller when none is stored. Called once at start-up.
+  static void registerCommunityLogin();
 };

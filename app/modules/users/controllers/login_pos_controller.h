@@ -2,17 +2,11 @@
 
 #include <QVariantMap>
 #include <optional>
-#include <stdexcept>
 
 #include "config/async.h"
 #include "config/json.h"
 #include "config/view_model.h"
-
-// A stored token record or profile whose text is not a JSON object.
-class TokenRecordError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+#include "modules/users/services/account_requests.h"  // TokenRecordError
 
 // The POS back-end login and its token. The POS hub's login step creates a fresh
 // controller for each attempt, and only while no POS token is stored (see getToken).

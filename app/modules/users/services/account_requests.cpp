@@ -5,7 +5,6 @@
 #include "config/clock.h"
 #include "config/install_settings.h"
 #include "config/secure_store.h"
-#include "modules/users/controllers/login_pos_controller.h"
 
 namespace AccountRequests {
 

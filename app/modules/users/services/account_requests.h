@@ -15,6 +15,13 @@
 #include "config/json.h"
 #include "config/network.h"
 
+// A stored token record or profile whose text is not a JSON object. Every login's
+// record reader throws it; it belongs to no one login.
+class TokenRecordError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 namespace AccountRequests {
 
 using Fields = QList<QPair<QString, QString>>;
@@ -69,8 +76,8 @@ bool hasUsableExpiry(const Json& answer);
 // Throws BadAnswer when "user" is not an object.
 Json profileRecord(const Json& answer, const QString& password, const std::optional<Json>& balance = std::nullopt);
 
-// The stored JSON object under `key`, or nothing. Throws TokenRecordError (see
-// login_pos_controller.h) when the stored text is not a JSON object.
+// The stored JSON object under `key`, or nothing. Throws TokenRecordError when the
+// stored text is not a JSON object.
 std::optional<Json> readRecord(const QString& key);
 // `readRecord` for callers that act as if nothing were stored when the record is damaged.
 std::optional<Json> readRecordOrNone(const QString& key);

@@ -6,6 +6,7 @@
 #include "config/async.h"
 #include "config/sql.h"
 #include "modules/advs/models/adv_model.h"
+#include "modules/galleries/viewmodels/create_thumbnail_viewmodel.h"
 #include "support/fake_server.h"
 #include "support/held_write.h"
 #include "support/test_env.h"
@@ -19,6 +20,8 @@ QVariantMap rowNamed(const QString& name) {
   return Sql::select(QStringLiteral("SELECT * FROM advs WHERE name = ? ORDER BY id"), {name}).value(0);
 }
 int count() { return Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM advs")).toInt(); }
+// The pictures module's saver, as the advertisements' view model hands it over.
+const AdvModel::PictureSaver kSaveAdvPicture = &galleries::CreateThumbnailViewmodel::saveImageAdv;
 }  // namespace
 
 // Advertisements stored from the download and read back for a place.
@@ -37,7 +40,7 @@ class AdvModelTest : public QObject {
     first.insert("serve_url", "https://cdn.example");
     first.insert("start_date", "2026-03-01T08:00:00");
     first.insert("end_date", "not a date");
-    const QString error = awaitFuture(AdvModel::saveAll({first}));
+    const QString error = awaitFuture(AdvModel::saveAll({first}, kSaveAdvPicture));
     QVERIFY2(error.isNull(), qPrintable(error));
 
     QCOMPARE(pictures.lastRequest().path, QStringLiteral("/app/advs/Banner.PNG"));
@@ -62,7 +65,7 @@ class AdvModelTest : public QObject {
     const qint64 id = row["id"].toLongLong();
     QTest::qWait(5);
     first.insert("description", "mới");
-    QVERIFY(awaitFuture(AdvModel::saveAll({first})).isNull());
+    QVERIFY(awaitFuture(AdvModel::saveAll({first}, kSaveAdvPicture)).isNull());
     QCOMPARE(count(), 1);
     const QVariantMap again = rowNamed(QStringLiteral("Giảm giá iPhone"));
     QCOMPARE(again["id"].toLongLong(), id);
@@ -70,10 +73,28 @@ class AdvModelTest : public QObject {
     QVERIFY(again["updated_at"].toString() > row["updated_at"].toString());
   }
 
+  // Each picture is saved by the saver handed over, from the item's address, and its
+  // path is the row's picture; with no saver nothing is stored.
+  void picturesGoThroughTheHandedSaver() {
+    TestEnv env;
+    QStringList asked;
+    const AdvModel::PictureSaver saver = [&asked](const QString& address) {
+      asked << address;
+      return readyFuture(QStringLiteral("/saved/%1").arg(asked.size()));
+    };
+    const QVariantList items = {item(1, "A", "POS", "http://files", "/a.jpg"), item(2, "B", "POS", "http://files", "/b.jpg")};
+    QVERIFY(awaitFuture(AdvModel::saveAll(items, saver)).isNull());
+    QCOMPARE(asked, QStringList({"http://files/app/a.jpg", "http://files/app/b.jpg"}));
+    QCOMPARE(rowNamed(QStringLiteral("B"))["image"].toString(), QStringLiteral("/saved/2"));
+
+    QVERIFY(!awaitFuture(AdvModel::saveAll({item(3, "C", "POS", "http://files", "/c.jpg")}, {})).isNull());
+    QCOMPARE(count(), 2);
+  }
+
   void twoOfOneNameInOneDownloadAreBothInserted() {
     TestEnv env;
     const QString error = awaitFuture(AdvModel::saveAll(
-        {item(1, "Ốp lưng", "POS", "http://127.0.0.1:1", "/a.jpg"), item(2, "Ốp lưng", "POS", "http://127.0.0.1:1", "/b.jpg")}));
+        {item(1, "Ốp lưng", "POS", "http://127.0.0.1:1", "/a.jpg"), item(2, "Ốp lưng", "POS", "http://127.0.0.1:1", "/b.jpg")}, kSaveAdvPicture));
     QVERIFY(error.isNull());
     QCOMPARE(count(), 2);
     QCOMPARE(rowNamed(QStringLiteral("Ốp lưng"))["image"].toString(), QString(""));  // no picture: stored without
@@ -103,7 +124,7 @@ class AdvModelTest : public QObject {
   void aRejectedItemStoresNothing() {
     QFETCH(QVariant, bad);
     TestEnv env;
-    const QString error = awaitFuture(AdvModel::saveAll({item(1, "ok", "POS", "x", "/a.jpg"), bad}));
+    const QString error = awaitFuture(AdvModel::saveAll({item(1, "ok", "POS", "x", "/a.jpg"), bad}, kSaveAdvPicture));
     QVERIFY(!error.isNull());
     QCOMPARE(count(), 0);
   }

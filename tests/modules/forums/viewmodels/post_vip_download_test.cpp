@@ -137,12 +137,32 @@ class PostVipDownloadTest : public QObject {
   void subPostStoredMeanwhileIsRewritten() {
     TestEnv env;
     HeldWrite worker([] { Sql::insert("postvips", {{"id_backend", 12}, {"name", "cũ"}, {"post_id", 5}}); });
-    posts::PostVipModel model;
+    posts::PostVipModel model({});  // its record has no pictures
     const QString error = awaitFuture(model.saveLists(Json::array({Json{{"id", 12}, {"name", "mới"}}}), 5, 77));
     QVERIFY(worker.result().status);
     QVERIFY2(error.isNull(), qPrintable(error));
     QCOMPARE(count("postvips"), 1);
     QCOMPARE(Sql::scalar("SELECT name FROM postvips WHERE id_backend = 12").toString(), QStringLiteral("mới"));
+  }
+
+  // The thumbnails come from the maker handed to the model, asked with the record's
+  // picture addresses; a record with pictures and no maker stops the list there.
+  void thumbnailsComeFromTheHandedMaker() {
+    TestEnv env;
+    QStringList asked;
+    posts::PostVipModel model([&asked](const QStringList& addresses) {
+      asked = addresses;
+      return readyFuture(QStringList({"resize_made.jpg"}));
+    });
+    const Json record{{"id", 21}, {"serve_url", "http://files/"}, {"list_image_id", Json::array({"p.png", 7})}};
+    QVERIFY(awaitFuture(model.saveLists(Json::array({record}), 5, 77)).isNull());
+    QCOMPARE(asked, QStringList({"http://files/p.png", "http://files/7"}));
+    QCOMPARE(Sql::scalar("SELECT list_thumb_id FROM postvips WHERE id_backend = 21").toString(), QStringLiteral(R"(["resize_made.jpg"])"));
+
+    posts::PostVipModel without({});
+    const Json other{{"id", 22}, {"serve_url", "http://files/"}, {"list_image_id", Json::array({"q.png"})}};
+    QVERIFY(!awaitFuture(without.saveLists(Json::array({other}), 5, 77)).isNull());
+    QCOMPARE(count("postvips"), 1);
   }
 
   void tokenCases() {

@@ -63,7 +63,7 @@ NotifyFuture BackupToEmailViewModel::checkBackUp(const QString& recipient, std::
   }
 
   auto self = QPointer<BackupToEmailViewModel>(this);
-  return BackupViewmodel::prepareInternalFile().then(this, [=](const std::optional<QString>& file) -> NotifyFuture {
+  return BackupViewmodel::prepareInternalFile().then(this, [=, this](const std::optional<QString>& file) -> NotifyFuture {
     if (!file || !self) return readyNotify(failed);
     const qint64 size = QFileInfo(*file).size();
     return mailer(recipient, days, *file, useOwnAccount, ownAddress, ownPassword)
@@ -86,7 +86,7 @@ NotifyFuture BackupToEmailViewModel::sendNowFromSettings() {
   auto self = QPointer<BackupToEmailViewModel>(this);
   return BackupViewmodel::prepareInternalFile()
       .then(this,
-            [=](const std::optional<QString>& file) -> NotifyFuture {
+            [=, this](const std::optional<QString>& file) -> NotifyFuture {
               if (!file || !self) return readyNotify(failed);
               // The application password is read only here and handed straight on.
               return mailer(recipient, *days, *file, ownAccount, ownAddress,

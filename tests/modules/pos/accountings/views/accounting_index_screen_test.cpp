@@ -40,7 +40,8 @@ class AccountingIndexScreenTest : public QObject {
     nav.show();
     nav.pushNamed("/pos-accounting");
     auto* screen = qobject_cast<IndexScreen*>(nav.topPage()->screen());
-    QTest::qWaitFor([screen] { return screen->periodKey == QStringLiteral("this_month"); });
+    if (!QTest::qWaitFor([screen] { return screen->periodKey == QStringLiteral("this_month"); }))
+      QTest::qFail("the screen did not settle on this month", __FILE__, __LINE__);
     return screen;
   }
   static QString periodLine(IndexScreen* screen) {

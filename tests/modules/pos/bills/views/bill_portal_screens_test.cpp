@@ -77,7 +77,9 @@ class BillPortalScreensTest : public QObject {
     nav.show();
     nav.pushNamed("/pos-bill-import-auto");
     nav.topPage()->screen()->findChild<QPushButton*>("openPortalLoginButton")->click();
-    QTest::qWaitFor([&nav] { return qobject_cast<bills::LoginScreen*>(nav.topPage()->screen()) != nullptr; });
+    // Null when it does not open: the caller stops there instead of crashing on it.
+    if (!QTest::qWaitFor([&nav] { return qobject_cast<bills::LoginScreen*>(nav.topPage()->screen()) != nullptr; }))
+      QTest::qFail("the portal login screen did not open", __FILE__, __LINE__);
     return qobject_cast<bills::LoginScreen*>(nav.topPage()->screen());
   }
 
@@ -97,7 +99,7 @@ class BillPortalScreensTest : public QObject {
     nav.show();
     nav.pushNamed("/pos-bill");
     auto* screen = qobject_cast<bills::IndexScreen*>(nav.topPage()->screen());
-    QTest::qWaitFor([screen] { return screen->settingsLoaded; });
+    QTRY_VERIFY(screen->settingsLoaded);
     screen->handleMenuAction(bills::IndexScreen::BillAction::sync);
     QTRY_COMPARE(screen->cards().size(), 2);
     QCOMPARE(server.requests().size(), 1);
@@ -130,6 +132,7 @@ class BillPortalScreensTest : public QObject {
     helper(env, "read -r l; echo \"$l\" > '" + env.path("sent.txt") + "'; exec sleep 30");
     Navigator nav(PosBillRoutes::routes());
     bills::LoginScreen* screen = openLogin(nav);
+    QVERIFY(screen);
     auto* vm = ViewModelScope::lookup<ImportAutoViewModel>(screen);
     QVERIFY(!screen->loginButton()->isEnabled());  // until the helper is ready
     QTRY_VERIFY(screen->loginButton()->isEnabled());
@@ -177,6 +180,7 @@ class BillPortalScreensTest : public QObject {
                     "'; exit 0");
     Navigator nav(PosBillRoutes::routes());
     bills::LoginScreen* screen = openLogin(nav);
+    QVERIFY(screen);
     auto* vm = ViewModelScope::lookup<ImportAutoViewModel>(screen);
     QTRY_VERIFY(vm->hasProcess() && vm->isLoading);
     QPointer<TaxToolRunner> runner = vm->runner();
@@ -200,6 +204,7 @@ class BillPortalScreensTest : public QObject {
     helper(env, "sleep 0.5; printf 'APP_DIR=" + download + "\\nCOMPLETED\\n'; exit 0");
     Navigator nav(PosBillRoutes::routes());
     bills::LoginScreen* screen = openLogin(nav);
+    QVERIFY(screen);
     auto* vm = ViewModelScope::lookup<ImportAutoViewModel>(screen);
     auto* bar = screen->findChild<QProgressBar*>("importProgressBar");
     QStringList shown;

@@ -49,7 +49,8 @@ class BillScreensTest : public QObject {
     nav.show();
     nav.pushNamed("/pos-bill");
     auto* screen = qobject_cast<bills::IndexScreen*>(nav.topPage()->screen());
-    QTest::qWaitFor([screen] { return screen->settingsLoaded; });
+    if (!QTest::qWaitFor([screen] { return screen->settingsLoaded; }))
+      QTest::qFail("the list did not read its settings", __FILE__, __LINE__);
     return screen;
   }
   static BillViewModel* listModel(bills::IndexScreen* screen) { return ViewModelScope::lookup<BillViewModel>(screen); }

@@ -86,7 +86,7 @@ class PrintDocumentsTest : public QObject {
     QVERIFY2(result.status, qPrintable(result.catchError));
     QCOMPARE(result.data.toString(), path);
     const QString text = PdfText::text(path).simplified();
-    for (const QString& expected :
+    for (const QString expected :
          {"HÓA ĐƠN BÁN HÀNG", "Ngày 07 tháng 03 năm 2025", "Ký hiệu:", "HD-01", "Cửa hàng Minh Anh", "Vietcombank",
           "Nguyễn Văn Bình", "0901234567", "Tiền mặt", "Giảm giá", "5,000", "Ốp lưng iPhone", "2 cái", "110,000",
           "VAT (10.0%)", "20,000 VND", "220,000 VND", "Số tiền viết bằng chữ: Hai trăm hai mươi nghìn đồng.",
@@ -230,13 +230,13 @@ class PrintDocumentsTest : public QObject {
     const QStringList pages = PdfText::pages(path);
     QVERIFY(pages.size() >= 2);
     const QString all = pages.join('\n');
-    for (const QString& expected :
+    for (const QString expected :
          {"SỔ CHI TIẾT DOANH THU BÁN HÀNG HÓA, DỊCH VỤ", "Mẫu số S1a-HKD", "(Kèm theo Thông tư số 152/2025/TT-BTC",
           "ngày 31 tháng 12 năm 2025 của Bộ trưởng", "Bộ Tài chính)", "Địa điểm kinh doanh: 12 Lê Lợi, Huế",
           "Kỳ tính thuế: ...............................", "Cửa hàng Minh Anh", "Dòng 1", "Dòng 60", "Cuối kỳ",
           "30/09", "01/03", "Tổng cộng", "68,000 VND", "NGƯỜI ĐẠI DIỆN KINH DOANH"})
       QVERIFY2(all.contains(expected), qPrintable(expected));
-    for (const QString& absent : {"Tháng hai", "Nháp", "Trả lại", "Tháng mười"}) QVERIFY(!all.contains(absent));
+    for (const QString absent : {"Tháng hai", "Nháp", "Trả lại", "Tháng mười"}) QVERIFY(!all.contains(absent));
     QVERIFY(all.indexOf("Dòng 60") < all.indexOf("Cuối kỳ"));
     QVERIFY(!pages[1].contains("SỔ CHI TIẾT"));
     for (const QString& page : pages) QVERIFY(page.contains("Hóa đơn được tạo từ hệ thống Korbi Community"));

@@ -42,12 +42,6 @@ QString buildFile() {
   return *file;
 }
 
-Json readJson(const QString& path) {
-  QFile f(path);
-  f.open(QIODevice::ReadOnly);
-  return JsonUtil::parse(f.readAll());
-}
-
 QString writeFile(const TestEnv& env, const QByteArray& text) {
   const QString path = env.path(QStringLiteral("doc.json"));
   QFile f(path);
