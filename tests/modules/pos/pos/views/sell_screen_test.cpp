@@ -240,8 +240,9 @@ class SellScreenTest : public QObject {
       QTest::keyClick(input, Qt::Key_Return);
     };
 
-    for (int quantity : {1, 2}) {
-      scan("K80X45");
+    // The second scan is the supplier's form of the code the product form stored.
+    for (const auto& [code, quantity] : {std::pair{"K80X45", 1}, std::pair{"k80-x45", 2}}) {
+      scan(code);
       QCOMPARE(rig.cart()->items.size(), 1);
       QCOMPARE(rig.cart()->items[0].quantity, quantity);
       QCOMPARE(rig.cart()->items[0].variantId.value_or(0), roll);
