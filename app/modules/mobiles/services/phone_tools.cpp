@@ -18,6 +18,7 @@ struct Entries {
   PhoneTools::WaitFunction wait;
   bool ideviceinfoSet = false;
   int fastbootTimeLimitMs = PhoneTools::kFastbootTimeLimitMs;
+  int fastbootLongTimeLimitMs = PhoneTools::kFastbootLongTimeLimitMs;
 };
 
 Entries& entries() {
@@ -52,6 +53,11 @@ void setFastboot(const QString& program) { entries().fastboot = program; }
 
 int fastbootTimeLimitMs() { return entries().fastbootTimeLimitMs; }
 void setFastbootTimeLimitMs(int ms) { entries().fastbootTimeLimitMs = ms > 0 ? ms : kFastbootTimeLimitMs; }
+
+int fastbootLongTimeLimitMs() { return entries().fastbootLongTimeLimitMs; }
+void setFastbootLongTimeLimitMs(int ms) {
+  entries().fastbootLongTimeLimitMs = ms > 0 ? ms : kFastbootLongTimeLimitMs;
+}
 
 QString ideviceinfo() {
   if (entries().ideviceinfoSet) return entries().ideviceinfo;

@@ -23,13 +23,22 @@ QString adb();
 void setAdb(const QString& program);
 QString fastboot();
 void setFastboot(const QString& program);
-// How long one `fastboot` run may take. Without a phone in bootloader mode fastboot
-// prints "< waiting for any device >" and waits for ever; a run still going after this
+// How long a quick `fastboot` run may take: the look for a phone (`devices`) and the
+// reading of its variables. Without a phone in bootloader mode most fastboot commands
+// print "< waiting for any device >" and wait for ever; a run still going after this
 // long is stopped and ends as a run that found no phone. Tests shorten it; 0 or less
 // brings back the default.
 constexpr int kFastbootTimeLimitMs = 15000;
 int fastbootTimeLimitMs();
 void setFastbootTimeLimitMs(int ms);
+// How long a command that changes the phone may take (the restart into recovery, the
+// wipe), once a phone has been seen. Formatting the user data of a slow phone with a
+// large memory takes minutes, and a wipe stopped half-way leaves a phone that may not
+// start; the bound only frees the buttons of a phone pulled off during the run. Tests
+// shorten it; 0 or less brings back the default.
+constexpr int kFastbootLongTimeLimitMs = 10 * 60 * 1000;
+int fastbootLongTimeLimitMs();
+void setFastbootLongTimeLimitMs(int ms);
 // The iPhone reader; empty when it is not installed.
 QString ideviceinfo();
 void setIdeviceinfo(const QString& program);

@@ -14,11 +14,20 @@ namespace {
 // Android, the cable out, a phone in another download mode) fastboot waits for one
 // without end. A run stopped at the limit is a failed run, with what fastboot printed
 // ("< waiting for any device >") as its output.
-QFuture<ProcessResult> runFastboot(const QStringList& arguments) {
+QFuture<ProcessResult> runFastboot(const QStringList& arguments, int timeLimitMs) {
   ProcessOptions options;
-  options.timeLimitMs = PhoneTools::fastbootTimeLimitMs();
+  options.timeLimitMs = timeLimitMs;
   return ProcessRunner::run(PhoneTools::fastboot(), arguments, options);
 }
+
+// `fastboot devices` prints one line per phone ("serial<TAB>fastboot") and nothing
+// without one. Any line counts as a phone: a stricter reader would take a form it does
+// not know for "no phone" and lock the shop out of every tool, where a phone wrongly
+// seen only costs one bounded run.
+bool listsAPhone(const ProcessResult& r) { return r.ok() && !r.out.trimmed().isEmpty(); }
+
+const QString kNoPhone = QStringLiteral("❌ Không tìm thấy thiết bị ở chế độ Fastboot.");
+const QString kCommandStartError = QStringLiteral("⚠️ Lỗi ngoại lệ: ");
 
 }  // namespace
 
@@ -30,14 +39,33 @@ QFuture<Json> FastbootViewmodel::getDeviceInfo() {
   logs.clear();
   logs << QStringLiteral("🔹 Bắt đầu đọc thông tin thiết bị...");
   safeNotify();
-  attempt(promise, 1);
+  // The retries are for a phone that is there but answers badly; without one, each
+  // attempt would only wait out its limit.
+  whenPhoneListed(
+      QStringLiteral("⚠️ Lỗi hệ thống: "), [this, promise] { attempt(promise, 1); },
+      [this, promise] { finish(promise, Json::object()); });
   return future;
+}
+
+void FastbootViewmodel::whenPhoneListed(const QString& startErrorPrefix, std::function<void()> onPhone,
+                                        std::function<void()> onNone) {
+  runFastboot({QStringLiteral("devices")}, PhoneTools::fastbootTimeLimitMs())
+      .then(this, [this, startErrorPrefix, onPhone = std::move(onPhone), onNone = std::move(onNone)](
+                      const ProcessResult& r) {
+        if (listsAPhone(r)) {
+          onPhone();
+          return;
+        }
+        logs << (r.started ? kNoPhone : startErrorPrefix + r.error);
+        safeNotify();
+        onNone();
+      });
 }
 
 void FastbootViewmodel::attempt(const Promise& promise, int n) {
   logs << QStringLiteral("🔄 Đang kiểm tra thiết bị (Lần %1)...").arg(n);
   safeNotify();
-  runFastboot({QStringLiteral("getvar"), QStringLiteral("all")})
+  runFastboot({QStringLiteral("getvar"), QStringLiteral("all")}, PhoneTools::fastbootTimeLimitMs())
       .then(this, [this, promise, n](const ProcessResult& r) {
         if (!r.started) {
           logs << QStringLiteral("⚠️ Lỗi hệ thống: ") + r.error;
@@ -92,41 +120,58 @@ Json FastbootViewmodel::parseFastbootOutput(const QString& text) {
 }
 
 QFuture<QStringList> FastbootViewmodel::rebootRecovery() {
-  setLoading(true);
-  logs << QStringLiteral("🔄 Đang khởi động vào Recovery...");
-  safeNotify();
-  return runFastboot({QStringLiteral("reboot"), QStringLiteral("recovery")})
-      .then(this, [this](const ProcessResult& r) {
-        if (!r.started)
-          logs << QStringLiteral("⚠️ Lỗi ngoại lệ: ") + r.error;
-        else if (!r.ok())
-          logs << QStringLiteral("❌ Lỗi: ") + r.err.trimmed();
-        else
-          logs << QStringLiteral("✅ Đang khởi động vào Recovery thành công!");
-        setLoading(false);
-        return logs;
-      });
+  return runCommand(QStringLiteral("🔄 Đang khởi động vào Recovery..."),
+                    {QStringLiteral("reboot"), QStringLiteral("recovery")}, [this](const ProcessResult& r) {
+                      if (!r.ok())
+                        logs << QStringLiteral("❌ Lỗi: ") + r.err.trimmed();
+                      else
+                        logs << QStringLiteral("✅ Đang khởi động vào Recovery thành công!");
+                    });
 }
 
 QFuture<QStringList> FastbootViewmodel::factoryReset() {
+  return runCommand(QStringLiteral("⚠️ Đang tiến hành Factory Reset..."), {QStringLiteral("-w")},
+                    [this](const ProcessResult& r) {
+                      const QString all = (r.out + r.err).trimmed();
+                      if (!all.isEmpty()) logs << all;
+                      const QString err = r.err.trimmed();
+                      if (!r.ok())
+                        logs << QStringLiteral("❌ Lỗi: ") +
+                                    (err.isEmpty() ? QStringLiteral("Lỗi không xác định") : err);
+                      else
+                        logs << QStringLiteral("✅ Factory Reset thành công!");
+                    });
+}
+
+QFuture<QStringList> FastbootViewmodel::runCommand(const QString& startLine, const QStringList& arguments,
+                                                   std::function<void(const ProcessResult&)> verdict) {
+  auto promise = std::make_shared<QPromise<QStringList>>();
+  promise->start();
+  QFuture<QStringList> future = promise->future();
   setLoading(true);
-  logs << QStringLiteral("⚠️ Đang tiến hành Factory Reset...");
+  logs << startLine;
   safeNotify();
-  return runFastboot({QStringLiteral("-w")}).then(this, [this](const ProcessResult& r) {
-    if (!r.started) {
-      logs << QStringLiteral("⚠️ Lỗi ngoại lệ: ") + r.error;
-    } else {
-      const QString all = (r.out + r.err).trimmed();
-      if (!all.isEmpty()) logs << all;
-      const QString err = r.err.trimmed();
-      if (!r.ok())
-        logs << QStringLiteral("❌ Lỗi: ") + (err.isEmpty() ? QStringLiteral("Lỗi không xác định") : err);
-      else
-        logs << QStringLiteral("✅ Factory Reset thành công!");
-    }
+  const auto done = [this, promise] {
     setLoading(false);
-    return logs;
-  });
+    promise->addResult(logs);
+    promise->finish();
+  };
+  whenPhoneListed(
+      kCommandStartError,
+      [this, arguments, verdict = std::move(verdict), done] {
+        // With the phone seen, the command gets the long limit: a slow phone's wipe is
+        // left to finish, never stopped half-way.
+        runFastboot(arguments, PhoneTools::fastbootLongTimeLimitMs())
+            .then(this, [this, verdict, done](const ProcessResult& r) {
+              if (!r.started)
+                logs << kCommandStartError + r.error;
+              else
+                verdict(r);
+              done();
+            });
+      },
+      done);
+  return future;
 }
 
 }  // namespace mobiles

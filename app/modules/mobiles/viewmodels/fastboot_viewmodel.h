@@ -3,16 +3,22 @@
 #include <QFuture>
 #include <QPromise>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "config/json.h"
 #include "config/view_model.h"
 
+struct ProcessResult;
+
 namespace mobiles {
 
 // A phone in bootloader mode, through `fastboot`: its variables (three attempts, two
-// seconds apart), a restart into recovery and a wipe of the user data. Each run ends
-// at `PhoneTools::fastbootTimeLimitMs()` at the latest, as a run without a phone.
+// seconds apart), a restart into recovery and a wipe of the user data. Each tool first
+// asks `fastboot devices`, which answers at once, so "no phone" is told without waiting
+// on a command that would wait for one. The look and the reading end at
+// `PhoneTools::fastbootTimeLimitMs()` at the latest; the restart and the wipe, which
+// run only with a phone there, at `PhoneTools::fastbootLongTimeLimitMs()`.
 class FastbootViewmodel : public ViewModel {
   Q_OBJECT
  public:
@@ -36,6 +42,13 @@ class FastbootViewmodel : public ViewModel {
   using Promise = std::shared_ptr<QPromise<Json>>;
   void attempt(const Promise& promise, int n);
   void finish(const Promise& promise, Json result);
+  // Runs `onPhone` when `fastboot devices` lists a phone; otherwise logs why not (the
+  // start error after `startErrorPrefix`, or no phone found) and runs `onNone`.
+  void whenPhoneListed(const QString& startErrorPrefix, std::function<void()> onPhone, std::function<void()> onNone);
+  // A bootloader command that changes the phone: logs `startLine`, runs `arguments`
+  // when a phone is there and lets `verdict` log the outcome of a run that started.
+  QFuture<QStringList> runCommand(const QString& startLine, const QStringList& arguments,
+                                  std::function<void(const ProcessResult&)> verdict);
 };
 
 }  // namespace mobiles

@@ -22,6 +22,19 @@ class DeviceReadersTest : public QObject {
     return StandInScript(env.path("assets"), "cmd_read_info.sh", body, failTimes);
   }
 
+  // The fastboot the reader starts: `devices` runs `devices` (one phone listed unless told
+  // otherwise), every other command runs `body`. "$RUN" counts the `devices` runs too.
+  static StandInScript fastboot(TestEnv& env, const QString& body,
+                                const QString& devices = QStringLiteral("printf 'ZY22\\tfastboot\\n'")) {
+    StandInScript fb(env.path("bin"), "fastboot",
+                     "if [ \"$1\" = devices ]; then " + devices + "; exit 0; fi\n" + body);
+    PhoneTools::setFastboot(fb.path());
+    return fb;
+  }
+
+  static const inline QString kNoPhone = QStringLiteral("❌ Không tìm thấy thiết bị ở chế độ Fastboot.");
+  static const inline QString kWaiting = QStringLiteral("echo '< waiting for any device >' >&2; exec sleep 60");
+
  private Q_SLOTS:
   void readInfoRetriesUntilAnObjectAndPausesAfterEachFailure() {
     TestEnv env;
@@ -127,13 +140,12 @@ class DeviceReadersTest : public QObject {
   void fastbootRetriesWithPausesOnlyBetweenAttempts() {
     TestEnv env;
     // Exit 0 with "(bootloader)" but no pair: no verdict line, tried again.
-    StandInScript fb(env.path("bin"), "fastboot", "echo '(bootloader)' >&2; exit 0");
-    PhoneTools::setFastboot(fb.path());
+    auto fb = fastboot(env, "echo '(bootloader)' >&2; exit 0");
     FastbootViewmodel vm;
     QVERIFY(awaitFuture(vm.getDeviceInfo()).empty());
-    QCOMPARE(fb.runs(), 3);
     QCOMPARE(env.waits(), (QList<int>{2000, 2000}));
-    QCOMPARE(fb.argsLog(), QString("[getvar]\n[all]\n--\n").repeated(3));
+    // One look for the phone, then the three reads.
+    QCOMPARE(fb.argsLog(), "[devices]\n--\n" + QString("[getvar]\n[all]\n--\n").repeated(3));
     QCOMPARE(vm.logs, (QStringList{"🔹 Bắt đầu đọc thông tin thiết bị...", "🔄 Đang kiểm tra thiết bị (Lần 1)...",
                                    "📥 Dữ liệu nhận được:", "(bootloader)", "🔄 Đang kiểm tra thiết bị (Lần 2)...",
                                    "📥 Dữ liệu nhận được:", "(bootloader)", "🔄 Đang kiểm tra thiết bị (Lần 3)...",
@@ -142,21 +154,21 @@ class DeviceReadersTest : public QObject {
 
   void fastbootReadsOnTheSecondAttempt() {
     TestEnv env;
-    StandInScript fb(env.path("bin"), "fastboot", "echo '(bootloader) product: x' >&2; echo 'OKAY' >&2", 1,
-                     "echo '< waiting for any device >'; exit 1");
-    PhoneTools::setFastboot(fb.path());
+    // Run 1 is `devices`, run 2 the first read.
+    fastboot(env, "if [ $RUN -le 2 ]; then echo '< waiting for any device >'; exit 1; fi\n"
+                  "echo '(bootloader) product: x' >&2; echo 'OKAY' >&2");
     FastbootViewmodel vm;
     const Json vars = awaitFuture(vm.getDeviceInfo());
     QCOMPARE(QString::fromStdString(vars.dump()), QString(R"({"product":"x"})"));
     QCOMPARE(env.waits(), QList<int>{2000});
-    QVERIFY(vm.logs.contains("❌ Không tìm thấy thiết bị ở chế độ Fastboot."));
+    QVERIFY(vm.logs.contains(kNoPhone));
     QCOMPARE(vm.logs.last(), QString("✅ Đã phân tích dữ liệu thành công"));
   }
 
   void fastbootCommandsAppendToTheLog() {
     TestEnv env;
-    StandInScript fb(env.path("bin"), "fastboot", "echo done", 1, "exit 2");
-    PhoneTools::setFastboot(fb.path());
+    // Runs 1 and 3 are `devices`: the first wipe fails, the second is done.
+    auto fb = fastboot(env, "if [ $RUN -le 2 ]; then exit 2; fi; echo done");
     FastbootViewmodel vm;
     vm.logs = {"earlier"};
     QStringList logs = awaitFuture(vm.factoryReset());
@@ -165,27 +177,65 @@ class DeviceReadersTest : public QObject {
     QCOMPARE(logs.mid(3), (QStringList{"⚠️ Đang tiến hành Factory Reset...", "done", "✅ Factory Reset thành công!"}));
     logs = awaitFuture(vm.rebootRecovery());
     QCOMPARE(logs.last(), QString("✅ Đang khởi động vào Recovery thành công!"));
-    QVERIFY(fb.argsLog().endsWith("[reboot]\n[recovery]\n--\n"));
+    QVERIFY(fb.argsLog().endsWith("[devices]\n--\n[reboot]\n[recovery]\n--\n"));
     PhoneTools::setFastboot(env.path("missing"));
     QVERIFY(awaitFuture(vm.rebootRecovery()).last().startsWith("⚠️ Lỗi ngoại lệ: "));
+    QVERIFY(awaitFuture(vm.factoryReset()).last().startsWith("⚠️ Lỗi ngoại lệ: "));
     QVERIFY(awaitFuture(vm.getDeviceInfo()).empty());
     QVERIFY(vm.logs.last().startsWith("⚠️ Lỗi hệ thống: "));
     QVERIFY(!vm.isLoading());
   }
 
-  // With no phone in bootloader mode fastboot waits for one without end: every run is
-  // stopped at the limit and ends as a run that found no phone.
-  void fastbootWithoutAPhoneEndsAtTheLimit() {
+  // Without a phone in bootloader mode every command but `devices` waits for one without
+  // end. The tools look first and say so at once: no command runs, no retry, no pause.
+  void fastbootWithoutAPhoneAnswersAtOnce_data() {
+    QTest::addColumn<QString>("devices");
+    QTest::newRow("lists nothing") << ":";
+    QTest::newRow("fails") << "echo 'ERROR: usb' >&2; exit 1";
+    QTest::newRow("hangs") << "exec sleep 60";  // stopped at the quick limit
+  }
+  void fastbootWithoutAPhoneAnswersAtOnce() {
+    QFETCH(QString, devices);
     TestEnv env;
-    StandInScript fb(env.path("bin"), "fastboot", "echo '< waiting for any device >' >&2; exec sleep 60");
-    PhoneTools::setFastboot(fb.path());
-    PhoneTools::setFastbootTimeLimitMs(200);
+    auto fb = fastboot(env, kWaiting, devices);
+    PhoneTools::setFastbootTimeLimitMs(300);
+    PhoneTools::setFastbootLongTimeLimitMs(300);  // a fault then fails instead of hanging
     FastbootViewmodel vm;
     QVERIFY(awaitFuture(vm.getDeviceInfo()).empty());
-    QCOMPARE(fb.runs(), 3);
+    QCOMPARE(vm.logs, (QStringList{"🔹 Bắt đầu đọc thông tin thiết bị...", kNoPhone}));
+    QVERIFY(!vm.isLoading());
+    QCOMPARE(awaitFuture(vm.rebootRecovery()).mid(2), (QStringList{"🔄 Đang khởi động vào Recovery...", kNoPhone}));
+    QVERIFY(!vm.isLoading());
+    QCOMPARE(awaitFuture(vm.factoryReset()).mid(4), (QStringList{"⚠️ Đang tiến hành Factory Reset...", kNoPhone}));
+    QVERIFY(!vm.isLoading());
+    QVERIFY(env.waits().isEmpty());
+    QCOMPARE(fb.argsLog(), QString("[devices]\n--\n").repeated(3));
+  }
+
+  // A slow phone's wipe outlasts the quick limit and is left to finish.
+  void fastbootWipeOutlastsTheQuickLimit() {
+    TestEnv env;
+    fastboot(env, "sleep 1.5; echo 'Erasing userdata OKAY' >&2");
+    PhoneTools::setFastbootTimeLimitMs(500);  // time enough for `devices` on a busy machine
+    FastbootViewmodel vm;
+    QCOMPARE(awaitFuture(vm.factoryReset()),
+             (QStringList{"⚠️ Đang tiến hành Factory Reset...", "Erasing userdata OKAY", "✅ Factory Reset thành công!"}));
+    QVERIFY(!vm.isLoading());
+  }
+
+  // A phone that is listed but stops answering (pulled off, or stuck): the read is
+  // stopped at the quick limit and keeps its retries, the commands at the long limit.
+  void fastbootRunsThatHangEndAtTheirLimits() {
+    TestEnv env;
+    auto fb = fastboot(env, kWaiting);
+    PhoneTools::setFastbootTimeLimitMs(500);
+    PhoneTools::setFastbootLongTimeLimitMs(200);
+    FastbootViewmodel vm;
+    QVERIFY(awaitFuture(vm.getDeviceInfo()).empty());
+    QCOMPARE(fb.runs(), 4);
     QCOMPARE(env.waits(), (QList<int>{2000, 2000}));
     QCOMPARE(vm.logs.count("< waiting for any device >"), 3);
-    QCOMPARE(vm.logs.count("❌ Không tìm thấy thiết bị ở chế độ Fastboot."), 3);
+    QCOMPARE(vm.logs.count(kNoPhone), 3);
     QVERIFY(!vm.isLoading());
 
     QCOMPARE(awaitFuture(vm.rebootRecovery()).last(), QString("❌ Lỗi: < waiting for any device >"));
@@ -194,7 +244,7 @@ class DeviceReadersTest : public QObject {
     QCOMPARE(logs.mid(logs.size() - 3), (QStringList{"⚠️ Đang tiến hành Factory Reset...", "< waiting for any device >",
                                                      "❌ Lỗi: < waiting for any device >"}));
     QVERIFY(!vm.isLoading());
-    QCOMPARE(fb.runs(), 5);
+    QCOMPARE(fb.runs(), 8);
   }
 
   void iphoneReadsEveryKeyInOrder() {

@@ -155,7 +155,8 @@ class PhoneToolsScreenTest : public QObject {
 
   void onlyTheWipeButtonWipes() {
     TestEnv env;
-    StandInScript fb(env.path("bin"), "fastboot", "echo wiped");
+    StandInScript fb(env.path("bin"), "fastboot",
+                     "if [ \"$1\" = devices ]; then printf 'ZY22\\tfastboot\\n'; exit 0; fi; echo wiped");
     PhoneTools::setFastboot(fb.path());
     Panel p;
     QTest::mouseClick(p.button("wipeButton"), Qt::LeftButton);
@@ -167,24 +168,25 @@ class PhoneToolsScreenTest : public QObject {
     QTest::mouseClick(p.button("wipeButton"), Qt::LeftButton);
     dialog = openDialog("wipeDialog");
     QTest::mouseClick(dialog->findChild<QPushButton*>("wipeButton"), Qt::LeftButton);
-    QTRY_COMPARE(fb.runs(), 1);
     QTRY_VERIFY(!SnackBar::visibleIn(&p.window).isEmpty());
     QCOMPARE(SnackBar::visibleIn(&p.window).first()->text(), QString("✅ Factory Reset thành công!"));
+    QCOMPARE(fb.argsLog(), QString("[devices]\n--\n[-w]\n--\n"));
   }
 
   // A restart into recovery with no phone in bootloader mode: the three buttons are busy
-  // until the run reaches its limit, then free again with the failure reported.
+  // until the look for a phone finds none, then free again with that reported.
   void bootloaderButtonsAreFreedWithoutAPhone() {
     TestEnv env;
-    StandInScript fb(env.path("bin"), "fastboot", "echo '< waiting for any device >' >&2; exec sleep 60");
+    StandInScript fb(env.path("bin"), "fastboot",
+                     "[ \"$1\" = devices ] && exit 0; echo '< waiting for any device >' >&2; exec sleep 60");
     PhoneTools::setFastboot(fb.path());
-    PhoneTools::setFastbootTimeLimitMs(300);
+    PhoneTools::setFastbootLongTimeLimitMs(300);  // a fault then fails instead of hanging
     Panel p;
     QTest::mouseClick(p.button("recoveryButton"), Qt::LeftButton);
     for (const char* name : {"fastbootInfoButton", "wipeButton", "recoveryButton"})
       QVERIFY2(!p.button(name)->isEnabled(), name);
     QTRY_VERIFY(!SnackBar::visibleIn(&p.window).isEmpty());
-    QCOMPARE(SnackBar::visibleIn(&p.window).first()->text(), QString("❌ Lỗi: < waiting for any device >"));
+    QCOMPARE(SnackBar::visibleIn(&p.window).first()->text(), QString("❌ Không tìm thấy thiết bị ở chế độ Fastboot."));
     for (const char* name : {"fastbootInfoButton", "wipeButton", "recoveryButton"})
       QVERIFY2(p.button(name)->isEnabled(), name);
   }
