@@ -48,7 +48,9 @@ CodeInputField::CodeInputField(Settings settings, QWidget* parent)
       pauseTimer_(new QTimer(this)),
       handOverTimer_(new QTimer(this)),
       clock_([] { return QDateTime::currentMSecsSinceEpoch(); }),
-      lookup_([](const QString& code) { return ProductModel::findByCode(code); }),
+      lookup_([](const QString& code, LookupBy by) {
+        return by == LookupBy::Code ? ProductModel::findByCode(code) : ProductModel::findBySku(code);
+      }),
       readers_({DeviceReaders::reader(DeviceReaders::Kind::Iphone), DeviceReaders::reader(DeviceReaders::Kind::Android)}) {
   setObjectName(QStringLiteral("codeInputField"));
   auto* row = new QHBoxLayout(this);
@@ -102,6 +104,14 @@ void CodeInputField::showEvent(QShowEvent* event) {
   });
 }
 
+void CodeInputField::clear() {
+  pauseTimer_->stop();
+  handOverTimer_->stop();
+  pending_.reset();
+  scanner_ = false;
+  edit_->clear();
+}
+
 bool CodeInputField::isPauseTimerActive() const { return pauseTimer_->isActive(); }
 bool CodeInputField::isHandOverTimerActive() const { return handOverTimer_->isActive(); }
 
@@ -143,10 +153,13 @@ void CodeInputField::lookupAfterPause() {
   }
   const QString code = text.trimmed();
   try {
-    std::optional<ProductModel> product = findProductBySku(code);
+    // Typed text may be a name being searched ("cáp 1m" is "CAP1M" in the form's form):
+    // only an exact code sells it. Scanner input is a code, in whatever form it was printed.
+    std::optional<ProductModel> product = findProduct(code, scanner_ ? LookupBy::Code : LookupBy::Sku);
     if (!product) {
       pending_.reset();
       handOverTimer_->stop();
+      if (scanner_) keepUnmatched();
       // A code of letters and digits is an ordinary search text; anything else was
       // meant as a code and deserves a word.
       if (!onlyLettersAndDigits(text))
@@ -157,9 +170,9 @@ void CodeInputField::lookupAfterPause() {
       pendingCode_ = code;
       handOverTimer_->stop();
       if (scanner_) {
-        submit(code, *product);
-        edit_->clear();
         pending_.reset();
+        submit(code, *product);
+        clear();
       } else {
         handOverTimer_->start();
       }
@@ -178,7 +191,7 @@ void CodeInputField::handOver() {
   const ProductModel product = *pending_;
   pending_.reset();
   submit(code, product);
-  edit_->clear();
+  clear();
 }
 
 void CodeInputField::submit(const QString& code, const ProductModel& product) {
@@ -195,9 +208,11 @@ void CodeInputField::onEnter() {
   pending_.reset();
   scanner_ = false;
   try {
-    if (const std::optional<ProductModel> product = findProductBySku(code)) {
+    if (const std::optional<ProductModel> product = findProduct(code, LookupBy::Code)) {
       submit(code, *product);
-      edit_->clear();
+      clear();
+    } else {
+      keepUnmatched();
     }
   } catch (const std::exception& e) {
     if (isVisible())
@@ -206,13 +221,23 @@ void CodeInputField::onEnter() {
   }
 }
 
-std::optional<ProductModel> CodeInputField::findProductBySku(const QString& code) {
-  if (cached_ && cachedCode_ == code) return cachedResult_;
-  std::optional<ProductModel> result = lookup_(code);
+std::optional<ProductModel> CodeInputField::findProduct(const QString& code, LookupBy by) {
+  // A code's forms are tried after the SKU equal to it, so an exact match also answers a
+  // look-up by code: Enter after the typed pause asks no second query.
+  if (cached_ && cachedCode_ == code && (cachedBy_ == by || (by == LookupBy::Code && cachedResult_)))
+    return cachedResult_;
+  std::optional<ProductModel> result = lookup_(code, by);
   cached_ = true;
   cachedCode_ = code;
+  cachedBy_ = by;
   cachedResult_ = result;
   return result;
+}
+
+void CodeInputField::keepUnmatched() {
+  // The code stays for the cashier to read, selected: the next scan replaces it instead
+  // of being typed behind it, where nothing would match again.
+  edit_->selectAll();
 }
 
 void CodeInputField::forgetCache() {
@@ -227,9 +252,9 @@ QFuture<void> CodeInputField::loadDevices() {
     const QString serial = JsonUtil::text(map, "SerialNumber");
     if (serial.isEmpty()) return;
     edit_->setText(serial);
-    if (const std::optional<ProductModel> product = findProductBySku(serial)) {
+    if (const std::optional<ProductModel> product = findProduct(serial, LookupBy::Code)) {
       submit(serial, *product);
-      edit_->clear();
+      clear();
     } else if (Navigator* navigator = Navigator::of(this)) {
       // The product made there must be found when the serial comes again.
       forgetCache();
@@ -309,7 +334,7 @@ void CodeInputField::submitQuickProduct(QDialog* dialog, const QString& sku) {
   QPointer<QDialog> guard(dialog);
   auto finish = [this, guard] {
     if (!isVisible()) return;
-    edit_->clear();
+    clear();
     forgetCache();
     if (guard) guard->close();
   };

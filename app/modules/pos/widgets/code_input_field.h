@@ -20,10 +20,14 @@ class QToolButton;
 // serial number of an attached phone.
 //
 // Two changes less than 35 ms apart mark scanner input. 300 ms after the last change the
-// trimmed code is looked up as an SKU (typed text only from 4 characters on, counted
-// before trimming); a scanned match is handed to `onSubmit` at once, a typed one after
-// a further second. Enter looks up and hands over at once; it also stops the pending
-// pause, so one code reaches `onSubmit` exactly once. The last code looked up and its
+// trimmed code is looked up (typed text only from 4 characters on, counted before
+// trimming); a scanned match is handed to `onSubmit` at once, a typed one after a further
+// second. Typed text may be a name being searched, so after its pause only the SKU equal
+// to it counts; scanner input, Enter and a phone's serial are meant as codes and also find
+// the product under the form the product form gives the code. Enter looks up and hands
+// over at once; it also stops the pending pause, so one code reaches `onSubmit` exactly
+// once. A code meant as a code that matches nothing stays in the field selected, so the
+// next scan replaces it instead of being typed behind it. The last code looked up and its
 // answer (also "none") are cached, so one code costs one query; the cache is forgotten
 // when the user empties the field, after a quick product, when the field is shown again
 // and when it opens the product form (a product may have been created meanwhile).
@@ -47,8 +51,13 @@ class CodeInputField : public QWidget {
     bool enableQuickProduct = false;  // quick-product button (with onQuickAdd)
   };
 
+  // How a code is matched: `Sku` only the SKU equal to it (ProductModel::findBySku),
+  // `Code` also the product form's form of it (ProductModel::findByCode, so a supplier's
+  // barcode finds the product the form saved as "CAP1M" from "cap-1m").
+  enum class LookupBy { Sku, Code };
+
   using Clock = std::function<qint64()>;
-  using Lookup = std::function<std::optional<ProductModel>(const QString&)>;
+  using Lookup = std::function<std::optional<ProductModel>(const QString&, LookupBy)>;
 
   explicit CodeInputField(Settings settings, QWidget* parent = nullptr);
   ~CodeInputField() override;
@@ -58,9 +67,15 @@ class CodeInputField : public QWidget {
   QToolButton* deviceButton() const { return deviceButton_; }
   QToolButton* quickButton() const { return quickButton_; }
 
-  // Seams: the keystroke clock (ms since the epoch), the code lookup
-  // (ProductModel::findByCode, so a supplier's barcode finds the product the form saved
-  // under its own form of that code; may throw) and the phone readers, iPhone first.
+  // Empties the field and drops what its text had started: the pause, the hand-over and
+  // the pending product. An owner that takes goods some other way (a result row) or has
+  // taken the handed-over code empties the field with this, never through controller(),
+  // or the pending hand-over would bring the same goods a second time. Like any emptying
+  // from code it is no change of the user's: onChanged is not called, the cache stays.
+  void clear();
+
+  // Seams: the keystroke clock (ms since the epoch), the code lookup (may throw) and the
+  // phone readers, iPhone first.
   void setClock(Clock clock) { clock_ = std::move(clock); }
   void setLookup(Lookup lookup) { lookup_ = std::move(lookup); }
   void setDeviceReaders(QList<DeviceReaders::Reader> readers) { readers_ = std::move(readers); }
@@ -85,7 +100,8 @@ class CodeInputField : public QWidget {
   void lookupAfterPause();
   void handOver();
   void submit(const QString& code, const ProductModel& product);
-  std::optional<ProductModel> findProductBySku(const QString& code);
+  std::optional<ProductModel> findProduct(const QString& code, LookupBy by);
+  void keepUnmatched();
   void forgetCache();
   void submitQuickProduct(QDialog* dialog, const QString& sku);
 
@@ -105,6 +121,7 @@ class CodeInputField : public QWidget {
   QString pendingCode_;
   bool cached_ = false;
   QString cachedCode_;
+  LookupBy cachedBy_ = LookupBy::Sku;
   std::optional<ProductModel> cachedResult_;
   bool shownOnce_ = false;
 };

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "config/app_setting_helper.h"
 #include "config/async.h"
 #include "modules/pos/widgets/code_input_field.h"
 #include "support/test_env.h"
@@ -13,7 +14,7 @@
 
 namespace {
 // A field with a fake clock (each keystroke `gapMs` later) and a lookup that counts its
-// calls and knows the SKUs in `known`.
+// calls and knows the SKUs in `known`; looked up by code it also knows their forms.
 struct Rig {
   QWidget window;
   CodeInputField* field;
@@ -30,15 +31,18 @@ struct Rig {
     window.resize(800, 400);
     field = new CodeInputField(settings, &window);
     field->setClock([this] { return now += gapMs; });
-    field->setLookup([this](const QString& code) -> std::optional<ProductModel> {
+    field->setLookup([this](const QString& code, CodeInputField::LookupBy by) -> std::optional<ProductModel> {
       ++lookups;
       if (known.contains(code)) return ProductModel("Sản phẩm", code);
+      const QString formed = AppSettingHelper::createSku(code);
+      if (by == CodeInputField::LookupBy::Code && known.contains(formed)) return ProductModel("Sản phẩm", formed);
       return std::nullopt;
     });
     field->setDeviceReaders({});
     window.show();
   }
   void type(const QString& text) { QTest::keyClicks(field->controller(), text); }
+  QString selected() const { return field->controller()->selectedText(); }
 };
 }  // namespace
 
@@ -117,6 +121,64 @@ class CodeInputFieldTest : public QObject {
     QCOMPARE(rig.lookups, 2);
   }
 
+  // Typed text may be a name being searched, so its pause takes only an exact code; a scan
+  // and Enter mean a code and take it in any form. A code meant so that matches nothing
+  // stays selected for the next scan to replace; typed search text is left alone.
+  void whereACodeCountsInAnyForm_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("submitted");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("typed exact") << "IP14" << "typed" << "IP14" << false;
+    QTest::newRow("typed other form") << "ip-14" << "typed" << "" << false;
+    QTest::newRow("typed unknown") << "ZZ99" << "typed" << "" << false;
+    QTest::newRow("scanned other form") << "ip-14" << "scanned" << "ip-14" << false;
+    QTest::newRow("scanned unknown") << "8930000000001" << "scanned" << "" << true;
+    QTest::newRow("Enter other form") << "ip-14" << "enter" << "ip-14" << false;
+    QTest::newRow("Enter unknown") << "ZZ99" << "enter" << "" << true;
+  }
+  void whereACodeCountsInAnyForm() {
+    QFETCH(QString, text);
+    QFETCH(QString, how);
+    QFETCH(QString, submitted);
+    QFETCH(bool, selected);
+    TestEnv env;
+    Rig rig;
+    rig.gapMs = how == "scanned" ? 5 : 200;
+    rig.type(text);
+    QVERIFY(rig.field->firePauseTimer());
+    if (how == "enter")  // after the pause: its exact look-up must not answer for Enter
+      QTest::keyClick(rig.field->controller(), Qt::Key_Return);
+    else
+      rig.field->fireHandOverTimer();
+    QCOMPARE(rig.submitted, submitted.isEmpty() ? QStringList{} : QStringList{submitted});
+    QCOMPARE(rig.field->controller()->text(), submitted.isEmpty() ? text : QString());
+    QCOMPARE(rig.selected(), selected ? text : QString());
+    if (!selected) return;
+    rig.gapMs = 5;
+    rig.type("SN1");  // the next scan
+    QTest::keyClick(rig.field->controller(), Qt::Key_Return);
+    QCOMPARE(rig.submitted, QStringList{"SN1"});
+  }
+
+  // The owner empties the field when it took the goods another way: what the text had
+  // started (the pause, a typed match waiting for its hand-over) must not sell them again.
+  void clearDropsThePauseAndTheWaitingHandOver() {
+    TestEnv env;
+    Rig rig;
+    rig.gapMs = 200;
+    rig.type("IP14");
+    QVERIFY(rig.field->firePauseTimer());
+    QVERIFY(rig.field->isHandOverTimerActive());
+    rig.field->clear();
+    QVERIFY(!rig.field->fireHandOverTimer());
+    rig.type("IP14");
+    rig.field->clear();
+    QVERIFY(!rig.field->firePauseTimer());
+    QVERIFY(rig.submitted.isEmpty());
+    QVERIFY(rig.field->controller()->text().isEmpty());
+  }
+
   void cachedMissIsForgottenWhenShownAgain() {
     TestEnv env;
     Rig rig;
@@ -184,7 +246,7 @@ class CodeInputFieldTest : public QObject {
         return readyFuture(map);
       };
     };
-    field->setLookup([](const QString& code) -> std::optional<ProductModel> {
+    field->setLookup([](const QString& code, CodeInputField::LookupBy) -> std::optional<ProductModel> {
       if (code == "SN1") return ProductModel("Điện thoại", "SN1");
       return std::nullopt;
     });

@@ -355,13 +355,13 @@ void SellScreen::takeResult(const ProductModel& product) {
   QTimer::singleShot(0, this, [self, product] {
     if (self) self->chooseVariant(product);
   });
-  codeInput_->controller()->clear();
+  codeInput_->clear();
   resultsModel_->clear();
   showResultList(false);
 }
 
 void SellScreen::sellRecognised(const ProductModel& found) {
-  codeInput_->controller()->clear();
+  codeInput_->clear();
   resultsModel_->clear();  // also drops the searches the code's keystrokes started
   showResultList(false);
   if (!found.id) return;

@@ -73,7 +73,7 @@ AddPrintLabelScreen::AddPrintLabelScreen(RouteContext& ctx, QWidget* parent)
   suggestions_ = new ProductSuggestionBox(form);
   connect(suggestions_, &ProductSuggestionBox::picked, this, [this](const ProductModel& product) {
     if (product.id) addProduct(*product.id);
-    if (code_) code_->controller()->clear();
+    if (code_) code_->clear();
     suggestions_->clear();
   });
   formColumn->addWidget(suggestions_);

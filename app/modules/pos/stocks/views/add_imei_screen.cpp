@@ -81,7 +81,7 @@ AddImeiScreen::AddImeiScreen(RouteContext& /*ctx*/, QWidget* parent) : QWidget(p
 }
 
 void AddImeiScreen::takeProduct() {
-  code_->controller()->clear();
+  code_->clear();
   suggestions_->clear();
   qDebug().noquote() << "✅ importItems hiện tại:";
   for (const StockItemModel& line : lines_)

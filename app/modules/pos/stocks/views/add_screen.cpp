@@ -66,7 +66,7 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   suggestions_ = new ProductSuggestionBox(form);
   connect(suggestions_, &ProductSuggestionBox::picked, this, [this](const ProductModel& product) {
     if (product.id) addProduct(*product.id);
-    if (code_) code_->controller()->clear();
+    if (code_) code_->clear();
     suggestions_->clear();
   });
   formColumn->addWidget(suggestions_);

@@ -50,6 +50,19 @@ void catalogue() {
   variant(product("Ốp dẻo", "OPD", 1), "", 2);
 }
 
+// "Cáp sạc nhanh" (code CAP1M, stock 10) and "Cáp sạc" (code CAPSAC, stock 5), one
+// variant each, made as the product form makes them.
+void cables() {
+  for (const auto& [name, stock] : {std::pair{QStringLiteral("Cáp sạc nhanh"), 10}, std::pair{QStringLiteral("Cáp sạc"), 5}}) {
+    const QString sku = name == QStringLiteral("Cáp sạc") ? QStringLiteral("CAPSAC") : QStringLiteral("CAP1M");
+    const qint64 id = Sql::insert("pos_products",
+                                  {{"name", name}, {"sku", sku}, {"search_slug", AppSettingHelper::createSearchSlug(name)}});
+    const qint64 variant =
+        Sql::insert("pos_product_variants", {{"product_id", id}, {"name", ""}, {"price_in", 30000}, {"price", 50000}});
+    Sql::insert("pos_inventory_movements", {{"product_id", id}, {"variant_id", variant}, {"quantity", stock}});
+  }
+}
+
 struct Rig {
   Navigator nav;
   QStringList opened;
@@ -77,6 +90,15 @@ struct Rig {
     screen()->search(text);
     QTRY_VERIFY(!screen()->resultsModel()->isBusy());
   }
+  // Key by key into the code input, `gapMs` apart on its clock (a scanner: a few ms; a
+  // person: a few hundred), then waits for the last search's answer.
+  void keys(const QString& text, qint64 gapMs) {
+    CodeInputField* field = screen()->codeInput();
+    field->setClock([this, gapMs] { return clock += gapMs; });
+    for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, field->controller(), Qt::Key_unknown, QString(ch), {});
+    QTRY_VERIFY(!screen()->resultsModel()->isBusy());
+  }
+  qint64 clock = 1'000'000;
 };
 
 QDialog* visibleDialog(const char* name) {
@@ -275,6 +297,92 @@ class SellScreenTest : public QObject {
     QTRY_VERIFY(!picker);
     QCOMPARE(rig.cart()->items.size(), 2);
     QCOMPARE(rig.cart()->items[1].quantity, 1);
+  }
+
+  // A code typed at a person's pace waits a second before it sells; taking its result row
+  // meanwhile (a tap, or Enter on the highlighted row) is the one unit, and the waiting
+  // hand-over must not add a second.
+  void resultTakenBeforeTheHandOverSellsOneUnit() {
+    TestEnv env;
+    cables();
+    Rig rig;
+    rig.ready();
+    SellScreen* s = rig.screen();
+    CodeInputField* field = s->codeInput();
+    QListView* list = s->resultList();
+    for (int gesture = 0; gesture < 2; ++gesture) {
+      rig.keys("CAP1M", 200);
+      QVERIFY(field->firePauseTimer());
+      QVERIFY(field->isHandOverTimerActive());
+      QTRY_VERIFY(list->isVisible());
+      if (gesture == 0) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+      } else {
+        QTest::keyClick(field->controller(), Qt::Key_Down);
+        QTest::keyClick(field->controller(), Qt::Key_Return);
+      }
+      QTRY_VERIFY(!s->showResults());  // the tap is taken once its handler has returned
+      QVERIFY(!field->fireHandOverTimer());
+      QTRY_COMPARE(rig.cart()->items.size(), 1);
+      QTRY_COMPARE(rig.cart()->items[0].quantity, gesture + 1);
+    }
+    QTest::qWait(50);
+    QCOMPARE(rig.cart()->items[0].quantity, 2);
+  }
+
+  // A name typed to look goods up sells nothing, even where the product form would make
+  // of it the code of a product ("cáp 1m" is CAP1M, "Cáp sạc" is CAPSAC).
+  void typedNameIsASearch() {
+    TestEnv env;
+    cables();
+    Rig rig;
+    rig.ready();
+    SellScreen* s = rig.screen();
+    CodeInputField* field = s->codeInput();
+    for (const QString& name : {QStringLiteral("cáp 1m"), QStringLiteral("Cáp sạc")}) {
+      field->clear();
+      rig.keys(name, 200);
+      QVERIFY(field->firePauseTimer());
+      QVERIFY(!field->isHandOverTimerActive());
+      QCOMPARE(field->controller()->text(), name);
+      QVERIFY(!field->controller()->hasSelectedText());
+    }
+    QTest::qWait(50);
+    QVERIFY(rig.cart()->items.isEmpty());
+  }
+
+  // A scan the catalogue lacks leaves its code selected, so the next scan replaces it and
+  // sells; a scanner that prints the code in another form sells too, with Enter or without.
+  void unknownScanLeavesTheNextScanFree() {
+    TestEnv env;
+    cables();
+    Rig rig;
+    rig.ready();
+    SellScreen* s = rig.screen();
+    CodeInputField* field = s->codeInput();
+    QLineEdit* input = field->controller();
+    input->setFocus();
+    auto quantity = [&] { return rig.cart()->items.isEmpty() ? 0 : rig.cart()->items[0].quantity; };
+
+    rig.keys("8930000000001", 3);
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(input->selectedText(), QStringLiteral("8930000000001"));
+    QVERIFY(SnackBar::visibleIn(&rig.nav).isEmpty());  // letters and digits: no word
+    rig.keys("cap-1m", 3);
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(quantity(), 1);
+    QVERIFY(input->text().isEmpty());
+
+    // Without Enter, after the pause.
+    rig.keys("8930000000001", 3);
+    QVERIFY(field->firePauseTimer());
+    QCOMPARE(input->selectedText(), QStringLiteral("8930000000001"));
+    rig.keys("CAP1M", 3);
+    QVERIFY(field->firePauseTimer());
+    QCOMPARE(quantity(), 2);
+    QVERIFY(input->text().isEmpty());
+    QVERIFY(!field->isHandOverTimerActive());
+    QCOMPARE(rig.cart()->items.size(), 1);
   }
 
   void paymentStoresFiguresAndAsksForVat() {

@@ -17,6 +17,8 @@
 #include "modules/pos/prints/views/add_screen.h"
 #include "modules/pos/prints/views/index_screen.h"
 #include "modules/pos/prints/widgets/table_print_items.h"
+#include "modules/pos/stocks/widgets/product_suggestion_box.h"
+#include "modules/pos/widgets/code_input_field.h"
 #include "modules/pos/widgets/elided_label.h"
 #include "modules/pos/widgets/expandable_card.h"
 #include "modules/pos/widgets/paged_card_list.h"
@@ -91,6 +93,25 @@ class PrintScreensTest : public QObject {
     screen->setQuantity(0, 2);
     screen->printButton()->click();
     QTRY_VERIFY(snackText(screen->window()).contains("product_label.pdf"));
+  }
+
+  // A code typed by hand waits a second before it is handed over; a suggestion picked
+  // meanwhile lists the product's variants once.
+  void suggestionPickedBeforeTheHandOverAddsOnce() {
+    TestEnv env;
+    defaultSample();
+    LabelFixture::productWithThreeVariants();  // code ABC123
+    Navigator nav(PosPrintRoutes::routes());
+    auto* screen = open<AddPrintLabelScreen>(nav, "/pos-print-lable-add", {{"type", "product_label"}});
+    CodeInputField* field = screen->codeInput();
+    qint64 now = 0;
+    field->setClock([&now] { return now += 200; });
+    QTest::keyClicks(field->controller(), "ABC123");
+    QVERIFY(field->firePauseTimer());
+    QVERIFY(field->isHandOverTimerActive());
+    screen->suggestionBox()->pick(0);
+    QVERIFY(!field->fireHandOverTimer());
+    QCOMPARE(screen->lines().size(), 3);
   }
 
   void printWithoutDefaultTemplateTellsWhy() {

@@ -162,6 +162,24 @@ class StockAddScreenTest : public QObject {
     QCOMPARE(levelsOf(cable), QList<int>{11});
   }
 
+  // A code typed by hand waits a second before it is handed over; a suggestion picked
+  // meanwhile is the one line the cashier asked for.
+  void suggestionPickedBeforeTheHandOverAddsOnce() {
+    TestEnv env;
+    const qint64 cable = addProduct("Cáp sạc nhanh", "CAP1", {10});
+    EntryRig rig;
+    CodeInputField* field = rig.screen()->codeInput();
+    qint64 now = 0;
+    field->setClock([&now] { return now += 200; });
+    QTest::keyClicks(field->controller(), "CAP1");
+    QVERIFY(field->firePauseTimer());
+    QVERIFY(field->isHandOverTimerActive());
+    rig.screen()->suggestionBox()->pick(0);
+    QVERIFY(!field->fireHandOverTimer());
+    QCOMPARE(rig.screen()->lines().size(), 1);
+    QCOMPARE(rig.screen()->lines()[0].productId, cable);
+  }
+
   void minusAtZeroBadTextAndDeleteOfAProduct() {
     TestEnv env;
     const qint64 id = addProduct("Tai nghe", "TN", {1, 1});
