@@ -187,6 +187,13 @@ void CodeInputField::lookupAfterPause() {
 
 void CodeInputField::handOver() {
   if (!pending_) return;
+  // Keys typed since the look-up make another text, which its own pause will look up:
+  // the earlier match is no longer what the cashier means, and selling it would also
+  // empty the field under their fingers.
+  if (edit_->text().trimmed() != pendingCode_) {
+    pending_.reset();
+    return;
+  }
   const QString code = pendingCode_;
   const ProductModel product = *pending_;
   pending_.reset();

@@ -179,6 +179,24 @@ class CodeInputFieldTest : public QObject {
     QVERIFY(rig.field->controller()->text().isEmpty());
   }
 
+  // The cashier goes on typing after a match: the hand-over must not sell the shorter
+  // code nor empty the field; the longer text gets its own look-up.
+  void handOverOnlySellsTheTextStillInTheField() {
+    TestEnv env;
+    Rig rig;
+    rig.gapMs = 200;
+    rig.known << "IP14P";
+    rig.type("IP14");
+    QVERIFY(rig.field->firePauseTimer());
+    rig.type("P");
+    QVERIFY(rig.field->fireHandOverTimer());
+    QVERIFY(rig.submitted.isEmpty());
+    QCOMPARE(rig.field->controller()->text(), QStringLiteral("IP14P"));
+    QVERIFY(rig.field->firePauseTimer());
+    QVERIFY(rig.field->fireHandOverTimer());
+    QCOMPARE(rig.submitted, QStringList{"IP14P"});
+  }
+
   void cachedMissIsForgottenWhenShownAgain() {
     TestEnv env;
     Rig rig;
