@@ -258,6 +258,9 @@ const QStringList& DatabaseHelper::lookupIndexStatements() {
                      "WHERE id_backend IS NOT NULL"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_carts_server_id ON pos_carts(id_backend) "
                      "WHERE id_backend IS NOT NULL"),
+      // The server's invoice list finds each record's row by its server id.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS lookup_pos_bills_server_id ON pos_bills(id_backend) "
+                     "WHERE id_backend IS NOT NULL"),
       // The community cache: a post's comments and sub-posts by its local id, and
       // downloaded ones matched by server id (a download of thousands of comments would
       // otherwise scan every comment once per comment).

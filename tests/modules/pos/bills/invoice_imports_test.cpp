@@ -7,6 +7,7 @@
 #include "config/json.h"
 #include "config/sql.h"
 #include "modules/pos/bills/models/bill_model.h"
+#include "modules/pos/bills/viewmodels/api_go_bill_view_model.h"
 #include "modules/pos/bills/viewmodels/api_go_vat_view_model.h"
 #include "modules/pos/bills/viewmodels/import_file_view_model.h"
 #include "modules/pos/bills/viewmodels/import_xml_view_model.h"
@@ -36,6 +37,8 @@ struct Invoice {
   QByteArray number = "7";
   QByteArray code = {};  // the tax authority's code (MCCQT); none when empty
   QByteArray date = "2026-03-02";
+  QByteArray readOn = {};  // the day the server read it ("created_at"); empty: `date`
+  bool dated = false;      // the server's copy states the day of issue ("invoice_created")
   QList<Good> goods;
 
   double total() const {
@@ -50,8 +53,8 @@ struct Invoice {
     for (const Good& g : goods)
       items += "<HHDVu><TChat>" + g.nature + "</TChat><MHHDVu>" + g.code + "</MHHDVu><THHDVu>" + g.name +
                "</THHDVu><DVTinh>Cái</DVTinh><SLuong>" + g.quantity + "</SLuong><DGia>" + g.price + "</DGia><ThTien>" +
-               QByteArray::number(g.amountOf(), 'f', 0) + "</ThTien><TSuat>0%</TSuat></HHDVu>";
-    const QByteArray sum = QByteArray::number(total(), 'f', 0);
+               amountText(g.amountOf()) + "</ThTien><TSuat>0%</TSuat></HHDVu>";
+    const QByteArray sum = amountText(total());
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><HDon><DLHDon><TTChung><PBan>2.1.0</PBan><KHMSHDon>1</KHMSHDon>"
            "<KHHDon>" + series + "</KHHDon><SHDon>" + number + "</SHDon><NLap>" + date +
            "</NLap><HTTToan>TM</HTTToan></TTChung><NDHDon><NBan><Ten>Bên bán</Ten><MST>" + seller +
@@ -74,14 +77,28 @@ struct Invoice {
                 {"seller", {{"ma_so_thue", seller.toStdString()}, {"ten_nguoi_ban", "Bên bán"}}},
                 {"buyer", {{"ten_nguoi_mua", "Bên mua"}}},
                 {"total", total()},
-                {"created_at", date.toStdString()},
+                {"created_at", (readOn.isEmpty() ? date : readOn).toStdString()},
                 {"item_products", items}};
     if (!code.isEmpty()) record["ma_cq_thue"] = code.toStdString();
+    if (dated) record["invoice_created"] = date.toStdString();
     return record;
   }
+
+  // The same record in the server's invoice list, which names its direction and its id.
+  Json listRecord() const {
+    Json record = serverRecord();
+    record["id"] = 77;
+    record["guest_id"] = 5;  // the server's numbering of its customers
+    record["type"] = seller == kShop ? "out" : "in";
+    return record;
+  }
+
+  // An amount as an invoice writes it: whole đồng without a fraction, else the fraction.
+  static QByteArray amountText(double amount) { return QByteArray::number(amount, 'g', 15); }
 };
 
-enum class Import { File, Portal, Server };
+// The server's list is no import of a file, but it stores invoices by the same rule.
+enum class Import { File, Portal, Server, List };
 
 const QString kPresent = QStringLiteral("Hóa đơn đã tồn tại");
 
@@ -109,6 +126,10 @@ NotifyBack importInvoice(Import how, const TestEnv& env, const Invoice& invoice)
       } catch (const std::exception& e) {
         return NotifyBack::fail(QString::fromUtf8(e.what()));
       }
+    case Import::List: {
+      bills::ApiGoBillViewModel list;
+      return list.saveBill(Json::array({invoice.listRecord()}));
+    }
   }
   return NotifyBack::fail("no import");
 }
@@ -140,6 +161,39 @@ qint64 handMade(const QString& name, const QString& typedCode, double priceIn, i
   return Sql::scalar("SELECT id FROM pos_products WHERE sku = ?", {product.sku}).toLongLong();
 }
 
+// The sale at the till and its e-invoice issued from the sales list: the record keeps the
+// provider's number (series and number together, "C26TAA0000007"), the tax authority's
+// code when given and the day of issuing, which this returns.
+QByteArray issueSale(double total, const QByteArray& code) {
+  CartModel sale(QStringLiteral("Khách lẻ"), std::nullopt, 2, QStringLiteral("paid"), 1, total, total, 500, 0, 0);
+  CartModel::save(sale);
+  ApiGoVatViewModel vat;
+  const BillModel issued = vat.saveFromCart(sale);
+  BillModel::updateAfterSign(*sale.id, QStringLiteral("C26TAA0000007"), QStringLiteral("C26TAA0000007"), *issued.id,
+                             code.isEmpty() ? std::nullopt : RecordValue::OptText(QString::fromLatin1(code)),
+                             QStringLiteral("R1"), QStringLiteral("korbi_pos_1"), QStringLiteral("completed"));
+  return Sql::scalar("SELECT date FROM pos_bills WHERE id = ?", {*issued.id}).toString().left(10).toLatin1();
+}
+
+// One copy of an invoice of one line: the way it comes in (none: the shop issued it from
+// a sale) and what the copy states.
+struct Copy {
+  std::optional<Import> how;
+  double total = 490000;
+  QByteArray number = "7";
+  QByteArray readOn = {};
+  bool dated = true;
+
+  static Copy issued(double total) { return Copy{.how = std::nullopt, .total = total}; }
+  Invoice of(Invoice invoice) const {
+    invoice.goods = {{"OP1", "Ốp lưng", "1", Invoice::amountText(total)}};
+    invoice.number = number;
+    invoice.readOn = readOn;
+    invoice.dated = dated;
+    return invoice;
+  }
+};
+
 int stockOf(qint64 productId) {
   return Sql::scalar("SELECT ifnull(sum(quantity), 0) FROM pos_inventory_movements WHERE product_id = ?", {productId})
       .toInt();
@@ -148,6 +202,7 @@ int stockOf(qint64 productId) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Import)
+Q_DECLARE_METATYPE(Copy)
 
 // What the three invoice imports share: the product a line finds, when an invoice is one
 // the register holds, and goods given free.
@@ -234,18 +289,8 @@ class InvoiceImportsTest : public QObject {
     invoice.number = number;
     invoice.code = code;
     if (first == QLatin1String("issued")) {
-      // The sale at the till and its e-invoice issued from the sales list: the record keeps
-      // the provider's number (series and number together), the tax authority's code and
-      // the day of issuing.
       invoice.seller = kShop;
-      CartModel sale(QStringLiteral("Khách lẻ"), std::nullopt, 2, QStringLiteral("paid"), 1, 1000, 1000, 500, 0, 0);
-      CartModel::save(sale);
-      ApiGoVatViewModel vat;
-      const BillModel issued = vat.saveFromCart(sale);
-      BillModel::updateAfterSign(*sale.id, QStringLiteral("C26TAA0000007"), QStringLiteral("C26TAA0000007"),
-                                 *issued.id, firstCode.isEmpty() ? std::nullopt : RecordValue::OptText(QString::fromLatin1(firstCode)),
-                                 QStringLiteral("R1"), QStringLiteral("korbi_pos_1"), QStringLiteral("completed"));
-      invoice.date = Sql::scalar("SELECT date FROM pos_bills").toString().left(10).toLatin1();
+      invoice.date = issueSale(1000, firstCode);
     } else {
       Invoice earlier = invoice;
       earlier.number = firstNumber;
@@ -266,6 +311,70 @@ class InvoiceImportsTest : public QObject {
     QCOMPARE(count("pos_bills"), before[0] + 1);
     // A purchase's goods reach the stock.
     if (invoice.seller != kShop) QCOMPARE(holdings().last(), before.last() + 2);
+  }
+
+  // The rule on the server's copies and on amounts. The server dates its reading by the
+  // day it read the file ("created_at") and states the day of issue apart
+  // ("invoice_created"); totals count in whole đồng, as printed (a sale keeps 490,000.4,
+  // the invoice states 490,000); a record of the server's list that is a stored invoice is
+  // that row, which takes the record's server id and keeps its customer.
+  void theServersCopiesAndWholeDong_data() {
+    QTest::addColumn<Copy>("first");
+    QTest::addColumn<Copy>("then");
+    QTest::addColumn<bool>("same");
+    const QByteArray week = "2026-03-09";
+    QTest::newRow("file, then the server's copy read a week later")
+        << Copy{.how = Import::File} << Copy{.how = Import::Server, .readOn = week} << true;
+    QTest::newRow("the server's copy read a week later, then the file")
+        << Copy{.how = Import::Server, .readOn = week} << Copy{.how = Import::File} << true;
+    QTest::newRow("file, then the server's undated copy read that day")
+        << Copy{.how = Import::File} << Copy{.how = Import::Server, .dated = false} << true;
+    QTest::newRow("issued at 490,000.4, the portal's 490,000") << Copy::issued(490000.4) << Copy{.how = Import::Portal} << true;
+    QTest::newRow("file at 490,000.4, the server's 490,000")
+        << Copy{.how = Import::File, .total = 490000.4} << Copy{.how = Import::Server} << true;
+    QTest::newRow("issued at 490,000, the portal's 490,001")
+        << Copy::issued(490000) << Copy{.how = Import::Portal, .total = 490001} << false;
+    QTest::newRow("file, then the list's record of it") << Copy{.how = Import::File} << Copy{.how = Import::List} << true;
+    QTest::newRow("file, then the list's record read a week later")
+        << Copy{.how = Import::File} << Copy{.how = Import::List, .readOn = week} << true;
+    QTest::newRow("issued at 490,000.4, the list's 490,000") << Copy::issued(490000.4) << Copy{.how = Import::List} << true;
+    QTest::newRow("file, then the list's record of another number")
+        << Copy{.how = Import::File} << Copy{.how = Import::List, .number = "8"} << false;
+  }
+  void theServersCopiesAndWholeDong() {
+    QFETCH(Copy, first);
+    QFETCH(Copy, then);
+    QFETCH(bool, same);
+    TestEnv env;
+    env.setSetting("company_tax_code", QString::fromLatin1(kShop));
+    handMade(QStringLiteral("Ốp lưng"), QStringLiteral("OP1"), 250, 50);
+
+    Invoice invoice;
+    if (!first.how) {
+      invoice.seller = kShop;
+      invoice.date = issueSale(first.total, {});
+    } else {
+      const NotifyBack once = importInvoice(*first.how, env, first.of(invoice));
+      QVERIFY2(once.status, qPrintable(once.message));
+    }
+    const QList<int> before = holdings();
+    const QVariant guest = Sql::scalar("SELECT guest_id FROM pos_bills");
+
+    const NotifyBack result = importInvoice(*then.how, env, then.of(invoice));
+    if (!same) {
+      QVERIFY2(result.status, qPrintable(result.message));
+      QCOMPARE(count("pos_bills"), before[0] + 1);
+      return;
+    }
+    // No second invoice, sale, line, customer, product or stock.
+    QCOMPARE(holdings(), before);
+    if (then.how == Import::List) {
+      QVERIFY2(result.status, qPrintable(result.message));
+      QCOMPARE(Sql::scalar("SELECT id_backend FROM pos_bills").toInt(), 77);
+      QCOMPARE(Sql::scalar("SELECT guest_id FROM pos_bills"), guest);
+    } else {
+      QCOMPARE(result.message, kPresent);
+    }
   }
 
   // Goods given free: the provider writes no price or the list price, and the amount 0.

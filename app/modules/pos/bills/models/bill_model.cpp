@@ -8,6 +8,7 @@
 #include "config/database_helper.h"
 #include "config/format_helpers.h"
 #include "config/period_condition.h"
+#include "config/print_format.h"
 #include "config/sql.h"
 
 using namespace RecordValue;
@@ -224,12 +225,30 @@ std::pair<QString, QString> seriesAndNumberOf(const BillModel& bill) {
   return {series, QString()};
 }
 
+// The day a stored row was issued on. A row the server read keeps the day of its reading
+// in date (as created_at) and the day of issue in invoice_created; every other row holds
+// the day of issue in date and, when it has one, the same day in invoice_created.
+QString issueDayOf(const BillModel& stored) {
+  const QString issued = stored.invoiceCreated.value_or(QString()).trimmed();
+  return dayOf(issued.isEmpty() ? stored.date.value_or(QString()) : issued);
+}
+
+// An invoice names itself by the tax authority's code, its series or its number. One that
+// names none of them (a bare list record of the server) is told from another invoice of
+// its direction, day and amount by nothing, so it is never taken for a stored one.
+bool isIdentifiable(const InvoiceIdentity& identity) {
+  return !identity.maCqThue.trimmed().isEmpty() || !identity.series.trimmed().isEmpty() ||
+         !identity.number.trimmed().isEmpty();
+}
+
 bool isSameInvoice(const BillModel& stored, const InvoiceIdentity& identity) {
   const QString storedCode = stored.maCqThue.value_or(QString()).trimmed();
   const QString code = identity.maCqThue.trimmed();
   if (!storedCode.isEmpty() && !code.isEmpty()) return sameText(storedCode, code);
-  if (stored.total != identity.total) return false;
-  if (dayOf(stored.date.value_or(QString())) != dayOf(identity.date)) return false;
+  // Totals as printed: a sale keeps the fraction of a đồng that VAT-inclusive prices give
+  // (490,000.4), the invoice and the portal state the whole đồng (490,000).
+  if (printedWholeAmount(stored.total) != printedWholeAmount(identity.total)) return false;
+  if (issueDayOf(stored) != dayOf(identity.date)) return false;
   const auto [series, number] = seriesAndNumberOf(stored);
   if (!sameText(series, identity.series)) return false;
   return number.isEmpty() || numberOf(number) == numberOf(identity.number);
@@ -238,8 +257,10 @@ bool isSameInvoice(const BillModel& stored, const InvoiceIdentity& identity) {
 }  // namespace
 
 std::optional<BillModel> BillModel::findSameInvoice(const InvoiceIdentity& identity) {
-  // The rows that can be it: those of its code, and those of its total (the index of the
-  // sums leads with type and total). Compared row by row, oldest first.
+  if (!isIdentifiable(identity)) return std::nullopt;
+  // The rows that can be it: those of its code, and those whose total prints as its total
+  // (a range of one đồng on the index of the sums, which leads with type and total).
+  // Compared row by row, oldest first.
   QList<BillModel> candidates;
   if (!identity.maCqThue.trimmed().isEmpty())
     candidates = Sql::selectRecords<BillModel>(
@@ -247,9 +268,10 @@ std::optional<BillModel> BillModel::findSameInvoice(const InvoiceIdentity& ident
         {identity.maCqThue.trimmed(), identity.type});
   for (const BillModel& bill : candidates)
     if (isSameInvoice(bill, identity)) return bill;
+  const double whole = printedWholeAmount(identity.total);
   for (const BillModel& bill : Sql::selectRecords<BillModel>(
-           QStringLiteral("SELECT * FROM pos_bills WHERE type = ? AND total = ? ORDER BY id"),
-           {identity.type, identity.total}))
+           QStringLiteral("SELECT * FROM pos_bills WHERE type = ? AND total BETWEEN ? AND ? ORDER BY id"),
+           {identity.type, whole - 0.5, whole + 0.5}))
     if (isSameInvoice(bill, identity)) return bill;
   return std::nullopt;
 }

@@ -34,7 +34,7 @@ struct InvoiceIdentity {
   QString maCqThue;  // the tax authority's code (MCCQT); blank when the invoice has none
   QString series;    // KHHDon
   QString number;    // SHDon; blank when the invoice states none
-  double total = 0;  // before tax
+  double total = 0;  // before tax; only its whole đồng counts
   QString date;      // the date of issue as written; only its day counts
 };
 
@@ -106,13 +106,17 @@ class BillModel {
   // one and overwrites it (the imports insert once findSameInvoice found none).
   static BillModel& saveIntoBackend(BillModel& bill);
   // The stored invoice that is the invoice `identity` describes, the one rule of every
-  // import (the file, the portal's download folder, the server's reading of a file):
-  // of the same direction, and either both carry a tax authority's code and it is equal,
-  // or, where one of them has none, series, total, day of issue and number are equal.
-  // The number takes part wherever the stored row has one (invoice_number; an invoice
-  // the shop issued keeps the provider's number, series and number written together,
-  // in invoice_code). Numbers compare without leading zeros, codes and series without
-  // case. Read it inside the write's transaction. None when the invoice is new.
+  // import (the file, the portal's download folder, the server's reading of a file, the
+  // server's list): of the same direction, and either both carry a tax authority's code
+  // and it is equal, or, where one of them has none, series, total, day of issue and
+  // number are equal. Totals compare in whole đồng as printed (printedWholeAmount), so
+  // 490,000.4 and 490,000 are one total. A stored row's day of issue is its
+  // invoice_created when it has one, else its date. The number takes part wherever the
+  // stored row has one (invoice_number; an invoice the shop issued keeps the provider's
+  // number, series and number written together, in invoice_code). Numbers compare
+  // without leading zeros, codes and series without case. An invoice that names no code,
+  // series or number is never found. Read it inside the write's transaction. None when
+  // the invoice is new.
   static std::optional<BillModel> findSameInvoice(const InvoiceIdentity& identity);
   // The register's older look-up, no longer an import's rule: the first row with the
   // same invoice_code, total, type and date. Two invoices of one series, day and amount

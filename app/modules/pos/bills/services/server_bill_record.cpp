@@ -72,6 +72,16 @@ void applyInsertDefaults(BillModel& bill) {
   if (!bill.date) bill.date = QString(QLatin1String(""));
 }
 
+InvoiceIdentity identityOf(const BillModel& bill) {
+  const QString issued = bill.invoiceCreated.value_or(QString()).trimmed();
+  return {.type = bill.type.value_or(QStringLiteral("in")),
+          .maCqThue = bill.maCqThue.value_or(QString()),
+          .series = bill.invoiceCode.value_or(QString()),
+          .number = bill.invoiceNumber.value_or(QString()),
+          .total = bill.total,
+          .date = issued.isEmpty() ? bill.createdAt.value_or(QString()) : issued};
+}
+
 int wholeQuantity(const Json& good) {
   const Json* value = present(good, "quantity");
   if (!value) return 0;

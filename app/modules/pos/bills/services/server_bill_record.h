@@ -20,6 +20,12 @@ void apply(BillModel& bill, const Json& record, bool dateFromCreatedAt);
 // The defaults of a new row: status "completed", type "in", date "".
 void applyInsertDefaults(BillModel& bill);
 
+// What tells the invoice of a server record (laid over `bill` by apply) from another, for
+// BillModel::findSameInvoice. Its day is the day of issue, "invoice_created", when the
+// record has it: "created_at" is the day the server read the invoice, which may be days
+// after its issue; else "created_at". A record without "type" is a purchase.
+InvoiceIdentity identityOf(const BillModel& bill);
+
 // A good's quantity: the JSON value's text read as a whole number, so "2.5" and a real
 // 2.0 give 0; one that does not fit an int gives 0 too.
 int wholeQuantity(const Json& good);

@@ -46,17 +46,29 @@ NotifyBack ApiGoBillViewModel::saveBill(const Json& records) {
     try {
       for (const Json& record : records) {
         SqlSavepoint step;
-        BillModel bill;
-        const QVariant serverId = record.is_object() ? JsonUtil::intOrNull(record, "id") : QVariant();
+        // The row this record is: the one of its server id, else the invoice the shop
+        // holds already from a file, the portal, an upload or its own sale (the rule of
+        // every import). Both are read inside the write's transaction.
+        BillModel sent;
+        ServerBillRecord::apply(sent, record, false);
         std::optional<BillModel> stored;
-        if (!serverId.isNull() && serverId.toLongLong() != 0)
+        if (RecordValue::hasId(sent.idBackend))
           stored = Sql::selectRecord<BillModel>(
-              QStringLiteral("SELECT * FROM pos_bills WHERE id_backend = ? LIMIT 1"), {serverId});
+              QStringLiteral("SELECT * FROM pos_bills WHERE id_backend = ? LIMIT 1"), {*sent.idBackend});
+        if (!stored) stored = BillModel::findSameInvoice(ServerBillRecord::identityOf(sent));
         // A record that is already stored is updated with what was sent, so a second sync
-        // adds nothing and keeps what only this shop knows (its sale, its guest).
-        if (stored) bill = *stored;
+        // adds nothing and keeps what only this shop knows: its sale (never sent) and its
+        // guest, whose "guest_id" is the server's numbering, not this register's. A row
+        // found by the rule that holds another server id keeps it: that is the record it
+        // was stored from.
+        BillModel bill = stored.value_or(BillModel{});
         ServerBillRecord::apply(bill, record, false);
-        if (!stored) ServerBillRecord::applyInsertDefaults(bill);
+        if (stored) {
+          bill.guestId = stored->guestId;
+          if (RecordValue::hasId(stored->idBackend)) bill.idBackend = stored->idBackend;
+        } else {
+          ServerBillRecord::applyInsertDefaults(bill);
+        }
         BillModel::save(bill);
         if (record.is_object() && record.contains("item_products"))
           saveProduct(record["item_products"], bill.type.value_or(QStringLiteral("in")));

@@ -23,10 +23,12 @@ class ApiGoBillViewModel : public ViewModel {
   // token: "user_not_login"; another status: "Error" with the status; no answer:
   // "serve_backend_error".
   NotifyFuture sysDowload();
-  // Each record stored whole or not at all: a record whose server id is stored updates
-  // that row with the keys sent, else it is inserted with the defaults. The records
-  // before an error stay; the error gives "Exception" with its text as data. An empty
-  // list gives "Bills empty".
+  // Each record stored whole or not at all. A record is the stored row of its server id,
+  // else the row of the same invoice (BillModel::findSameInvoice of
+  // ServerBillRecord::identityOf, dated by "invoice_created" when sent): that row is
+  // updated with the keys sent but keeps its guest, and a row without a server id takes
+  // the record's. Any other record is inserted with the defaults. The records before an error stay; the
+  // error gives "Exception" with its text as data. An empty list gives "Bills empty".
   NotifyBack saveBill(const Json& records);
   // The goods' products, by server id else code (ImportedGoods::storeProduct); no
   // variant, no stock row. Of an invoice the shop issued ("out"), goods the catalogue has

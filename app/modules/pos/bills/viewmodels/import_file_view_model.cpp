@@ -119,13 +119,7 @@ bool ImportFileViewModel::saveBill(const QString& companyTaxCode, const Json& da
   // re-upload. The register is read under the unit's write lock, so the same invoice
   // stored meanwhile by another import is found here instead of stored twice.
   SqlTransaction transaction;
-  if (BillModel::findSameInvoice({.type = *bill.type,
-                                  .maCqThue = bill.maCqThue.value_or(QString()),
-                                  .series = bill.invoiceCode.value_or(QString()),
-                                  .number = bill.invoiceNumber.value_or(QString()),
-                                  .total = bill.total,
-                                  .date = bill.date.value_or(QString())}))
-    return false;
+  if (BillModel::findSameInvoice(ServerBillRecord::identityOf(bill))) return false;
   BillModel::save(bill);
   if (data.contains("item_products")) saveProduct(data["item_products"], *bill.type);
   transaction.commit();

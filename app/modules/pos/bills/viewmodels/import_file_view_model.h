@@ -42,8 +42,10 @@ class ImportFileViewModel : public ViewModel {
   // Stores the answer's "data" and its goods in one transaction; throws on any error
   // (nothing stored then). The name is the buyer's when the shop sold, else the seller's;
   // the direction is the answer's "type", else "out" when the seller's tax code is the
-  // shop's (and not blank) and "in" otherwise. False, storing nothing, for empty data and for an invoice the register
-  // holds already (BillModel::findSameInvoice, read inside the transaction).
+  // shop's (and not blank) and "in" otherwise. "created_at" gives created_at and date.
+  // False, storing nothing, for empty data and for an invoice the register holds already
+  // (BillModel::findSameInvoice of ServerBillRecord::identityOf, dated by
+  // "invoice_created" when sent; read inside the transaction).
   static bool saveBill(const QString& companyTaxCode, const Json& data);
   // Product (ImportedGoods::storeProduct) and a new variant per good; on an invoice the
   // shop bought (`direction` not "out"), the good's quantity goes onto that variant's

@@ -129,6 +129,27 @@ class ImportFileViewModelTest : public QObject {
     QCOMPARE(count("pos_inventory_movements"), 0);
   }
 
+  // The list's record of an invoice another import stores while the list arrives: the
+  // look-up runs under the download's write lock, finds that row and gives it the id.
+  void listRecordStoredMeanwhileIsThatRow() {
+    TestEnv env;
+    HeldWrite worker([] {
+      Sql::insert("pos_bills", {{"invoice_code", "C25TAA"}, {"invoice_number", "42"}, {"type", "in"},
+                                {"name", "Công ty A"}, {"total", 300}, {"date", "2025-03-05"}});
+    });
+    bills::ApiGoBillViewModel vm;
+    const NotifyBack result = vm.saveBill(Json::array({{{"id", 9},
+                                                        {"invoice_code", "C25TAA"},
+                                                        {"invoice_number", "0000042"},
+                                                        {"total", 300},
+                                                        {"invoice_created", "2025-03-05"},
+                                                        {"created_at", "2025-03-10 08:00:00"}}}));
+    QVERIFY(worker.result().status);
+    QVERIFY2(result.status, qPrintable(result.message));
+    QCOMPARE(count("pos_bills"), 1);
+    QCOMPARE(Sql::scalar("SELECT id_backend FROM pos_bills").toInt(), 9);
+  }
+
   void uploadFailures() {
     TestEnv env;
     FakeServer server;
