@@ -58,6 +58,8 @@ double AppSettingHelper::unformatNumber(const QString& text) {
   return ok ? v : 0;
 }
 
+bool AppSettingHelper::isAmount(double value) { return std::isfinite(value) && std::abs(value) <= kMaxAmount; }
+
 std::optional<QString> AppSettingHelper::convertString(const QString& text) const {
   static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]"));
   static const QRegularExpression spaces(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);

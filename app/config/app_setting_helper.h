@@ -14,6 +14,11 @@ class AppSettingHelper {
   static QString createSku(const QString& text);
   // "1.234.567,5" -> 1234567.5; empty or unparsable gives 0.
   static double unformatNumber(const QString& text);
+  // The largest amount, in đồng either way, that an amount field takes. Money is kept as
+  // a real number, which holds every whole đồng exactly only up to 2^53 (about nine
+  // million billion đồng): a typed figure past it is no real amount and is refused.
+  static constexpr double kMaxAmount = 9007199254740992.0;
+  static bool isAmount(double value);
 
   // The text after "Tổng" up to the next word, as found in an invoice's extracted text.
   std::optional<QString> convertString(const QString& text) const;

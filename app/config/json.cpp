@@ -59,6 +59,8 @@ QString text(const Json& object, const char* key, const QString& fallback) {
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return fallback;
   if (it->is_string()) return str(it->get<std::string>());
+  // Unsigned first: is_number_integer holds for both, and 2^64-1 read signed would be -1.
+  if (it->is_number_unsigned()) return QString::number(it->get<unsigned long long>());
   if (it->is_number_integer()) return QString::number(it->get<long long>());
   if (it->is_number()) return QString::number(it->get<double>(), 'g', 15);
   if (it->is_boolean()) return it->get<bool>() ? QStringLiteral("true") : QStringLiteral("false");

@@ -56,9 +56,7 @@ OptInt wholeNumber(const QVariant& value, const char* what) {
     case QMetaType::Double:
     case QMetaType::Float: {
       const double d = value.toDouble();
-      // 2^63 is the first double past the range; every double below it converts exactly.
-      if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
-        doesNotFit(what, QString::number(d));
+      if (!fitsInt64(d)) doesNotFit(what, QString::number(d));
       if (std::floor(d) != d) return std::nullopt;
       return qint64(d);
     }
@@ -74,6 +72,38 @@ OptInt wholeNumber(const QVariant& value, const char* what) {
       if (isWhole(value)) return value.toLongLong();
       return std::nullopt;
   }
+}
+
+bool fitsInt(qint64 value) {
+  return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+bool fitsInt64(double value) {
+  // 2^63 is the first double past the range; -2^63 itself is inside it.
+  return std::isfinite(value) && value < 9223372036854775808.0 && value >= -9223372036854775808.0;
+}
+
+int intFigure(qint64 value, const char* what) {
+  if (!fitsInt(value))
+    throw std::invalid_argument(QStringLiteral("%1: %2 nằm ngoài khoảng %3 đến %4")
+                                    .arg(QLatin1String(what))
+                                    .arg(value)
+                                    .arg(std::numeric_limits<int>::min())
+                                    .arg(std::numeric_limits<int>::max())
+                                    .toStdString());
+  return int(value);
+}
+
+int storedInt(qint64 value, const char* column) {
+  if (!fitsInt(value))
+    throw DatabaseError(QStringLiteral("Column %1 holds %2, outside the range of its figure").arg(QLatin1String(column)).arg(value));
+  return int(value);
+}
+
+qint64 storedWhole(double value, const char* column) {
+  if (!fitsInt64(value))
+    throw DatabaseError(QStringLiteral("Column %1 holds %2, past 64 bits").arg(QLatin1String(column)).arg(value));
+  return qint64(std::trunc(value));
 }
 
 double finiteReal(double value, const char* what) {

@@ -39,6 +39,22 @@ OptInt wholeNumber(const QVariant& value, const char* what);
 // `value` itself when finite.
 double finiteReal(double value, const char* what);
 
+// The ranges whole numbers are checked against before they become figures. Quantities and
+// stock levels are `int` in the records; every other whole number is 64 bits. A value
+// outside the range of the figure it becomes is refused, never wrapped or clamped.
+bool fitsInt(qint64 value);
+// Finite, with a whole part inside the signed 64-bit range: cutting it to a whole number
+// is exact (every double below 2^63 converts without loss).
+bool fitsInt64(double value);
+// A quantity from outside (a file, a server answer, a typed field) as the `int` figure it
+// becomes; outside int's range throws std::invalid_argument naming `what`.
+int intFigure(qint64 value, const char* what);
+// Readers of stored counts. A whole number kept as an `int` figure, and a REAL column's
+// number cut toward zero to a whole number: a value past the figure's range is bad data
+// and throws DatabaseError naming the column.
+int storedInt(qint64 value, const char* column);
+qint64 storedWhole(double value, const char* column);
+
 // Field -> row value (nullopt -> NULL).
 inline QVariant var(const OptInt& value) { return value ? QVariant::fromValue<qlonglong>(*value) : QVariant(); }
 inline QVariant var(const std::optional<int>& value) { return value ? QVariant(*value) : QVariant(); }

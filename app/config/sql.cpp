@@ -1,5 +1,7 @@
 #include "config/sql.h"
 
+#include <limits>
+
 #include <sqlite3.h>
 
 #include <QDateTime>
@@ -54,9 +56,14 @@ int bind(sqlite3_stmt* statement, int position, const QVariant& value) {
       return sqlite3_bind_int(statement, position, value.toInt());
     case QMetaType::Double:
       return sqlite3_bind_double(statement, position, value.toDouble());
+    case QMetaType::ULongLong:
+      // Past 64 signed bits SQLite has no whole number: it keeps such a literal as the
+      // nearest real, and so does the bind, rather than a wrapped negative number.
+      if (value.toULongLong() > qulonglong(std::numeric_limits<qint64>::max()))
+        return sqlite3_bind_double(statement, position, double(value.toULongLong()));
+      return sqlite3_bind_int64(statement, position, value.toLongLong());
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
       return sqlite3_bind_int64(statement, position, value.toLongLong());
     case QMetaType::QString: {
       const auto* text = static_cast<const QString*>(value.constData());

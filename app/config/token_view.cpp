@@ -1,23 +1,8 @@
 #include "config/token_view.h"
 
-#include <cmath>
+#include <stdexcept>
 
 namespace {
-std::optional<qint64> wholeNumber(const Json& value) {
-  if (value.is_number_integer()) return value.get<qint64>();
-  if (value.is_number_float()) {
-    const double v = value.get<double>();
-    if (std::isfinite(v)) return static_cast<qint64>(std::trunc(v));
-    return std::nullopt;
-  }
-  if (value.is_string()) {
-    bool ok = false;
-    const qint64 v = JsonUtil::str(value.get<std::string>()).trimmed().toLongLong(&ok);
-    if (ok) return v;
-  }
-  return std::nullopt;
-}
-
 QVariant member(const Json& record, const char* key) {
   if (!record.is_object()) return {};
   const auto it = record.find(key);
@@ -28,21 +13,38 @@ QVariant member(const Json& record, const char* key) {
 
 namespace TokenView {
 
+std::optional<qint64> wholeSeconds(const Json& object, const char* key) {
+  try {
+    const QVariant value = JsonUtil::intOrNull(object, key);
+    if (value.isNull()) return std::nullopt;
+    return value.toLongLong();
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;  // past 64 bits: no usable expiry, never a wrapped one
+  }
+}
+
+std::optional<qint64> secondsAfter(qint64 from, qint64 seconds) {
+  qint64 sum = 0;
+  if (__builtin_add_overflow(from, seconds, &sum)) return std::nullopt;
+  return sum;
+}
+
 qint64 expiresAtFromAnswer(const Json& answer, qint64 receivedAtSecs) {
-  std::optional<qint64> lifetime;
-  if (answer.is_object() && answer.contains("expires_in")) lifetime = wholeNumber(answer["expires_in"]);
-  return receivedAtSecs + lifetime.value_or(3600);
+  if (const auto lifetime = wholeSeconds(answer, "expires_in"))
+    if (const auto at = secondsAfter(receivedAtSecs, *lifetime)) return *at;
+  return receivedAtSecs + 3600;
 }
 
 QVariant expiresAt(const Json& record) {
-  if (!record.is_object() || !record.contains("expires_at")) return {};
-  const auto value = wholeNumber(record["expires_at"]);
+  const auto value = wholeSeconds(record, "expires_at");
   return value ? QVariant::fromValue<qlonglong>(*value) : QVariant();
 }
 
 QVariantMap of(const Json& record, qint64 nowSecs) {
   const QVariant expires = expiresAt(record);
-  const QVariant expiresIn = expires.isNull() ? QVariant() : QVariant::fromValue<qlonglong>(expires.toLongLong() - nowSecs);
+  qint64 left = 0;
+  const bool known = !expires.isNull() && !__builtin_sub_overflow(expires.toLongLong(), nowSecs, &left);
+  const QVariant expiresIn = known ? QVariant::fromValue<qlonglong>(left) : QVariant();
   return {
       {QStringLiteral("access_token"), member(record, "access_token")},
       {QStringLiteral("refresh_token"), member(record, "refresh_token")},

@@ -4,7 +4,9 @@
 
 #include "config/clock.h"
 #include "config/install_settings.h"
+#include "config/record_values.h"
 #include "config/secure_store.h"
+#include "config/token_view.h"
 
 namespace AccountRequests {
 
@@ -96,13 +98,14 @@ Json tokenRecord(const Json& answer) {
   if (!answer.is_object() || !hasUsableExpiry(answer)) throw BadAnswer("expires_in is not a number");
   const qint64 now = Clock::nowSecs();
   const Json lifetime = answer.value("expires_in", Json());
-  Json expiresAt;
-  if (lifetime.is_null())
-    expiresAt = static_cast<long long>(now + 3600);
-  else if (lifetime.is_number_float())
-    expiresAt = static_cast<double>(now) + lifetime.get<double>();
-  else
-    expiresAt = static_cast<long long>(now) + lifetime.get<long long>();
+  Json expiresAt = static_cast<long long>(now + 3600);
+  if (lifetime.is_number_float()) {
+    const double at = static_cast<double>(now) + lifetime.get<double>();
+    if (RecordValue::fitsInt64(at)) expiresAt = at;
+  } else if (lifetime.is_number()) {
+    if (const auto seconds = TokenView::wholeSeconds(answer, "expires_in"))
+      if (const auto at = TokenView::secondsAfter(now, *seconds)) expiresAt = static_cast<long long>(*at);
+  }
   Json record = Json::object();
   record["access_token"] = answer.value("access_token", Json());
   record["refresh_token"] = answer.value("refresh_token", Json());

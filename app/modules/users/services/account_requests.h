@@ -65,8 +65,10 @@ class BadAnswer : public std::runtime_error {
 };
 
 // {"access_token", "refresh_token", "expires_at"} of a token answer, expires_at being the
-// clock's whole seconds plus "expires_in" (3600 when absent or null). Throws BadAnswer
-// when "expires_in" is not a number.
+// clock's whole seconds plus "expires_in" (3600 when absent or null, and when the number
+// or the sum is past 64 bits: such an expiry counts as none given). A fractional
+// "expires_in" gives a fractional expires_at. Throws BadAnswer when "expires_in" is not
+// a number.
 Json tokenRecord(const Json& answer);
 // Checks what tokenRecord would refuse, without reading the clock.
 bool hasUsableExpiry(const Json& answer);

@@ -2,11 +2,11 @@
 
 #include <QDebug>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "config/clock.h"
 #include "config/secure_store.h"
+#include "config/token_view.h"
 #include "modules/pos/api/services/einvoice_api.h"
 #include "modules/pos/api/viewmodels/auth_pos_invoice_view_model.h"
 
@@ -17,20 +17,11 @@ namespace {
 std::optional<qint64> wholeSeconds(const Json& answer, const char* key) {
   const auto it = answer.find(key);
   if (it == answer.end() || it->is_null()) return std::nullopt;
-  const auto refused = [key] { return std::invalid_argument(std::string(key) + " is not a whole number"); };
-  if (it->is_number_unsigned()) {
-    if (it->get<quint64>() > quint64(std::numeric_limits<qint64>::max())) throw refused();
-    return qint64(it->get<quint64>());
-  }
-  if (it->is_number_integer()) return it->get<qint64>();
-  if (it->is_number_float()) {
-    const double value = it->get<double>();
-    // 2^63 itself does not fit: the bound is exclusive.
-    if (std::isfinite(value) && std::trunc(value) == value && value >= -9223372036854775808.0 &&
-        value < 9223372036854775808.0)
-      return qint64(value);
-  }
-  throw refused();
+  const bool whole = it->is_number() && (!it->is_number_float() || std::trunc(it->get<double>()) == it->get<double>());
+  // The shared reader gives nothing for a number past 64 bits; here that refuses the login.
+  const std::optional<qint64> seconds = whole ? TokenView::wholeSeconds(answer, key) : std::nullopt;
+  if (!seconds) throw std::invalid_argument(std::string(key) + " is not a whole number");
+  return seconds;
 }
 }  // namespace
 
@@ -38,14 +29,13 @@ Json ApiLoginInvoceViewModel::tokenRecord(const Json& answer, qint64 receivedAtS
   if (!answer.is_object()) throw std::invalid_argument("login answer is not an object");
   const qint64 createdAt = wholeSeconds(answer, "created_at").value_or(receivedAtSecs);
   const qint64 expiresIn = wholeSeconds(answer, "expires_in").value_or(1200);
-  qint64 expiresAt = 0;
-  if (__builtin_add_overflow(createdAt, expiresIn, &expiresAt))
-    throw std::invalid_argument("created_at + expires_in is past 64 bits");
+  const std::optional<qint64> expiresAt = TokenView::secondsAfter(createdAt, expiresIn);
+  if (!expiresAt) throw std::invalid_argument("created_at + expires_in is past 64 bits");
   Json record = Json::object();
   record["type"] = "viettel";
   record["access_token"] = answer.contains("access_token") ? answer["access_token"] : Json(nullptr);
   record["refresh_token"] = answer.contains("refresh_token") ? answer["refresh_token"] : Json(nullptr);
-  record["expires_at"] = expiresAt;
+  record["expires_at"] = *expiresAt;
   return record;
 }
 

@@ -86,9 +86,10 @@ int wholeQuantity(const Json& good) {
   const Json* value = present(good, "quantity");
   if (!value) return 0;
   const QString written = value->is_string() ? JsonUtil::str(value->get<std::string>()) : JsonUtil::dump(*value);
-  bool ok = false;
-  const qlonglong n = written.toLongLong(&ok);
-  return ok && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
+  // A whole number that does not fit the stock figure refuses the invoice: as 0 it would
+  // store the goods without their stock and report a success.
+  const auto whole = RecordValue::wholeNumber(written, "Số lượng hàng hóa");
+  return whole ? RecordValue::intFigure(*whole, "Số lượng hàng hóa") : 0;
 }
 
 namespace {

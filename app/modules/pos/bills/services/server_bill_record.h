@@ -27,7 +27,8 @@ void applyInsertDefaults(BillModel& bill);
 InvoiceIdentity identityOf(const BillModel& bill);
 
 // A good's quantity: the JSON value's text read as a whole number, so "2.5" and a real
-// 2.0 give 0; one that does not fit an int gives 0 too.
+// 2.0 give 0. A whole number that does not fit the stock figure (an int) throws
+// std::invalid_argument: the invoice is refused, never stored with a wrong quantity.
 int wholeQuantity(const Json& good);
 // The good's product ("id" as server id, 0 when absent; "sku" and "name" required,
 // std::invalid_argument otherwise; "name_long"), stored as every imported product of an

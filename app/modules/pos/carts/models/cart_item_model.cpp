@@ -53,7 +53,7 @@ CartItemModel CartItemModel::fromMap(const QVariantMap& row) {
   line.type = strictText(row.value(QStringLiteral("type")), "type");
   // Imports have stored numeric SKUs as numbers: any stored value reads as its text.
   line.sku = optText(row.value(QStringLiteral("sku")));
-  line.quantity = int(strictInt(row.value(QStringLiteral("quantity")), "quantity").value_or(1));
+  line.quantity = storedInt(strictInt(row.value(QStringLiteral("quantity")), "quantity").value_or(1), "quantity");
   line.priceIn = toDouble(row.value(QStringLiteral("price_in")));
   line.price = toDouble(row.value(QStringLiteral("price")));
   line.discount = toDouble(row.value(QStringLiteral("discount")));

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QStringList>
-#include <cmath>
 
 #include "config/database_reader.h"
 #include "config/format_helpers.h"
@@ -17,13 +16,13 @@ namespace {
 const QString kTable = QStringLiteral("pos_carts");
 
 // "quantity" is a REAL column holding a whole number: any number is truncated, anything
-// else (missing, text) fails the row.
+// else (missing, text, a number past 64 bits) fails the row.
 qint64 requiredQuantity(const QVariant& value) {
   if (value.isNull()) throw DatabaseError(QStringLiteral("Sale row without quantity"));
   switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-      return qint64(std::trunc(value.toDouble()));
+      return storedWhole(value.toDouble(), "quantity");
     default:
       if (const auto whole = strictInt(value, "quantity")) return *whole;
   }

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QStringList>
-#include <cmath>
 
 #include "config/app_setting_helper.h"
 #include "config/format_helpers.h"
@@ -13,14 +12,12 @@ using namespace RecordValue;
 namespace {
 const QString kTable = QStringLiteral("pos_expenses");
 
-// The REAL column "quantity" made whole by truncation; NULL is 0, a text fails the row.
+// The REAL column "quantity" made whole by truncation; NULL is 0, a text or a number past
+// 64 bits fails the row.
 qint64 truncatedQuantity(const QVariant& value) {
   if (value.isNull()) return 0;
-  if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-    const double number = value.toDouble();
-    if (!std::isfinite(number)) throw DatabaseError(QStringLiteral("Expense quantity is not a finite number"));
-    return qint64(std::trunc(number));
-  }
+  if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+    return storedWhole(value.toDouble(), "quantity");
   return strictInt(value, "quantity").value_or(0);
 }
 

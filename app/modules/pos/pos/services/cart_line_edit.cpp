@@ -7,7 +7,11 @@
 
 namespace {
 
-QString wholeText(double value) { return QString::number(qint64(std::round(value))); }
+// Written without a cast: a stored price past 64 bits must still prefill, not wrap.
+QString wholeText(double value) {
+  const double whole = std::round(value);
+  return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
+}
 
 }  // namespace
 
@@ -24,10 +28,16 @@ CartLineEdit::Fields CartLineEdit::prefill(const CartItemModel& line) {
 CartLineEdit::Result CartLineEdit::save(const QString& type, const CartItemModel& line, const Fields& fields) {
   const Fields start = prefill(line);
   Result result;
+  // Every amount typed into a shown field must be one the money fields can hold.
+  bool typedFits = true;
+  const auto typed = [&typedFits](const QString& text) {
+    const double value = AppSettingHelper::unformatNumber(text);
+    typedFits = typedFits && AppSettingHelper::isAmount(value);
+    return value;
+  };
   result.nameNew = showsName(line) ? fields.name.trimmed() : line.name;
-  result.priceIn = showsPriceIn(line) && fields.priceIn != start.priceIn ? AppSettingHelper::unformatNumber(fields.priceIn)
-                                                                        : line.priceIn.value_or(0);
-  const double newPrice = showsNewPrice(type) ? AppSettingHelper::unformatNumber(fields.price) : line.price.value_or(0);
+  result.priceIn = showsPriceIn(line) && fields.priceIn != start.priceIn ? typed(fields.priceIn) : line.priceIn.value_or(0);
+  const double newPrice = showsNewPrice(type) ? typed(fields.price) : line.price.value_or(0);
   if (!(newPrice > 0)) {
     result.error = QString::fromUtf8(kInvalidPrice);
     return result;
@@ -37,8 +47,12 @@ CartLineEdit::Result CartLineEdit::save(const QString& type, const CartItemModel
     result.discount = line.discount;
   } else {
     result.price = line.price.value_or(0);
-    const double discount = showsDiscount(type) ? AppSettingHelper::unformatNumber(fields.discount) : line.discount;
+    const double discount = showsDiscount(type) ? typed(fields.discount) : line.discount;
     result.discount = discount < 0 ? 0 : discount;
+  }
+  if (!typedFits) {
+    result.error = QString::fromUtf8(kAmountTooLarge);
+    return result;
   }
   result.ok = true;
   return result;

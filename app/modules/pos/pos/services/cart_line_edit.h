@@ -13,6 +13,8 @@
 namespace CartLineEdit {
 
 inline constexpr auto kInvalidPrice = "Giá mới không hợp lệ";
+// A typed amount past what the money fields hold (AppSettingHelper::kMaxAmount).
+inline constexpr auto kAmountTooLarge = "Số tiền vượt quá giới hạn cho phép";
 
 struct Fields {
   QString name;
@@ -23,7 +25,7 @@ struct Fields {
 
 struct Result {
   bool ok = false;
-  QString error;  // kInvalidPrice when refused
+  QString error;  // kInvalidPrice or kAmountTooLarge when refused
   QString nameNew;
   double priceIn = 0;
   double price = 0;
@@ -41,7 +43,8 @@ Fields prefill(const CartItemModel& line);
 
 // Reads the dialog's fields. A field the dialog does not show keeps the line's exact
 // value, and so does a shown purchase price whose text is still the starting one (the
-// starting text has lost the decimals). A new price not above 0 is refused.
+// starting text has lost the decimals). A new price not above 0 is refused, and so is a
+// typed amount past AppSettingHelper::kMaxAmount.
 Result save(const QString& priceDiscountType, const CartItemModel& line, const Fields& fields);
 
 // Writes a saved result into the line and recomputes its totals.

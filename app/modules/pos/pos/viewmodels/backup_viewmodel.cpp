@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <istream>
+#include <limits>
 #include <streambuf>
 #include <memory>
 #include <mutex>
@@ -31,10 +32,12 @@
 #include "config/database_writer.h"
 #include "config/json.h"
 #include "config/process_runner.h"
+#include "config/record_values.h"
 #include "config/secure_store.h"
 #include "config/settings_cache.h"
 #include "config/search_indexes.h"
 #include "config/sql.h"
+#include "config/stored_figures.h"
 #include "modules/settings/models/default_configs.h"
 
 QString BackupViewmodel::shareProgram = QStringLiteral("xdg-email");
@@ -502,6 +505,7 @@ struct ColumnRule {
   enum Kind { Integer, Real, Text, Numeric, Any } kind = Any;
   bool notNull = false;  // NOT NULL without a default: a null fails
   bool rowid = false;    // INTEGER PRIMARY KEY: only a whole number names a row
+  std::optional<StoredFigures::Range> figure;  // narrower than the column: its record's figure
 };
 
 ColumnRule::Kind affinity(const QString& declared) {
@@ -523,8 +527,16 @@ struct DocValue {
   std::string text;
 };
 
-// -2^63 <= value < 2^63: the range a real must lie in to be kept in a whole-number column.
-bool withinInt64(double value) { return value >= -9223372036854775808.0 && value < 9223372036854775808.0; }
+// Why a number does not fit the figure its record reads it into, or nothing when it does.
+std::optional<QString> outsideFigure(const std::optional<StoredFigures::Range>& figure, double value) {
+  if (!figure) return std::nullopt;
+  if (!RecordValue::fitsInt64(value)) return QStringLiteral("số vượt quá giới hạn 64 bit");
+  if (*figure == StoredFigures::Range::Int && !RecordValue::fitsInt(qint64(std::trunc(value))))
+    return QStringLiteral("số vượt quá giới hạn của số lượng (%1 đến %2)")
+        .arg(std::numeric_limits<int>::min())
+        .arg(std::numeric_limits<int>::max());
+  return std::nullopt;
+}
 
 // Why `value` does not fit `rule`, or nothing when it does; a whole-valued real for a row
 // id becomes that whole number.
@@ -535,7 +547,7 @@ std::optional<QString> misfit(const ColumnRule& rule, DocValue& value) {
       return std::nullopt;
     case DocValue::BeyondInt64:
       // A real column keeps it as the nearest real; nowhere else is there room for it.
-      if (rule.kind == ColumnRule::Real) {
+      if (rule.kind == ColumnRule::Real && !rule.figure) {
         value.kind = DocValue::Real;
         value.real = double(quint64(value.whole));
         return std::nullopt;
@@ -543,7 +555,9 @@ std::optional<QString> misfit(const ColumnRule& rule, DocValue& value) {
       return QStringLiteral("số vượt quá giới hạn 64 bit");
     case DocValue::Real:
       if (!std::isfinite(value.real)) return QStringLiteral("số không hữu hạn");
-      if (rule.kind == ColumnRule::Integer && !withinInt64(value.real)) return QStringLiteral("số vượt quá giới hạn 64 bit");
+      if (rule.kind == ColumnRule::Integer && !RecordValue::fitsInt64(value.real))
+        return QStringLiteral("số vượt quá giới hạn 64 bit");
+      if (const auto why = outsideFigure(rule.figure, value.real)) return why;
       if (rule.rowid) {
         if (value.real != std::floor(value.real)) return QStringLiteral("cần một số nguyên");
         value.kind = DocValue::Int;
@@ -555,6 +569,8 @@ std::optional<QString> misfit(const ColumnRule& rule, DocValue& value) {
       if (rule.kind == ColumnRule::Real) return QStringLiteral("cần một số, không phải chữ");
       return std::nullopt;
     case DocValue::Int:
+      if (rule.figure == StoredFigures::Range::Int && !RecordValue::fitsInt(value.whole))
+        return outsideFigure(rule.figure, double(value.whole));
       return std::nullopt;
   }
   return std::nullopt;
@@ -709,6 +725,7 @@ class RestoreHandler : public nlohmann::json_sax<Json> {
       rule.kind = affinity(text(2));
       rule.notNull = sqlite3_column_int(info, 3) != 0 && sqlite3_column_type(info, 4) == SQLITE_NULL;
       rule.rowid = sqlite3_column_int(info, 5) != 0 && text(2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+      rule.figure = StoredFigures::rangeOf(table_, text(1));
       rules_.emplace(text(1).toStdString(), rule);
     }
     sqlite3_finalize(info);

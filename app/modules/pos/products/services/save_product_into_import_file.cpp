@@ -135,7 +135,8 @@ void importLine(const QVariantMap& line, double vat, const QString& type) {
                                                 .variantId = variantId,
                                                 .quantity = quantity,
                                                 .quantityOld = oldQuantity,
-                                                .quantityNew = oldQuantity + quantity,
+                                                .quantityNew = RecordValue::intFigure(qint64(oldQuantity) + quantity,
+                                                                                      "Invalid purchase line: new stock"),
                                                 .type = type});
   }
   transaction.commit();

@@ -2,7 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <cmath>
+#include <limits>
 
 #include "config/database_reader.h"
 #include "config/record_values.h"
@@ -43,7 +43,8 @@ QList<InventoryMovementModel> alertRowsOf(SqlQuery& query) {
     InventoryMovementModel model;
     model.productId = query.value(0).toLongLong();
     model.variantId = query.value(2).toLongLong();
-    model.quantity = int(std::trunc(query.value(5).toDouble()));
+    // A variant's summed stock: a sum past the stock figure fails the list, never wraps.
+    model.quantity = RecordValue::storedInt(RecordValue::storedWhole(query.value(5).toDouble(), "stock_qty"), "stock_qty");
     // A product or variant without a name must not hide the whole low-stock list.
     model.productName = RecordValue::textOr(query.value(1), QStringLiteral(""));
     model.variantName = RecordValue::textOr(query.value(3), QStringLiteral(""));
@@ -226,7 +227,19 @@ void InventoryMovementModel::insertOrUpdate(const InventoryMovementModel& row, b
       {row.productId, RecordValue::var(row.variantId)});
   if (found) {
     const InventoryMovementModel current = fromMap(*found);
-    const int quantity = edit ? row.quantity : current.quantity + row.quantity;
+    // Added in 64 bits: two levels inside the figure's range can sum past it, and a wrapped
+    // level would be stored and reported as a success.
+    const qint64 sum = qint64(current.quantity) + row.quantity;
+    if (!edit && !RecordValue::fitsInt(sum))
+      throw StockOutOfRange(QStringLiteral("%1: %2 + %3 = %4, ngoài khoảng %5 đến %6")
+                                .arg(QString::fromUtf8(kStockOutOfRange))
+                                .arg(current.quantity)
+                                .arg(row.quantity)
+                                .arg(sum)
+                                .arg(std::numeric_limits<int>::min())
+                                .arg(std::numeric_limits<int>::max())
+                                .toStdString());
+    const int quantity = edit ? row.quantity : int(sum);
     Sql::exec(QStringLiteral("UPDATE pos_inventory_movements SET quantity = ? WHERE id = ?"),
               {quantity, RecordValue::var(current.id)});
     // A count is the variant's whole level. Where the pair holds more rows (a restored

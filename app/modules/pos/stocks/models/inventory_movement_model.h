@@ -5,8 +5,17 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
+#include <stdexcept>
 
 #include "config/async.h"
+
+// A stock level that would leave the range of the stock figure (`int`): the change that
+// asked for it is refused as a whole. Its text tells the shop keeper why.
+class StockOutOfRange : public std::range_error {
+ public:
+  using std::range_error::range_error;
+};
+inline constexpr auto kStockOutOfRange = "Số lượng tồn kho vượt quá giới hạn";
 
 // One row of `pos_inventory_movements`: the current stock level of one product variant.
 // The table is not a journal: entering stock adds to or sets `quantity`, a sale subtracts
@@ -65,7 +74,8 @@ struct InventoryMovementModel {
   static InventoryMovementModel saveIntoBackend(InventoryMovementModel row);
   // Keeps one row per product and variant: the quantity is added to the pair's first row,
   // or with `edit` (a count) becomes its level while the pair's other rows, if any, go
-  // to 0. A pair without a row gets one. Read and write run in one transaction.
+  // to 0. A pair without a row gets one. Read and write run in one transaction. A sum
+  // outside the range of the stock figure throws StockOutOfRange, and nothing changes.
   static void insertOrUpdate(const InventoryMovementModel& row, bool edit = false);
   // The product's rows, lowest id first.
   static QList<InventoryMovementModel> getListByProductId(qint64 productId);

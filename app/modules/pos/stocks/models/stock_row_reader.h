@@ -7,10 +7,10 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-#include <cmath>
 #include <optional>
 
 #include "config/database_helper.h"
+#include "config/record_values.h"
 
 namespace StockRowReader {
 
@@ -29,20 +29,23 @@ inline qint64 requiredId(const QVariantMap& row, const QString& key) {
   return *value;
 }
 
+// An `int` figure: a stored value outside int's range is bad data, never a wrapped figure.
 inline std::optional<int> optionalInt(const QVariantMap& row, const QString& key) {
   const auto value = optionalId(row, key);
   if (!value) return std::nullopt;
-  return int(*value);
+  return RecordValue::storedInt(*value, key.toLatin1().constData());
 }
 
-// Any number, truncated towards zero; 0 when absent.
+// Any number, truncated towards zero; 0 when absent. The stock level is an `int` figure:
+// a stored number outside its range fails the row.
 inline int truncatedQuantity(const QVariantMap& row, const QString& key) {
   const QVariant value = row.value(key);
   if (value.isNull()) return 0;
+  const QByteArray column = key.toLatin1();
   bool ok = false;
   const double number = value.toDouble(&ok);
   if (!ok) throw DatabaseError(QStringLiteral("Column %1 is not a number").arg(key));
-  return int(std::trunc(number));
+  return RecordValue::storedInt(RecordValue::storedWhole(number, column.constData()), column.constData());
 }
 
 }  // namespace StockRowReader

@@ -38,7 +38,8 @@ StockCheckResult InventoryService::checkStock(const QList<InventoryLine>& lines)
     }
     SqlQuery& query = stockOf->run({*line.productId, var(line.variantId)});
     const bool found = query.next();
-    const int stock = found ? query.value(0).toInt() : 0;
+    // Read whole: a level read into a narrower figure could wrap and pass or fail wrongly.
+    const qint64 stock = found ? query.value(0).toLongLong() : 0;
     query.finish();
     if (!found) return {false, line.productId, line.variantId, 0, line.quantity};
     if (stock < line.quantity) {
@@ -46,7 +47,7 @@ StockCheckResult InventoryService::checkStock(const QList<InventoryLine>& lines)
                                 .arg(textOf(line.productId), textOf(line.variantId))
                                 .arg(stock)
                                 .arg(line.quantity);
-      return {false, line.productId, line.variantId, stock, line.quantity};
+      return {false, line.productId, line.variantId, RecordValue::storedInt(stock, "quantity"), line.quantity};
     }
   }
   return {};

@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <cmath>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -27,25 +26,15 @@ QString shown(const Json& row, const char* key) {
   return JsonUtil::dump(row.at(key));
 }
 
-// The downloaded quantity: a JSON whole number (5 or 5.0), nothing else.
+// The downloaded quantity: a JSON whole number (5 or 5.0), nothing else, inside the range
+// of the stock figure.
 int wholeQuantity(const Json& row) {
   const auto it = row.find("quantity");
-  if (it != row.end()) {
-    if (it->is_number_unsigned()) {
-      // Read as unsigned: 2^64-1 must not come out as -1.
-      const unsigned long long value = it->get<unsigned long long>();
-      if (value <= static_cast<unsigned long long>(std::numeric_limits<int>::max())) return static_cast<int>(value);
-    } else if (it->is_number_integer()) {
-      const long long value = it->get<long long>();
-      if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
-        return static_cast<int>(value);
-    } else if (it->is_number_float()) {
-      const double value = it->get<double>();
-      if (std::isfinite(value) && std::floor(value) == value && std::abs(value) <= std::numeric_limits<int>::max())
-        return static_cast<int>(value);
-    }
-  }
-  throw std::invalid_argument("quantity is not a whole number: " + (it == row.end() ? std::string("null") : it->dump()));
+  const bool whole = it != row.end() && it->is_number() &&
+                     (!it->is_number_float() || std::trunc(it->get<double>()) == it->get<double>());
+  if (!whole)
+    throw std::invalid_argument("quantity is not a whole number: " + (it == row.end() ? std::string("null") : it->dump()));
+  return RecordValue::intFigure(JsonUtil::intOrNull(row, "quantity").toLongLong(), "quantity");
 }
 
 // The local variant of a downloaded row: the product's variant with that server id, else

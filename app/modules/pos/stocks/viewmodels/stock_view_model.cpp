@@ -58,7 +58,7 @@ NotifyFuture StockViewModel::loadSummary() {
       // A null (or missing) value reads as 0.
       const QVariantMap stats = result.data.toMap();
       totalValue = stats.value(QStringLiteral("total_value")).toDouble();
-      totalQuantity = stats.value(QStringLiteral("total_quantity")).toInt();
+      totalQuantity = stats.value(QStringLiteral("total_quantity")).toLongLong();
       lowStockCount = stats.value(QStringLiteral("low_stock_count")).toInt();
     } else {
       qDebug().noquote() << "❌ Lỗi tính tổng kho: " + result.message;

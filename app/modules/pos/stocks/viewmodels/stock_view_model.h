@@ -17,7 +17,7 @@ class StockViewModel : public PagedViewModel<InventoryMovementModel> {
   explicit StockViewModel(QObject* parent = nullptr) : PagedViewModel(parent) {}
 
   double totalValue = 0.0;
-  int totalQuantity = 0;
+  qint64 totalQuantity = 0;  // a sum of many levels: past the range of one
   int lowStockCount = 0;
   QString keyword;       // of the last first-page load
   QString sortQuantity;  // "asc", "desc" or empty (newest first), of the last first-page load

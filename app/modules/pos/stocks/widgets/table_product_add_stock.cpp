@@ -1,5 +1,6 @@
 #include "modules/pos/stocks/widgets/table_product_add_stock.h"
 #include <algorithm>
+#include <limits>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -132,7 +133,9 @@ void TableProductAddStock::rebuild() {
     plus->setIcon(AppIcons::icon(AppIcon::AddCircle, QColor(0x4c, 0xaf, 0x50)));
     plus->setAutoRaise(true);
     connect(plus, &QToolButton::clicked, this, [this, i] {
-      if (i < lines_.size() && onQuantityChanged) onQuantityChanged(i, lines_[i].quantity + 1);
+      // At the top of the quantity's range the button does nothing rather than wrap.
+      if (i < lines_.size() && lines_[i].quantity < std::numeric_limits<int>::max() && onQuantityChanged)
+        onQuantityChanged(i, lines_[i].quantity + 1);
     });
     quantityRow->addWidget(minus);
     quantityRow->addWidget(input);

@@ -195,12 +195,16 @@ class ImportFileViewModelTest : public QObject {
     QTest::newRow("text with a fraction") << QByteArray("\"2.5\"") << 0;
     QTest::newRow("word") << QByteArray("\"hai\"") << 0;
     QTest::newRow("null") << QByteArray("null") << 0;
-    QTest::newRow("past int") << QByteArray("9999999999") << 0;
+    // A whole number the stock figure cannot hold refuses the invoice (-1 here).
+    QTest::newRow("past int") << QByteArray("9999999999") << -1;
+    QTest::newRow("past 64 bits as text") << QByteArray("\"99999999999999999999\"") << -1;
   }
   void goodQuantities() {
     QFETCH(QByteArray, value);
     QFETCH(int, expected);
-    QCOMPARE(bills::ServerBillRecord::wholeQuantity(JsonUtil::parse("{\"quantity\":" + value + "}")), expected);
+    const Json good = JsonUtil::parse("{\"quantity\":" + value + "}");
+    if (expected < 0) QVERIFY_THROWS_EXCEPTION(std::invalid_argument, bills::ServerBillRecord::wholeQuantity(good));
+    else QCOMPARE(bills::ServerBillRecord::wholeQuantity(good), expected);
   }
 
   void download() {
