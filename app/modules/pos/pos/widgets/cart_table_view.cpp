@@ -1,4 +1,5 @@
 #include "modules/pos/pos/widgets/cart_table_view.h"
+#include <limits>
 
 #include <QEvent>
 #include <QFormLayout>
@@ -190,7 +191,11 @@ CartTableView::CartTableView(bool showDiscountColumn, QString priceDiscountType,
       const CartItemModel& l = items_[r];
       if (l.quantity > 1) onQuantityChanged_(l, l.quantity - 1);
     });
-    connect(plus, &QToolButton::clicked, this, [this, r] { onQuantityChanged_(items_[r], items_[r].quantity + 1); });
+    connect(plus, &QToolButton::clicked, this, [this, r] {
+      // At the top of the quantity's range the button does nothing rather than wrap.
+      const CartItemModel& l = items_[r];
+      if (l.quantity < std::numeric_limits<int>::max()) onQuantityChanged_(l, l.quantity + 1);
+    });
     grid->addWidget(quantity, row, c++);
     grid->addWidget(new QLabel(formatMoney(line.total), box), row, c++);
     auto* remove = ListRowParts::iconButton(AppIcon::Delete, QColor(0xE5, 0x39, 0x35), {}, "delete", box);
