@@ -94,6 +94,9 @@ NumberTextInputFormatter::Value NumberTextInputFormatter::formatEditUpdate(const
   if (!ok) return oldValue;
   // "inf" or "nan" pasted into an amount field is not an amount.
   if (!std::isfinite(number)) return oldValue;
+  // Nor is a figure past what the money fields hold: the key that would make it is
+  // refused, as a full field refuses one more character.
+  if (!AppSettingHelper::isAmount(number)) return oldValue;
 
   QString shown;
   if (decimals > 0 && comma >= 0) {

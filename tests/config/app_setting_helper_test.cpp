@@ -96,8 +96,10 @@ class AppSettingHelperTest : public QObject {
     QTest::newRow("too many decimals keeps old") << 2 << "12,34" << "12,345" << "12,34";
     QTest::newRow("two commas keep old") << 2 << "12,3" << "12,3," << "12,3";
     QTest::newRow("no comma with decimals") << 2 << "1.23" << "1.234" << "1.234";
-    QTest::newRow("long whole part not cut") << 2 << "" << "12345678901234567890,5"
-                                             << "12.345.678.901.234.567.890,5";
+    QTest::newRow("long whole part not cut") << 2 << "" << "9007199254740991,5" << "9.007.199.254.740.991,5";
+    QTest::newRow("past what money holds keeps old") << 2 << "9.007.199.254.740.99" << "9.007.199.254.740.999"
+                                                     << "9.007.199.254.740.99";
+    QTest::newRow("past what money holds, no decimals") << 0 << "1" << "12345678901234567890" << "1";
     QTest::newRow("infinity keeps old") << 2 << "1" << "inf" << "1";
   }
   void numberInput() {
