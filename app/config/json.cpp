@@ -81,6 +81,10 @@ double number(const Json& object, const char* key, double fallback) {
   return fallback;
 }
 
+bool isWholeNumber(const Json& value) {
+  return value.is_number() && (!value.is_number_float() || std::trunc(value.get<double>()) == value.get<double>());
+}
+
 QVariant intOrNull(const Json& object, const char* key) {
   if (!object.is_object()) return {};
   auto it = object.find(key);

@@ -32,6 +32,9 @@ double number(const Json& object, const char* key, double fallback = 0);
 // A member as a whole number (a real cut toward zero), null when absent, null or not a
 // number. One that does not fit 64 bits throws std::invalid_argument.
 QVariant intOrNull(const Json& object, const char* key);
+// A JSON number with no fraction (5 or 5.0): what a field that must hold a whole number
+// accepts before its range is checked.
+bool isWholeNumber(const Json& value);
 
 // A column holding a list this program stored as JSON text: the decoded value (a list
 // for such a text); null and "" give an empty list, a value that is no text stays as it

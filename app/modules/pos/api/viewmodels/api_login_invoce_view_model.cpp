@@ -1,7 +1,6 @@
 #include "modules/pos/api/viewmodels/api_login_invoce_view_model.h"
 
 #include <QDebug>
-#include <cmath>
 #include <stdexcept>
 
 #include "config/clock.h"
@@ -17,9 +16,8 @@ namespace {
 std::optional<qint64> wholeSeconds(const Json& answer, const char* key) {
   const auto it = answer.find(key);
   if (it == answer.end() || it->is_null()) return std::nullopt;
-  const bool whole = it->is_number() && (!it->is_number_float() || std::trunc(it->get<double>()) == it->get<double>());
   // The shared reader gives nothing for a number past 64 bits; here that refuses the login.
-  const std::optional<qint64> seconds = whole ? TokenView::wholeSeconds(answer, key) : std::nullopt;
+  const std::optional<qint64> seconds = JsonUtil::isWholeNumber(*it) ? TokenView::wholeSeconds(answer, key) : std::nullopt;
   if (!seconds) throw std::invalid_argument(std::string(key) + " is not a whole number");
   return seconds;
 }

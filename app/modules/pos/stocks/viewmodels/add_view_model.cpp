@@ -1,7 +1,6 @@
 #include "modules/pos/stocks/viewmodels/add_view_model.h"
 
 #include <QDebug>
-#include <cmath>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -30,9 +29,7 @@ QString shown(const Json& row, const char* key) {
 // of the stock figure.
 int wholeQuantity(const Json& row) {
   const auto it = row.find("quantity");
-  const bool whole = it != row.end() && it->is_number() &&
-                     (!it->is_number_float() || std::trunc(it->get<double>()) == it->get<double>());
-  if (!whole)
+  if (it == row.end() || !JsonUtil::isWholeNumber(*it))
     throw std::invalid_argument("quantity is not a whole number: " + (it == row.end() ? std::string("null") : it->dump()));
   return RecordValue::intFigure(JsonUtil::intOrNull(row, "quantity").toLongLong(), "quantity");
 }
