@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
@@ -61,7 +62,11 @@ class FileDialogsTest : public QObject {
     QString openedIn;
     whenTheDialogOpens([&](QFileDialog* dialog) {
       openedIn = dialog->directory().absolutePath();
-      dialog->selectFile(invoice);
+      // Typed into the name field, as the shop keeper would: selectFile() leaves that field
+      // alone once it has the focus, which a busy machine can give it before this runs.
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!name) return dialog->reject();  // then the picker gives nothing and the test fails
+      name->setText(invoice);
       QMetaObject::invokeMethod(dialog, &QDialog::accept);  // as the Open button does
     });
     QCOMPARE(FileDialogs::openFile(nullptr, FileDialogs::Files::InvoiceXml, "XML", "XML (*.xml)"), invoice);
