@@ -49,17 +49,29 @@ QFuture<Json> FastbootViewmodel::getDeviceInfo() {
 
 void FastbootViewmodel::whenPhoneListed(const QString& startErrorPrefix, std::function<void()> onPhone,
                                         std::function<void()> onNone) {
-  runFastboot({QStringLiteral("devices")}, PhoneTools::fastbootTimeLimitMs())
-      .then(this, [this, startErrorPrefix, onPhone = std::move(onPhone), onNone = std::move(onNone)](
-                      const ProcessResult& r) {
-        if (listsAPhone(r)) {
-          onPhone();
-          return;
-        }
-        logs << (r.started ? kNoPhone : startErrorPrefix + r.error);
-        safeNotify();
-        onNone();
-      });
+  probe(std::make_shared<const Probe>(Probe{startErrorPrefix, std::move(onPhone), std::move(onNone)}), 1);
+}
+
+void FastbootViewmodel::probe(const std::shared_ptr<const Probe>& look, int n) {
+  if (n > 1) {
+    logs << QStringLiteral("🔄 Đang tìm thiết bị ở chế độ Fastboot (Lần %1)...").arg(n);
+    safeNotify();
+  }
+  runFastboot({QStringLiteral("devices")}, PhoneTools::fastbootTimeLimitMs()).then(this, [this, look, n](const ProcessResult& r) {
+    if (listsAPhone(r)) {
+      look->onPhone();
+      return;
+    }
+    // A phone still coming up in its bootloader is listed a moment later: the look is
+    // tried as often as the reading is. A fastboot that does not start stays so.
+    if (r.started && n < kAttempts) {
+      PhoneTools::wait(kPauseMs).then(this, [this, look, n] { probe(look, n + 1); });
+      return;
+    }
+    logs << (r.started ? kNoPhone : look->startErrorPrefix + r.error);
+    safeNotify();
+    look->onNone();
+  });
 }
 
 void FastbootViewmodel::attempt(const Promise& promise, int n) {

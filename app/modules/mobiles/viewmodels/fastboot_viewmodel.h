@@ -15,8 +15,9 @@ namespace mobiles {
 
 // A phone in bootloader mode, through `fastboot`: its variables (three attempts, two
 // seconds apart), a restart into recovery and a wipe of the user data. Each tool first
-// asks `fastboot devices`, which answers at once, so "no phone" is told without waiting
-// on a command that would wait for one. The look and the reading end at
+// asks `fastboot devices`, which answers at once, as often and as far apart as the
+// reading tries, so "no phone" is told within seconds without waiting on a command that
+// would wait for one, and a phone still coming up is found. The look and the reading end at
 // `PhoneTools::fastbootTimeLimitMs()` at the latest; the restart and the wipe, which
 // run only with a phone there, at `PhoneTools::fastbootLongTimeLimitMs()`.
 class FastbootViewmodel : public ViewModel {
@@ -42,9 +43,16 @@ class FastbootViewmodel : public ViewModel {
   using Promise = std::shared_ptr<QPromise<Json>>;
   void attempt(const Promise& promise, int n);
   void finish(const Promise& promise, Json result);
-  // Runs `onPhone` when `fastboot devices` lists a phone; otherwise logs why not (the
-  // start error after `startErrorPrefix`, or no phone found) and runs `onNone`.
+  // Runs `onPhone` when `fastboot devices` lists a phone, on any of kAttempts looks
+  // kPauseMs apart; otherwise logs why not (the start error after `startErrorPrefix`, at
+  // once, or no phone found) and runs `onNone`.
   void whenPhoneListed(const QString& startErrorPrefix, std::function<void()> onPhone, std::function<void()> onNone);
+  struct Probe {
+    QString startErrorPrefix;
+    std::function<void()> onPhone;
+    std::function<void()> onNone;
+  };
+  void probe(const std::shared_ptr<const Probe>& look, int n);
   // A bootloader command that changes the phone: logs `startLine`, runs `arguments`
   // when a phone is there and lets `verdict` log the outcome of a run that started.
   QFuture<QStringList> runCommand(const QString& startLine, const QStringList& arguments,

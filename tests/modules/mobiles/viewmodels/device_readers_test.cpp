@@ -187,29 +187,46 @@ class DeviceReadersTest : public QObject {
   }
 
   // Without a phone in bootloader mode every command but `devices` waits for one without
-  // end. The tools look first and say so at once: no command runs, no retry, no pause.
-  void fastbootWithoutAPhoneAnswersAtOnce_data() {
+  // end. The tools look with `devices` three times, two seconds apart, as the reading
+  // tries: a phone still coming up is listed a moment later and is read; without one they
+  // say so within seconds and no other command runs.
+  void fastbootLooksForThePhoneThreeTimes_data() {
     QTest::addColumn<QString>("devices");
-    QTest::newRow("lists nothing") << ":";
-    QTest::newRow("fails") << "echo 'ERROR: usb' >&2; exit 1";
-    QTest::newRow("hangs") << "exec sleep 60";  // stopped at the quick limit
+    QTest::addColumn<bool>("found");
+    QTest::newRow("lists nothing") << ":" << false;
+    QTest::newRow("fails") << "echo 'ERROR: usb' >&2; exit 1" << false;
+    QTest::newRow("hangs") << "exec sleep 60" << false;  // stopped at the quick limit
+    QTest::newRow("listed from its second look") << "[ $RUN -lt 2 ] || printf 'ZY22\\tfastboot\\n'" << true;
   }
-  void fastbootWithoutAPhoneAnswersAtOnce() {
+  void fastbootLooksForThePhoneThreeTimes() {
     QFETCH(QString, devices);
+    QFETCH(bool, found);
     TestEnv env;
-    auto fb = fastboot(env, kWaiting, devices);
+    auto fb = fastboot(env, "echo '(bootloader) product: x' >&2", devices);
     PhoneTools::setFastbootTimeLimitMs(300);
     PhoneTools::setFastbootLongTimeLimitMs(300);  // a fault then fails instead of hanging
     FastbootViewmodel vm;
-    QVERIFY(awaitFuture(vm.getDeviceInfo()).empty());
-    QCOMPARE(vm.logs, (QStringList{"🔹 Bắt đầu đọc thông tin thiết bị...", kNoPhone}));
+    const Json vars = awaitFuture(vm.getDeviceInfo());
     QVERIFY(!vm.isLoading());
-    QCOMPARE(awaitFuture(vm.rebootRecovery()).mid(2), (QStringList{"🔄 Đang khởi động vào Recovery...", kNoPhone}));
+    if (found) {
+      QCOMPARE(QString::fromStdString(vars.dump()), QString(R"({"product":"x"})"));
+      QCOMPARE(env.waits(), QList<int>{2000});
+      QCOMPARE(fb.argsLog(), QString("[devices]\n--\n[devices]\n--\n[getvar]\n[all]\n--\n"));
+      QCOMPARE(vm.logs.mid(0, 3), (QStringList{"🔹 Bắt đầu đọc thông tin thiết bị...",
+                                               "🔄 Đang tìm thiết bị ở chế độ Fastboot (Lần 2)...",
+                                               "🔄 Đang kiểm tra thiết bị (Lần 1)..."}));
+      return;
+    }
+    const QStringList looking{"🔄 Đang tìm thiết bị ở chế độ Fastboot (Lần 2)...",
+                              "🔄 Đang tìm thiết bị ở chế độ Fastboot (Lần 3)...", kNoPhone};
+    QVERIFY(vars.empty());
+    QCOMPARE(vm.logs, QStringList{"🔹 Bắt đầu đọc thông tin thiết bị..."} + looking);
+    QCOMPARE(awaitFuture(vm.rebootRecovery()).mid(4), QStringList{"🔄 Đang khởi động vào Recovery..."} + looking);
     QVERIFY(!vm.isLoading());
-    QCOMPARE(awaitFuture(vm.factoryReset()).mid(4), (QStringList{"⚠️ Đang tiến hành Factory Reset...", kNoPhone}));
+    QCOMPARE(awaitFuture(vm.factoryReset()).mid(8), QStringList{"⚠️ Đang tiến hành Factory Reset..."} + looking);
     QVERIFY(!vm.isLoading());
-    QVERIFY(env.waits().isEmpty());
-    QCOMPARE(fb.argsLog(), QString("[devices]\n--\n").repeated(3));
+    QCOMPARE(env.waits(), QList<int>(6, 2000));
+    QCOMPARE(fb.argsLog(), QString("[devices]\n--\n").repeated(9));
   }
 
   // A slow phone's wipe outlasts the quick limit and is left to finish.

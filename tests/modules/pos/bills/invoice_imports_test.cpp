@@ -89,6 +89,7 @@ struct Invoice {
     Json record = serverRecord();
     record["id"] = 77;
     record["guest_id"] = 5;  // the server's numbering of its customers
+    record["name"] = "Tên trên máy chủ";
     record["type"] = seller == kShop ? "out" : "in";
     return record;
   }
@@ -338,6 +339,8 @@ class InvoiceImportsTest : public QObject {
     QTest::newRow("file, then the list's record read a week later")
         << Copy{.how = Import::File} << Copy{.how = Import::List, .readOn = week} << true;
     QTest::newRow("issued at 490,000.4, the list's 490,000") << Copy::issued(490000.4) << Copy{.how = Import::List} << true;
+    QTest::newRow("the list's record, then the same record read a week later")
+        << Copy{.how = Import::List} << Copy{.how = Import::List, .readOn = week} << true;
     QTest::newRow("file, then the list's record of another number")
         << Copy{.how = Import::File} << Copy{.how = Import::List, .number = "8"} << false;
   }
@@ -358,7 +361,12 @@ class InvoiceImportsTest : public QObject {
       QVERIFY2(once.status, qPrintable(once.message));
     }
     const QList<int> before = holdings();
-    const QVariant guest = Sql::scalar("SELECT guest_id FROM pos_bills");
+    // What the shop's row holds of its own: the day the register lists and sums it by,
+    // what it is called, its amounts, status and customer.
+    auto own = [] {
+      return Sql::select("SELECT created_at, date, name, total, final_total, status, guest_id FROM pos_bills");
+    };
+    const auto kept = own();
 
     const NotifyBack result = importInvoice(*then.how, env, then.of(invoice));
     if (!same) {
@@ -371,7 +379,12 @@ class InvoiceImportsTest : public QObject {
     if (then.how == Import::List) {
       QVERIFY2(result.status, qPrintable(result.message));
       QCOMPARE(Sql::scalar("SELECT id_backend FROM pos_bills").toInt(), 77);
-      QCOMPARE(Sql::scalar("SELECT guest_id FROM pos_bills"), guest);
+      QCOMPARE(own(), kept);
+      // Every later sync finds the row by that server id and changes nothing.
+      const NotifyBack again = importInvoice(*then.how, env, then.of(invoice));
+      QVERIFY2(again.status, qPrintable(again.message));
+      QCOMPARE(holdings(), before);
+      QCOMPARE(own(), kept);
     } else {
       QCOMPARE(result.message, kPresent);
     }

@@ -88,6 +88,7 @@ BillModel BillModel::fromMap(const QVariantMap& row) {
   bill.guestName = optional(row, "guest_name");
   bill.createdAt = optional(row, "created_at");
   bill.updatedAt = optional(row, "updated_at");
+  bill.synced = row.value(QStringLiteral("synced")).toInt() == 1 ? 1 : 0;
   return bill;
 }
 
@@ -122,7 +123,7 @@ BillModel::Row BillModel::toMap() const {
       {QStringLiteral("signature"), var(signature)},
       {QStringLiteral("signature_date"), var(signatureDate)},
       {QStringLiteral("qrcode_content"), var(qrcodeContent)},
-      {QStringLiteral("synced"), 0},
+      {QStringLiteral("synced"), synced},
       {QStringLiteral("created_at"), createdAt.value_or(formatNow())},
       {QStringLiteral("updated_at"), updatedAt.value_or(formatNow())},
   };

@@ -78,6 +78,10 @@ class BillModel {
   RecordValue::OptText qrcodeContent;
   RecordValue::OptText createdAt;
   RecordValue::OptText updatedAt;
+  // 1: an invoice the shop holds of its own (a file, the portal, its sale) that a sync of
+  // the server's list found there and linked by its server id. The sync keeps such a row's
+  // own figures and only fills what it lacks; 0 for every other row.
+  int synced = 0;
   // The customer's name (pos_guests) of guestId, read with a list page; none when the row
   // names no customer that exists. Not stored.
   RecordValue::OptText guestName;
@@ -90,8 +94,8 @@ class BillModel {
   // status and "in" for type when absent.
   static BillModel fromMap(const QVariantMap& row);
   // The row to write, keys in fixed order; absent values are left out (an empty text
-  // stays), so a write never clears a stored column. synced is 0; a missing created_at
-  // or updated_at is now.
+  // stays), so a write never clears a stored column. synced as held (0 for a new
+  // record); a missing created_at or updated_at is now.
   Row toMap() const;
 
   // Without id: inserts (a conflict is ignored) and sets id. With id: updates that row.

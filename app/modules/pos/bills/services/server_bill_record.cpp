@@ -72,6 +72,25 @@ void applyInsertDefaults(BillModel& bill) {
   if (!bill.date) bill.date = QString(QLatin1String(""));
 }
 
+namespace {
+bool lacks(const RecordValue::OptText& text) { return !text || text->trimmed().isEmpty(); }
+}  // namespace
+
+void fillLacking(BillModel& own, const BillModel& sent) {
+  for (RecordValue::OptText BillModel::*field :
+       {&BillModel::itemProducts, &BillModel::seller, &BillModel::buyer, &BillModel::paymentMethod,
+        &BillModel::paymentContent, &BillModel::invoiceCreated, &BillModel::invoiceNo, &BillModel::invoiceCode,
+        &BillModel::invoiceNumber, &BillModel::maCqThue, &BillModel::signature, &BillModel::signatureDate,
+        &BillModel::qrcodeContent, &BillModel::createdAt, &BillModel::date}) {
+    if (lacks(own.*field) && !lacks(sent.*field)) own.*field = sent.*field;
+  }
+}
+
+void keepDay(BillModel& updated, const BillModel& stored) {
+  if (!lacks(stored.createdAt)) updated.createdAt = stored.createdAt;
+  if (!lacks(stored.date)) updated.date = stored.date;
+}
+
 InvoiceIdentity identityOf(const BillModel& bill) {
   const QString issued = bill.invoiceCreated.value_or(QString()).trimmed();
   return {.type = bill.type.value_or(QStringLiteral("in")),

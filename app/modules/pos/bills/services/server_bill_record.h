@@ -20,6 +20,16 @@ void apply(BillModel& bill, const Json& record, bool dateFromCreatedAt);
 // The defaults of a new row: status "completed", type "in", date "".
 void applyInsertDefaults(BillModel& bill);
 
+// A stored invoice of the shop's own that the server's record `sent` (laid over an empty
+// BillModel by apply) turned out to be: `own` takes only the texts it lacks (absent or
+// blank), its day included. Its name, status, direction, amounts, customer and sale stay
+// its own: they are what the shop declared, and the server's reading may differ.
+void fillLacking(BillModel& own, const BillModel& sent);
+// The row that the server's record stands for, updated with it: its day of record
+// (created_at, date) stays wherever it is set. The register lists and sums invoices by
+// that day, and the server's is the day it read the invoice, not the day of issue.
+void keepDay(BillModel& updated, const BillModel& stored);
+
 // What tells the invoice of a server record (laid over `bill` by apply) from another, for
 // BillModel::findSameInvoice. Its day is the day of issue, "invoice_created", when the
 // record has it: "created_at" is the day the server read the invoice, which may be days

@@ -51,22 +51,35 @@ NotifyBack ApiGoBillViewModel::saveBill(const Json& records) {
         // every import). Both are read inside the write's transaction.
         BillModel sent;
         ServerBillRecord::apply(sent, record, false);
-        std::optional<BillModel> stored;
+        std::optional<BillModel> byServerId;
         if (RecordValue::hasId(sent.idBackend))
-          stored = Sql::selectRecord<BillModel>(
+          byServerId = Sql::selectRecord<BillModel>(
               QStringLiteral("SELECT * FROM pos_bills WHERE id_backend = ? LIMIT 1"), {*sent.idBackend});
-        if (!stored) stored = BillModel::findSameInvoice(ServerBillRecord::identityOf(sent));
-        // A record that is already stored is updated with what was sent, so a second sync
-        // adds nothing and keeps what only this shop knows: its sale (never sent) and its
-        // guest, whose "guest_id" is the server's numbering, not this register's. A row
-        // found by the rule that holds another server id keeps it: that is the record it
-        // was stored from.
-        BillModel bill = stored.value_or(BillModel{});
-        ServerBillRecord::apply(bill, record, false);
-        if (stored) {
-          bill.guestId = stored->guestId;
-          if (RecordValue::hasId(stored->idBackend)) bill.idBackend = stored->idBackend;
+        const std::optional<BillModel> byRule =
+            byServerId ? std::nullopt : BillModel::findSameInvoice(ServerBillRecord::identityOf(sent));
+        BillModel bill;
+        if (byRule || (byServerId && byServerId->synced == 1)) {
+          // The shop's own invoice (a file, the portal, its sale): the server's record
+          // links it and fills what it lacks; what the shop declared stays, and every
+          // later sync finds it by that server id and changes nothing more. A row that
+          // holds another server id keeps it: that is the record it was stored from, and
+          // two copies on the server must not take the row in turn.
+          bill = byRule ? *byRule : *byServerId;
+          ServerBillRecord::fillLacking(bill, sent);
+          if (!RecordValue::hasId(bill.idBackend)) {
+            bill.idBackend = sent.idBackend;
+            bill.synced = 1;
+          }
+        } else if (byServerId) {
+          // The row this record was stored from is the server's copy: it follows the
+          // record, except for its day (the register's months) and its customer, whose
+          // "guest_id" is the server's numbering, not this register's.
+          bill = *byServerId;
+          ServerBillRecord::apply(bill, record, false);
+          ServerBillRecord::keepDay(bill, *byServerId);
+          bill.guestId = byServerId->guestId;
         } else {
+          bill = sent;
           ServerBillRecord::applyInsertDefaults(bill);
         }
         BillModel::save(bill);

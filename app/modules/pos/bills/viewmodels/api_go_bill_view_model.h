@@ -25,10 +25,16 @@ class ApiGoBillViewModel : public ViewModel {
   NotifyFuture sysDowload();
   // Each record stored whole or not at all. A record is the stored row of its server id,
   // else the row of the same invoice (BillModel::findSameInvoice of
-  // ServerBillRecord::identityOf, dated by "invoice_created" when sent): that row is
-  // updated with the keys sent but keeps its guest, and a row without a server id takes
-  // the record's. Any other record is inserted with the defaults. The records before an error stay; the
-  // error gives "Exception" with its text as data. An empty list gives "Bills empty".
+  // ServerBillRecord::identityOf, dated by "invoice_created" when sent):
+  // - a row found by the rule, or one a sync linked so before (synced 1), is the shop's
+  //   own: it only fills what it lacks (ServerBillRecord::fillLacking) and, without a
+  //   server id, takes the record's and is marked linked;
+  // - any other row of that server id is updated with the keys sent but keeps its day
+  //   (ServerBillRecord::keepDay) and its guest;
+  // - any other record is inserted with the defaults.
+  // No stored invoice moves to another day, and a second sync of a list changes nothing.
+  // The records before an error stay; the error gives "Exception" with its text as data.
+  // An empty list gives "Bills empty".
   NotifyBack saveBill(const Json& records);
   // The goods' products, by server id else code (ImportedGoods::storeProduct); no
   // variant, no stock row. Of an invoice the shop issued ("out"), goods the catalogue has
