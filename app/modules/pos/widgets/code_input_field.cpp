@@ -80,6 +80,12 @@ CodeInputField::CodeInputField(Settings settings, QWidget* parent)
   connect(handOverTimer_, &QTimer::timeout, this, &CodeInputField::handOver);
 
   connect(edit_, &QLineEdit::textEdited, this, &CodeInputField::onTextEdited);
+  // Every change, the field's own included; the user's arrive here after onTextEdited,
+  // which reads the text as it stood before them.
+  connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) { shownText_ = text; });
+  connect(edit_, &QLineEdit::selectionChanged, this, [this] {
+    wholeSelected_ = edit_->hasSelectedText() && edit_->selectedText().size() == edit_->text().size();
+  });
   connect(edit_, &QLineEdit::returnPressed, this, &CodeInputField::onEnter);
 }
 
@@ -108,8 +114,22 @@ void CodeInputField::clear() {
   pauseTimer_->stop();
   handOverTimer_->stop();
   pending_.reset();
-  scanner_ = false;
+  arrival_ = Arrival::Empty;
   edit_->clear();
+}
+
+void CodeInputField::keepKeyboardOnClicksIn(QWidget* area) {
+  // Qt gives a click's focus to the first widget, from the one under the mouse up through
+  // its parents, that takes focus on a click: with the till's own controls taking none,
+  // that is `area`, which hands it on to the code.
+  area->setFocusPolicy(Qt::ClickFocus);
+  area->setFocusProxy(edit_);
+}
+
+void CodeInputField::takeKeyboard() {
+  if (!isVisible()) return;
+  window()->activateWindow();
+  edit_->setFocus(Qt::OtherFocusReason);
 }
 
 bool CodeInputField::isPauseTimerActive() const { return pauseTimer_->isActive(); }
@@ -131,10 +151,28 @@ bool CodeInputField::fireHandOverTimer() {
 
 void CodeInputField::onTextEdited(const QString& text) {
   if (settings_.onChanged) settings_.onChanged(text);
-  const qint64 now = clock_();
-  if (now - lastKeystroke_ < kScannerGapMs) scanner_ = true;
-  lastKeystroke_ = now;
+  noteChange(text);
   pauseTimer_->start();
+}
+
+void CodeInputField::noteChange(const QString& text) {
+  const qint64 now = clock_();
+  const qint64 gap = now - lastChange_;
+  lastChange_ = now;
+  const QString before = shownText_;
+  const bool fresh = before.isEmpty() || wholeSelected_;
+  shownText_ = text;
+  wholeSelected_ = false;
+  if (text.isEmpty()) {
+    arrival_ = Arrival::Empty;
+  } else if (fresh) {
+    arrival_ = text.size() == 1 ? Arrival::OneCharacter : Arrival::Typed;
+  } else {
+    // Empty here means a text the field did not see arrive (put in from code): no scan.
+    const bool scanning = arrival_ == Arrival::OneCharacter || arrival_ == Arrival::Scanned;
+    const bool oneAtTheEnd = text.size() == before.size() + 1 && text.startsWith(before);
+    arrival_ = scanning && oneAtTheEnd && gap < kScannerGapMs ? Arrival::Scanned : Arrival::Typed;
+  }
 }
 
 void CodeInputField::lookupAfterPause() {
@@ -142,24 +180,21 @@ void CodeInputField::lookupAfterPause() {
   if (text.isEmpty()) {
     forgetCache();
     pending_.reset();
-    scanner_ = false;
     handOverTimer_->stop();
     return;
   }
+  const bool scanned = arrival_ == Arrival::Scanned;
   // Counted before trimming: "ab  " is long enough.
-  if (!scanner_ && text.size() < 4) {
-    scanner_ = false;
-    return;
-  }
+  if (!scanned && text.size() < 4) return;
   const QString code = text.trimmed();
   try {
     // Typed text may be a name being searched ("cáp 1m" is "CAP1M" in the form's form):
-    // only an exact code sells it. Scanner input is a code, in whatever form it was printed.
-    std::optional<ProductModel> product = findProduct(code, scanner_ ? LookupBy::Code : LookupBy::Sku);
+    // only an exact code sells it. A scan is a code, in whatever form it was printed.
+    std::optional<ProductModel> product = findProduct(code, scanned ? LookupBy::Code : LookupBy::Sku);
     if (!product) {
       pending_.reset();
       handOverTimer_->stop();
-      if (scanner_) keepUnmatched();
+      if (scanned) keepUnmatched();
       // A code of letters and digits is an ordinary search text; anything else was
       // meant as a code and deserves a word.
       if (!onlyLettersAndDigits(text))
@@ -169,7 +204,7 @@ void CodeInputField::lookupAfterPause() {
       pending_ = product;
       pendingCode_ = code;
       handOverTimer_->stop();
-      if (scanner_) {
+      if (scanned) {
         pending_.reset();
         submit(code, *product);
         clear();
@@ -182,7 +217,6 @@ void CodeInputField::lookupAfterPause() {
       UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("find_sku_error")) + QStringLiteral(": ") +
                                              QString::fromUtf8(e.what()), SnackBar::kDisplayMs);
   }
-  scanner_ = false;
 }
 
 void CodeInputField::handOver() {
@@ -213,7 +247,6 @@ void CodeInputField::onEnter() {
   pauseTimer_->stop();
   handOverTimer_->stop();
   pending_.reset();
-  scanner_ = false;
   try {
     if (const std::optional<ProductModel> product = findProduct(code, LookupBy::Code)) {
       submit(code, *product);
@@ -229,9 +262,11 @@ void CodeInputField::onEnter() {
 }
 
 std::optional<ProductModel> CodeInputField::findProduct(const QString& code, LookupBy by) {
-  // A code's forms are tried after the SKU equal to it, so an exact match also answers a
-  // look-up by code: Enter after the typed pause asks no second query.
-  if (cached_ && cachedCode_ == code && (cachedBy_ == by || (by == LookupBy::Code && cachedResult_)))
+  // A code's forms are tried after the SKU equal to it, so the exact look-up also answers
+  // one by code when it matched, or when the code has no other form: Enter after the typed
+  // pause then asks no second query.
+  if (cached_ && cachedCode_ == code &&
+      (cachedBy_ == by || (by == LookupBy::Code && (cachedResult_ || !ProductModel::codeHasOtherForm(code)))))
     return cachedResult_;
   std::optional<ProductModel> result = lookup_(code, by);
   cached_ = true;

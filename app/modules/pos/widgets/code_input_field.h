@@ -19,18 +19,32 @@ class QToolButton;
 // product code: typed, read by a barcode scanner that types into it, or taken from the
 // serial number of an attached phone.
 //
-// Two changes less than 35 ms apart mark scanner input. 300 ms after the last change the
-// trimmed code is looked up (typed text only from 4 characters on, counted before
-// trimming); a scanned match is handed to `onSubmit` at once, a typed one after a further
-// second. Typed text may be a name being searched, so after its pause only the SKU equal
-// to it counts; scanner input, Enter and a phone's serial are meant as codes and also find
-// the product under the form the product form gives the code. Enter looks up and hands
-// over at once; it also stops the pending pause, so one code reaches `onSubmit` exactly
-// once. A code meant as a code that matches nothing stays in the field selected, so the
-// next scan replaces it instead of being typed behind it. The last code looked up and its
-// answer (also "none") are cached, so one code costs one query; the cache is forgotten
-// when the user empties the field, after a quick product, when the field is shown again
-// and when it opens the product form (a product may have been created meanwhile).
+// Scanner or person. A scanner writes a whole code into the field one character at a
+// time, a few milliseconds apart. So the text counts as scanned only while every change
+// since the field was empty (or since its whole text, selected, was replaced) added
+// exactly one character at its end, less than 35 ms after the change before, and at least
+// two characters came so. Anything else makes the text typed until the field is emptied
+// or its whole text replaced: a change 35 ms or more after the one before, a deletion (an
+// input method's Backspace before an accented letter, a held Backspace), a change that
+// adds several characters at once (an input method's committed word, a paste) or one
+// that writes elsewhere than at the end. A fast pair inside typing (two keys rolled over)
+// thus never makes it a scan, nor does a held key, whose repeat starts only after the
+// desktop's repeat delay.
+//
+// 300 ms after the last change the trimmed code is looked up (typed text only from 4
+// characters on, counted before trimming). Typed text may be a name being searched, so
+// after its pause only the SKU equal to it counts; a match is handed to `onSubmit` a
+// second later, and a miss leaves the text as it is, for the next key to add to. Scanned
+// text, Enter and a phone's serial are meant as codes: they also find the product under
+// the form the product form gives the code, a scanned match is handed over at once, and
+// a scan that matches nothing stays in the field selected, so the next scan replaces it
+// instead of being typed behind it (Enter on a code that matches nothing does the same).
+// Enter looks up and hands over at once; it also stops the pending pause, so one code
+// reaches `onSubmit` exactly once. The last code looked up and its answer (also "none")
+// are cached, so one code costs one query (an exact miss also answers Enter when the
+// product form would make nothing else of the code); the cache is forgotten when the user
+// empties the field, after a quick product, when the field is shown again and when it
+// opens the product form (a product may have been created meanwhile).
 class CodeInputField : public QWidget {
   Q_OBJECT
  public:
@@ -74,6 +88,14 @@ class CodeInputField : public QWidget {
   // from code it is no change of the user's: onChanged is not called, the cache stays.
   void clear();
 
+  // A barcode scanner is a keyboard: the owner's screen keeps the keyboard in this field.
+  // A click in `area` that no widget of its own takes (its empty parts and the owner's
+  // buttons and lists, made to take no focus) leaves the keyboard here, or brings it back.
+  // Fields the user types into still take it as usual.
+  void keepKeyboardOnClicksIn(QWidget* area);
+  // Gives the keyboard back to the field, as after a dialog of the owner's has closed.
+  void takeKeyboard();
+
   // Seams: the keystroke clock (ms since the epoch), the code lookup (may throw) and the
   // phone readers, iPhone first.
   void setClock(Clock clock) { clock_ = std::move(clock); }
@@ -95,7 +117,11 @@ class CodeInputField : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // How the text now in the field came (see the class comment).
+  enum class Arrival { Empty, OneCharacter, Scanned, Typed };
+
   void onTextEdited(const QString& text);
+  void noteChange(const QString& text);
   void onEnter();
   void lookupAfterPause();
   void handOver();
@@ -115,8 +141,12 @@ class CodeInputField : public QWidget {
   Lookup lookup_;
   QList<DeviceReaders::Reader> readers_;
 
-  qint64 lastKeystroke_ = 0;
-  bool scanner_ = false;
+  Arrival arrival_ = Arrival::Empty;
+  qint64 lastChange_ = 0;
+  // The text and whether all of it was selected, as they stood before the change being
+  // handled: QLineEdit reports an edit before textChanged and selectionChanged.
+  QString shownText_;
+  bool wholeSelected_ = false;
   std::optional<ProductModel> pending_;
   QString pendingCode_;
   bool cached_ = false;

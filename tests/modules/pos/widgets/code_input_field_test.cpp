@@ -7,6 +7,7 @@
 #include "config/app_setting_helper.h"
 #include "config/async.h"
 #include "modules/pos/widgets/code_input_field.h"
+#include "support/key_script.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 #include "ui/navigator.h"
@@ -21,7 +22,7 @@ struct Rig {
   qint64 now = 1'000'000;
   qint64 gapMs = 5;
   int lookups = 0;
-  QStringList known{"8934567890123", "IP14", "SN1"};
+  QStringList known{"8934567890123", "IP14", "SN1", "CAPSAC"};
   QStringList submitted;
   QList<QVariantMap> quick;
 
@@ -129,19 +130,22 @@ class CodeInputFieldTest : public QObject {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("submitted");
     QTest::addColumn<bool>("selected");
-    QTest::newRow("typed exact") << "IP14" << "typed" << "IP14" << false;
-    QTest::newRow("typed other form") << "ip-14" << "typed" << "" << false;
-    QTest::newRow("typed unknown") << "ZZ99" << "typed" << "" << false;
-    QTest::newRow("scanned other form") << "ip-14" << "scanned" << "ip-14" << false;
-    QTest::newRow("scanned unknown") << "8930000000001" << "scanned" << "" << true;
-    QTest::newRow("Enter other form") << "ip-14" << "enter" << "ip-14" << false;
-    QTest::newRow("Enter unknown") << "ZZ99" << "enter" << "" << true;
+    QTest::addColumn<int>("lookups");
+    QTest::newRow("typed exact") << "IP14" << "typed" << "IP14" << false << 1;
+    QTest::newRow("typed other form") << "ip-14" << "typed" << "" << false << 1;
+    QTest::newRow("typed unknown") << "ZZ99" << "typed" << "" << false << 1;
+    QTest::newRow("scanned other form") << "ip-14" << "scanned" << "ip-14" << false << 1;
+    QTest::newRow("scanned unknown") << "8930000000001" << "scanned" << "" << true << 1;
+    // The pause asked for the exact SKU; Enter asks again only for another form.
+    QTest::newRow("Enter other form") << "ip-14" << "enter" << "ip-14" << false << 2;
+    QTest::newRow("Enter unknown") << "ZZ99" << "enter" << "" << true << 1;
   }
   void whereACodeCountsInAnyForm() {
     QFETCH(QString, text);
     QFETCH(QString, how);
     QFETCH(QString, submitted);
     QFETCH(bool, selected);
+    QFETCH(int, lookups);
     TestEnv env;
     Rig rig;
     rig.gapMs = how == "scanned" ? 5 : 200;
@@ -154,11 +158,66 @@ class CodeInputFieldTest : public QObject {
     QCOMPARE(rig.submitted, submitted.isEmpty() ? QStringList{} : QStringList{submitted});
     QCOMPARE(rig.field->controller()->text(), submitted.isEmpty() ? text : QString());
     QCOMPARE(rig.selected(), selected ? text : QString());
+    QCOMPARE(rig.lookups, lookups);
     if (!selected) return;
     rig.gapMs = 5;
     rig.type("SN1");  // the next scan
     QTest::keyClick(rig.field->controller(), Qt::Key_Return);
     QCOMPARE(rig.submitted, QStringList{"SN1"});
+  }
+
+  // A person's writing stays typed whatever fast changes it holds (an input method's
+  // Backspace and retype, a committed word, a key repeat, keys rolled over): after the
+  // pause only the exact SKU counts, nothing is sold although the form's code of the text
+  // (CAPSAC) is known, and the text stays unselected, so the next key adds to it.
+  void personsInputStaysTyped_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("text");
+    for (const auto& [name, steps, text] : KeyScript::personsInput()) QTest::newRow(name) << steps << text;
+  }
+  void personsInputStaysTyped() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, text);
+    TestEnv env;
+    Rig rig;
+    rig.field->setClock([&rig] { return rig.now; });
+    KeyScript::play(rig.field->controller(), rig.now, steps);
+    QCOMPARE(rig.field->controller()->text(), text);
+    QVERIFY(rig.field->firePauseTimer());
+    QVERIFY(!rig.field->isHandOverTimerActive());
+    QCOMPARE(rig.lookups, 1);
+    QVERIFY(rig.submitted.isEmpty());
+    QVERIFY(!rig.field->controller()->hasSelectedText());
+    KeyScript::play(rig.field->controller(), rig.now, {"150|k|1"});
+    QCOMPARE(rig.field->controller()->text(), text + "1");
+  }
+
+  // A scanner writes a whole code into an empty field, or over its selected text, a
+  // character every few ms: sold after the pause in any form. Keys at a person's pace
+  // anywhere before or inside it make the whole text typed: looked up as it stands, never
+  // selected.
+  void aScanIsAWholeTextOfFastKeys_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("sold");
+    QTest::newRow("scan") << QStringList{"500|k|c", "4|k|ap-sac"} << true;
+    QTest::newRow("scan over the selected text") << QStringList{"150|k|abcd", "150|a|", "500|k|c", "4|k|ap-sac"} << true;
+    QTest::newRow("scan after emptying the field") << QStringList{"150|k|ab", "150|b|2", "500|k|c", "4|k|ap-sac"} << true;
+    QTest::newRow("a slow key, then a scan") << QStringList{"500|k|x", "500|k|c", "4|k|ap-sac"} << false;
+    QTest::newRow("a fast pair, then slow keys") << QStringList{"500|k|c", "4|k|a", "150|k|p-sac"} << false;
+  }
+  void aScanIsAWholeTextOfFastKeys() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, sold);
+    TestEnv env;
+    Rig rig;
+    rig.field->setClock([&rig] { return rig.now; });
+    KeyScript::play(rig.field->controller(), rig.now, steps);
+    const QString text = rig.field->controller()->text();
+    QVERIFY(rig.field->firePauseTimer());
+    QVERIFY(!rig.field->isHandOverTimerActive());
+    QCOMPARE(rig.submitted, sold ? QStringList{"cap-sac"} : QStringList{});
+    QCOMPARE(rig.field->controller()->text(), sold ? QString() : text);
+    QVERIFY(!rig.field->controller()->hasSelectedText());
   }
 
   // The owner empties the field when it took the goods another way: what the text had

@@ -97,6 +97,9 @@ SellScreen::SellScreen(RouteContext& ctx, QWidget* parent)
   auto* saleScroll = new QScrollArea(this);
   saleScroll->setWidgetResizable(true);
   saleScroll->setFrameShape(QFrame::NoFrame);
+  // A click on the sale column's empty parts or its buttons goes on up to the screen,
+  // which hands the keyboard to the code input (see applySettings); the wheel still scrolls.
+  saleScroll->setFocusPolicy(Qt::NoFocus);
   auto* sale = new QWidget(saleScroll);
   auto* column = new QVBoxLayout(sale);
   column->setContentsMargins(8, 8, 8, 8);
@@ -163,6 +166,9 @@ SellScreen::SellScreen(RouteContext& ctx, QWidget* parent)
     auto* button = new QPushButton(AppIcons::icon(icon, Qt::white), label, buttonRow_);
     button->setObjectName(QString::fromLatin1(name));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Reached by Tab, never taken by a click: after "payment" the next customer's first
+    // scan must reach the code input.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: %2px; }"
                                          "QPushButton:disabled { background: #BDBDBD; }")
                               .arg(colour)
@@ -276,9 +282,17 @@ void SellScreen::applySettings() {
   input.enableQuickProduct = enableQuickProduct_;
   codeInput_ = new CodeInputField(std::move(input), this);
   codeInput_->setObjectName(QStringLiteral("codeInput"));
+  // A scanner is a keyboard: a tap on a result row, a line's buttons or the screen's
+  // empty parts leaves the keys in the code input, where the next scan must arrive.
+  codeInput_->keepKeyboardOnClicksIn(this);
   // Up and Down move the highlight through the results while typing goes on; Enter
   // then picks the highlighted row.
   codeInput_->controller()->installEventFilter(this);
+  // A highlight belongs to the list it was made in: once the text changes, the rows on
+  // screen are an older search's (the new answer comes from a worker), and a scanner's
+  // Enter arriving before it must not sell one of them.
+  connect(codeInput_->controller(), &QLineEdit::textChanged, resultList_->selectionModel(),
+          &QItemSelectionModel::clear);
   inputHolder_->addWidget(codeInput_);
 
   clearLayout(panelHolder_->layout());
@@ -402,9 +416,7 @@ QDialog* SellScreen::showVariantPicker(const ProductModel& product) {
       product, [this, product](const ProductVariantModel& variant) { addVariant(product, variant); }, this);
   // Closed, the picker hands the keys back to the code input: the next scan goes there.
   connect(picker, &QDialog::finished, this, [this] {
-    if (!codeInput_) return;
-    window()->activateWindow();
-    codeInput_->controller()->setFocus();
+    if (codeInput_) codeInput_->takeKeyboard();
   });
   picker->open();
   return picker;
@@ -420,10 +432,15 @@ void SellScreen::redraw() {
 void SellScreen::rebuildTable() {
   clearLayout(tableHolder_->layout());
   if (cart_->items.isEmpty()) return;
-  tableHolder_->layout()->addWidget(new CartTableView(
+  auto* table = new CartTableView(
       showDiscountColumn_, priceDiscountType_, cart_->items,
       [this](const CartItemModel& line) { cart_->removeCartItem(line); },
-      [this](const CartItemModel& line, int quantity) { cart_->updateCartItemQuantity(line, quantity); }, tableHolder_));
+      [this](const CartItemModel& line, int quantity) { cart_->updateCartItemQuantity(line, quantity); }, tableHolder_);
+  // As after the variant picker: the next scan goes to the code input.
+  connect(table, &CartTableView::lineDialogClosed, this, [this] {
+    if (codeInput_) codeInput_->takeKeyboard();
+  });
+  tableHolder_->layout()->addWidget(table);
 }
 
 void SellScreen::rebuildSummary() {

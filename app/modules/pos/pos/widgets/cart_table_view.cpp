@@ -142,6 +142,7 @@ CartTableView::CartTableView(bool showDiscountColumn, QString priceDiscountType,
   scroll->setWidgetResizable(true);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
   auto* box = new QFrame(scroll);
   box->setObjectName(QStringLiteral("cartTableBox"));
   box->setStyleSheet(QStringLiteral("#cartTableBox { border: 1px solid #BDBDBD; border-radius: 8px; background: white; }"));
@@ -165,6 +166,7 @@ CartTableView::CartTableView(bool showDiscountColumn, QString priceDiscountType,
     price->setObjectName(QStringLiteral("price_%1").arg(r));
     price->setFlat(true);
     price->setCursor(Qt::PointingHandCursor);
+    price->setFocusPolicy(Qt::TabFocus);
     price->setStyleSheet(priceDiscountType_ == QStringLiteral("off")
                              ? QStringLiteral("text-align: left; border: none;")
                              : QStringLiteral("text-align: left; border: none; color: #1E88E5; text-decoration: underline;"));
@@ -184,6 +186,7 @@ CartTableView::CartTableView(bool showDiscountColumn, QString priceDiscountType,
     auto* plus = ListRowParts::iconButton(AppIcon::AddCircle, QColor(0x43, 0xA0, 0x47), {}, "plus", quantity);
     plus->setObjectName(QStringLiteral("plus_%1").arg(r));
     plus->setIconSize(QSize(iconSize, iconSize));
+    for (QToolButton* button : {minus, plus}) button->setFocusPolicy(Qt::TabFocus);
     q->addWidget(minus);
     q->addWidget(amount);
     q->addWidget(plus);
@@ -200,6 +203,7 @@ CartTableView::CartTableView(bool showDiscountColumn, QString priceDiscountType,
     grid->addWidget(new QLabel(formatMoney(line.total), box), row, c++);
     auto* remove = ListRowParts::iconButton(AppIcon::Delete, QColor(0xE5, 0x39, 0x35), {}, "delete", box);
     remove->setObjectName(QStringLiteral("delete_%1").arg(r));
+    remove->setFocusPolicy(Qt::TabFocus);
     connect(remove, &QToolButton::clicked, this, [this, r] { onRemove_(items_[r]); });
     grid->addWidget(remove, row, c++);
   }
@@ -210,6 +214,7 @@ CartLineDialog* CartTableView::openLineDialog(int row) {
   if (row < 0 || row >= items_.size()) return nullptr;
   auto* dialog = new CartLineDialog(priceDiscountType_, items_[row], this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::finished, this, &CartTableView::lineDialogClosed);
   connect(dialog, &QDialog::accepted, this, [this, row, dialog] {
     CartItemModel line = items_[row];
     CartLineEdit::apply(line, dialog->result());

@@ -43,7 +43,8 @@ class CartLineDialog : public QDialog {
 };
 
 // The till's line table: name, price, discount (optional column), quantity with minus
-// and plus, total and delete. It changes lines only through its two handlers.
+// and plus, total and delete. It changes lines only through its two handlers. Its
+// buttons take no focus on a click: the keyboard stays where the till's scanner types.
 class CartTableView : public QWidget {
   Q_OBJECT
  public:
@@ -57,6 +58,10 @@ class CartTableView : public QWidget {
   QStringList columns() const { return columns_; }
   // Opens the line dialog of row `row` (as a tap on its price does).
   CartLineDialog* openLineDialog(int row);
+
+ Q_SIGNALS:
+  // The line dialog closed, saved or not; the table may already be on its way out.
+  void lineDialogClosed();
 
  private:
   QStringList columns_;

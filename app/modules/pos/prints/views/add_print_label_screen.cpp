@@ -52,6 +52,7 @@ AddPrintLabelScreen::AddPrintLabelScreen(RouteContext& ctx, QWidget* parent)
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // a click that no field takes goes to the code field
   auto* form = new QWidget(scroll);
   auto* formColumn = new QVBoxLayout(form);
   formColumn->setContentsMargins(20, 16, 20, 16);
@@ -59,6 +60,8 @@ AddPrintLabelScreen::AddPrintLabelScreen(RouteContext& ctx, QWidget* parent)
   if (type_ == kProductLabel) {
     CodeInputField::Settings settings;
     settings.onSubmit = [this](const QString& sku) {
+      // The code is taken: its suggestions would add the same labels a second time.
+      suggestions_->clear();
       const QList<PrintItemModel> found = PrintProductLabelViewModel::linesOfSku(sku);
       if (found.isEmpty()) return;
       lines_ += found;
@@ -68,6 +71,8 @@ AddPrintLabelScreen::AddPrintLabelScreen(RouteContext& ctx, QWidget* parent)
       suggestions_->setProducts(text.isEmpty() ? QList<ProductModel>{} : PrintProductLabelViewModel::suggestionsFor(text));
     };
     code_ = new CodeInputField(settings, form);
+    // A tapped suggestion or a line's button leaves the keyboard to the scanner.
+    code_->keepKeyboardOnClicksIn(this);
     formColumn->addWidget(code_);
   }
   suggestions_ = new ProductSuggestionBox(form);

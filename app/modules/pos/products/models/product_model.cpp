@@ -96,9 +96,13 @@ std::optional<ProductModel> ProductModel::findBySku(const QString& sku) {
 
 std::optional<ProductModel> ProductModel::findByCode(const QString& code) {
   if (auto exact = findBySku(code)) return exact;
+  if (!codeHasOtherForm(code)) return std::nullopt;
+  return findBySku(AppSettingHelper::createSku(code));
+}
+
+bool ProductModel::codeHasOtherForm(const QString& code) {
   const QString formed = AppSettingHelper::createSku(code);
-  if (formed.isEmpty() || formed == code) return std::nullopt;
-  return findBySku(formed);
+  return !formed.isEmpty() && formed != code;
 }
 
 QList<ProductModel> ProductModel::searchByKeyword(const QString& keyword, std::optional<int> limit) {

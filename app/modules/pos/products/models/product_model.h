@@ -54,6 +54,10 @@ class ProductModel {
   // supplier prints it with its small letters and dashes). At most two look-ups on the
   // SKU index; a code whose form is empty or the code itself asks once.
   static std::optional<ProductModel> findByCode(const QString& code);
+  // Whether findByCode looks past the SKU equal to `code`: only when the product form
+  // makes another, non-empty SKU of it. Where it does not, a miss of findBySku(code) is
+  // already findByCode's answer.
+  static bool codeHasOtherForm(const QString& code);
 
   // Every product matching the keyword rule, in the table's natural order; with a
   // `limit`, only the first that many (a type-ahead list needs no more).

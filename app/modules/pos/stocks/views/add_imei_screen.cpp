@@ -38,6 +38,7 @@ AddImeiScreen::AddImeiScreen(RouteContext& /*ctx*/, QWidget* parent) : QWidget(p
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // a click that no field takes goes to the code field
   auto* form = new QWidget(scroll);
   auto* formColumn = new QVBoxLayout(form);
   formColumn->setContentsMargins(20, 16, 20, 16);
@@ -48,6 +49,7 @@ AddImeiScreen::AddImeiScreen(RouteContext& /*ctx*/, QWidget* parent) : QWidget(p
     suggestions_->setProducts(text.isEmpty() ? QList<ProductModel>{} : stocks::AddViewModel::suggestionsFor(text));
   };
   code_ = new CodeInputField(settings, form);
+  code_->keepKeyboardOnClicksIn(this);
   formColumn->addWidget(code_);
 
   auto* note = new QLabel(QStringLiteral("💡 Ghi chú:\n"

@@ -47,6 +47,7 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // a click that no field takes goes to the code field
   auto* form = new QWidget(scroll);
   auto* formColumn = new QVBoxLayout(form);
   formColumn->setContentsMargins(20, 16, 20, 16);
@@ -54,6 +55,8 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   if (!edit_) {
     CodeInputField::Settings settings;
     settings.onSubmit = [this](const QString& sku) {
+      // The code is taken: its suggestions would add the same lines a second time.
+      suggestions_->clear();
       const QList<StockItemModel> found = vm_->linesOfSku(sku, edit_);
       if (found.isEmpty()) return;
       lines_ += found;
@@ -61,6 +64,8 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
     };
     settings.onChanged = [this](const QString& text) { updateSuggestions(text); };
     code_ = new CodeInputField(settings, form);
+    // A tapped suggestion or a line's button leaves the keyboard to the scanner.
+    code_->keepKeyboardOnClicksIn(this);
     formColumn->addWidget(code_);
   }
   suggestions_ = new ProductSuggestionBox(form);

@@ -12,6 +12,8 @@ ProductSuggestionBox::ProductSuggestionBox(QWidget* parent) : QFrame(parent) {
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("suggestionListWidget"));
   list_->setFrameShape(QFrame::NoFrame);
+  // A tap picks without taking the keyboard from the code field above.
+  list_->setFocusPolicy(Qt::NoFocus);
   column->addWidget(list_);
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pick(list_->row(item)); });
   hide();

@@ -137,6 +137,9 @@ void TableProductAddStock::rebuild() {
       if (i < lines_.size() && lines_[i].quantity < std::numeric_limits<int>::max() && onQuantityChanged)
         onQuantityChanged(i, lines_[i].quantity + 1);
     });
+    // Reached by Tab, never taken by a click: the keyboard stays with the code field's
+    // scanner (the quantity field, typed into, takes it as usual).
+    for (QToolButton* button : {minus, plus}) button->setFocusPolicy(Qt::TabFocus);
     quantityRow->addWidget(minus);
     quantityRow->addWidget(input);
     quantityRow->addWidget(plus);
@@ -151,6 +154,7 @@ void TableProductAddStock::rebuild() {
     remove->setIcon(AppIcons::icon(AppIcon::Delete, QColor(0xf4, 0x43, 0x36)));
     remove->setToolTip(translate(QStringLiteral("delete")));
     remove->setAutoRaise(true);
+    remove->setFocusPolicy(Qt::TabFocus);
     connect(remove, &QToolButton::clicked, this, [this, i] {
       if (onRemove) onRemove(i);
     });

@@ -22,6 +22,7 @@
 #include "modules/pos/pos/widgets/cart_summary_view.h"
 #include "modules/pos/pos/widgets/cart_table_view.h"
 #include "modules/pos/widgets/code_input_field.h"
+#include "support/key_script.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 #include "ui/navigator.h"
@@ -97,6 +98,26 @@ struct Rig {
     field->setClock([this, gapMs] { return clock += gapMs; });
     for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, field->controller(), Qt::Key_unknown, QString(ch), {});
     QTRY_VERIFY(!screen()->resultsModel()->isBusy());
+  }
+  // A scanner's code and its Enter, a few ms a key, sent where the keyboard is: a scanner
+  // cannot aim at a field.
+  void scan(const QString& code) {
+    screen()->codeInput()->setClock([this] { return clock += 3; });
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &nav;
+    QTest::keyClicks(target, code);
+    QTest::keyClick(target, Qt::Key_Return);
+  }
+  // Shown and active, the code input holding the keyboard, as when the till opens.
+  void activate() {
+    QApplication::setActiveWindow(&nav);
+    QVERIFY(QTest::qWaitForWindowActive(&nav));
+    screen()->codeInput()->controller()->setFocus();
+    QTRY_VERIFY(screen()->codeInput()->controller()->hasFocus());
+  }
+  int quantityOf(const QString& name) {
+    for (const CartItemModel& line : cart()->items)
+      if (line.name.trimmed() == name) return line.quantity;
+    return 0;
   }
   qint64 clock = 1'000'000;
 };
@@ -331,24 +352,96 @@ class SellScreenTest : public QObject {
   }
 
   // A name typed to look goods up sells nothing, even where the product form would make
-  // of it the code of a product ("cáp 1m" is CAP1M, "Cáp sạc" is CAPSAC).
+  // of it the code of a product ("cáp 1m" is CAP1M, "Cáp sạc" is CAPSAC), and whatever
+  // fast changes a person's writing holds; the text stays as written for the next key.
+  void typedNameIsASearch_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("typed") << QStringList{"200|k|cáp 1m"} << QStringLiteral("cáp 1m");
+    QTest::newRow("typed with capitals") << QStringList{"200|k|Cáp sạc"} << QStringLiteral("Cáp sạc");
+    for (const auto& [name, steps, text] : KeyScript::personsInput()) QTest::newRow(name) << steps << text;
+  }
   void typedNameIsASearch() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, text);
+    TestEnv env;
+    cables();
+    Rig rig;
+    rig.ready();
+    CodeInputField* field = rig.screen()->codeInput();
+    field->setClock([&rig] { return rig.clock; });
+    KeyScript::play(field->controller(), rig.clock, steps);
+    QTRY_VERIFY(!rig.screen()->resultsModel()->isBusy());
+    QCOMPARE(field->controller()->text(), text);
+    QVERIFY(field->firePauseTimer());
+    QVERIFY(!field->isHandOverTimerActive());
+    QCOMPARE(field->controller()->text(), text);
+    QVERIFY(!field->controller()->hasSelectedText());
+    KeyScript::play(field->controller(), rig.clock, {"150|k|x"});
+    QCOMPARE(field->controller()->text(), text + "x");
+    QTest::qWait(50);
+    QVERIFY(rig.cart()->items.isEmpty());
+  }
+
+  // A barcode scanner is a keyboard: after a tap on a result row, a line's plus or the
+  // price link (its dialog closed), the next scan still reaches the code input and sells.
+  void aTapLeavesTheKeyboardToTheScanner() {
+    TestEnv env;
+    cables();
+    Rig rig;
+    rig.ready();
+    rig.activate();
+    SellScreen* s = rig.screen();
+    rig.keys("sạc", 200);
+    QListView* list = s->resultList();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(s->searchResults()[0].name, QStringLiteral("Cáp sạc nhanh"));  // stock 10 first
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QTRY_COMPARE(rig.quantityOf("Cáp sạc nhanh"), 1);
+    rig.scan("CAPSAC");
+    QCOMPARE(rig.quantityOf("Cáp sạc"), 1);
+
+    QTest::mouseClick(s->tableHolder()->findChild<QToolButton*>("plus_0"), Qt::LeftButton);
+    QCOMPARE(rig.quantityOf("Cáp sạc nhanh"), 2);
+    rig.scan("CAPSAC");
+    QCOMPARE(rig.quantityOf("Cáp sạc"), 2);
+
+    QTest::mouseClick(s->tableHolder()->findChild<QPushButton*>("price_0"), Qt::LeftButton);
+    QDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = visibleDialog("cartLineDialog")));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("lineCancel"), Qt::LeftButton);
+    QTRY_VERIFY(s->codeInput()->controller()->hasFocus());
+    rig.scan("CAPSAC");
+    QCOMPARE(rig.quantityOf("Cáp sạc"), 3);
+    QCOMPARE(rig.cart()->items.size(), 2);
+  }
+
+  // The cashier looks through the results with Down, then scans the item in hand: its
+  // keys change the text, so the row highlighted in the older list is no longer Enter's,
+  // even before the new search answers. The code field takes Enter: the typed word with
+  // the code behind it matches nothing and stays selected for the next scan.
+  void aScanDropsTheHighlightedRow() {
     TestEnv env;
     cables();
     Rig rig;
     rig.ready();
     SellScreen* s = rig.screen();
-    CodeInputField* field = s->codeInput();
-    for (const QString& name : {QStringLiteral("cáp 1m"), QStringLiteral("Cáp sạc")}) {
-      field->clear();
-      rig.keys(name, 200);
-      QVERIFY(field->firePauseTimer());
-      QVERIFY(!field->isHandOverTimerActive());
-      QCOMPARE(field->controller()->text(), name);
-      QVERIFY(!field->controller()->hasSelectedText());
-    }
+    QLineEdit* input = s->codeInput()->controller();
+    rig.keys("sạc", 200);
+    QTRY_VERIFY(s->resultList()->isVisible());
+    QTest::keyClick(input, Qt::Key_Down);
+    QCOMPARE(s->resultList()->currentIndex().row(), 0);
+    s->codeInput()->setClock([&rig] { return rig.clock += 3; });
+    QTest::keyClicks(input, "CAPSAC");  // no event loop turn: the searches have not answered
+    QVERIFY(!s->resultList()->currentIndex().isValid());
+    QTest::keyClick(input, Qt::Key_Return);
     QTest::qWait(50);
     QVERIFY(rig.cart()->items.isEmpty());
+    QCOMPARE(input->selectedText(), QStringLiteral("sạcCAPSAC"));
+    QTest::keyClicks(input, "CAPSAC");
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(rig.quantityOf("Cáp sạc"), 1);
+    QCOMPARE(rig.cart()->items.size(), 1);
   }
 
   // A scan the catalogue lacks leaves its code selected, so the next scan replaces it and

@@ -112,6 +112,15 @@ class PrintScreensTest : public QObject {
     screen->suggestionBox()->pick(0);
     QVERIFY(!field->fireHandOverTimer());
     QCOMPARE(screen->lines().size(), 3);
+
+    // Handed over, the code takes its suggestions away: a tap then adds nothing more.
+    QTest::keyClicks(field->controller(), "ABC123");
+    QVERIFY(field->firePauseTimer());
+    QVERIFY(field->fireHandOverTimer());
+    QCOMPARE(screen->lines().size(), 6);
+    QVERIFY(screen->suggestionBox()->isHidden());
+    screen->suggestionBox()->pick(0);
+    QCOMPARE(screen->lines().size(), 6);
   }
 
   void printWithoutDefaultTemplateTellsWhy() {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -178,6 +179,50 @@ class StockAddScreenTest : public QObject {
     QVERIFY(!field->fireHandOverTimer());
     QCOMPARE(rig.screen()->lines().size(), 1);
     QCOMPARE(rig.screen()->lines()[0].productId, cable);
+
+    // Handed over, the code takes its suggestions away: a tap then adds nothing more.
+    QTest::keyClicks(field->controller(), "CAP1");
+    QVERIFY(field->firePauseTimer());
+    QVERIFY(field->fireHandOverTimer());
+    QCOMPARE(rig.screen()->lines().size(), 2);
+    QVERIFY(rig.screen()->suggestionBox()->isHidden());
+    rig.screen()->suggestionBox()->pick(0);
+    QCOMPARE(rig.screen()->lines().size(), 2);
+  }
+
+  // A barcode scanner is a keyboard: after a tapped suggestion or a line's plus, the next
+  // scan still reaches the code field and adds its product.
+  void aTapLeavesTheKeyboardToTheScanner() {
+    TestEnv env;
+    addProduct("Cáp sạc nhanh", "CAP1", {10});
+    const qint64 charger = addProduct("Sạc 20W", "SAC20W", {5});
+    EntryRig rig;
+    QApplication::setActiveWindow(&rig.nav);
+    QVERIFY(QTest::qWaitForWindowActive(&rig.nav));
+    QLineEdit* input = rig.screen()->codeInput()->controller();
+    input->setFocus();
+    QTRY_VERIFY(input->hasFocus());
+    qint64 now = 0;
+    rig.screen()->codeInput()->setClock([&now] { return now += 3; });
+    auto scan = [&](const char* code) {
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &rig.nav;
+      QTest::keyClicks(target, code);
+      QTest::keyClick(target, Qt::Key_Return);
+    };
+
+    QTest::keyClicks(input, "cap");
+    QListWidget* list = rig.screen()->suggestionBox()->list();
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QCOMPARE(rig.screen()->lines().size(), 1);
+    scan("SAC20W");
+    QCOMPARE(rig.screen()->lines().size(), 2);
+    QCOMPARE(rig.screen()->lines().last().productId, charger);
+
+    QTest::mouseClick(rig.screen()->table()->findChildren<QToolButton*>("plusButton")[0], Qt::LeftButton);
+    QCOMPARE(rig.quantities(), (QList<int>{1, 0}));
+    scan("SAC20W");
+    QCOMPARE(rig.screen()->lines().size(), 3);
   }
 
   void minusAtZeroBadTextAndDeleteOfAProduct() {
