@@ -79,6 +79,12 @@ bool HostWindow::loadApplication(const QString& dataDir, const QStringList& argu
 bool HostWindow::event(QEvent* event) {
   if (event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationPaletteChange)
     PlatformWindow::applyTitleBarTheme(this);
-  if (event->type() == QEvent::WindowActivate && content_) content_->setFocus();
+  // The view gets the keys when the window comes back, and within it the field that last
+  // had them keeps them (Qt gives them back right after this event); only when none of
+  // its widgets had them does the view itself take them.
+  if (event->type() == QEvent::WindowActivate && content_) {
+    QWidget* last = focusWidget();
+    if (!last || (last != content_ && !content_->isAncestorOf(last))) content_->setFocus();
+  }
   return QWidget::event(event);
 }

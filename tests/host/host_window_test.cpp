@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QGuiApplication>
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include "host_window.h"
+#include "modules/pos/pos/views/sell_screen.h"
+#include "modules/pos/widgets/code_input_field.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -89,6 +92,36 @@ class HostWindowTest : public QObject {
     const double dpi = screen->logicalDotsPerInch() * screen->devicePixelRatio();
     QCOMPARE(device, ::scaledWindowRect(HostWindow::kOrigin, HostWindow::kSize, dpi));
     if (qFuzzyCompare(dpi, 96.0)) QCOMPARE(window.geometry().size(), QSize(1280, 720));
+  }
+
+  // The window comes back (another program was in front): the keyboard is where the
+  // cashier left it inside the view, here the till's note, not on the view itself.
+  void activationLeavesTheKeyboardInTheView() {
+    TestEnv env;
+    env.setSetting("setup_done", "1");
+    HostWindow window;
+    QString error;
+    QVERIFY2(window.loadApplication(QStringLiteral(POS_DATA_DIR), {}, &error), qPrintable(error));
+    window.placeOnScreen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    SellScreen* till = nullptr;
+    QTRY_VERIFY((till = window.findChild<SellScreen*>()) && till->codeInput() &&
+                till->codeInput()->controller()->hasFocus());
+    till->noteField()->setFocus(Qt::MouseFocusReason);
+    QVERIFY(till->noteField()->hasFocus());
+
+    QWidget other;
+    other.setWindowTitle("another program");
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(till->noteField()->hasFocus());
+    QTest::qWait(50);  // nothing takes it away afterwards
+    QVERIFY(till->noteField()->hasFocus());
   }
 
   // The desktop shows the program's name and icon: from the running application and

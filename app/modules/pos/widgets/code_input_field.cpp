@@ -18,6 +18,7 @@
 #include "config/focus_pos_screen.h"
 #include "config/settings_cache.h"
 #include "config/translations.h"
+#include "modules/pos/widgets/scanner_reader.h"
 #include "ui/amount_line_edit.h"
 #include "ui/app_icons.h"
 #include "ui/navigator.h"
@@ -87,6 +88,7 @@ CodeInputField::CodeInputField(Settings settings, QWidget* parent)
     wholeSelected_ = edit_->hasSelectedText() && edit_->selectedText().size() == edit_->text().size();
   });
   connect(edit_, &QLineEdit::returnPressed, this, &CodeInputField::onEnter);
+  edit_->installEventFilter(this);
 }
 
 CodeInputField::~CodeInputField() {
@@ -110,11 +112,24 @@ void CodeInputField::showEvent(QShowEvent* event) {
   });
 }
 
+bool CodeInputField::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving the field drops its selection; an unknown scan is selected again on the way
+  // back, after the click that brought it (which puts the cursor where it landed).
+  if (watched == edit_ && event->type() == QEvent::FocusIn && unknownScan_) {
+    QPointer<QLineEdit> edit(edit_);
+    QTimer::singleShot(0, this, [this, edit] {
+      if (edit && unknownScan_ && edit->hasFocus()) edit->selectAll();
+    });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void CodeInputField::clear() {
   pauseTimer_->stop();
   handOverTimer_->stop();
   pending_.reset();
   arrival_ = Arrival::Empty;
+  unknownScan_ = false;
   edit_->clear();
 }
 
@@ -124,6 +139,12 @@ void CodeInputField::keepKeyboardOnClicksIn(QWidget* area) {
   // that is `area`, which hands it on to the code.
   area->setFocusPolicy(Qt::ClickFocus);
   area->setFocusProxy(edit_);
+}
+
+ScannerReader* CodeInputField::readScansIn(QWidget* screen) {
+  keepKeyboardOnClicksIn(screen);
+  if (!reader_) reader_ = new ScannerReader(screen, this);
+  return reader_;
 }
 
 void CodeInputField::takeKeyboard() {
@@ -150,6 +171,7 @@ bool CodeInputField::fireHandOverTimer() {
 }
 
 void CodeInputField::onTextEdited(const QString& text) {
+  unknownScan_ = false;
   if (settings_.onChanged) settings_.onChanged(text);
   noteChange(text);
   pauseTimer_->start();
@@ -183,7 +205,7 @@ void CodeInputField::lookupAfterPause() {
     handOverTimer_->stop();
     return;
   }
-  const bool scanned = arrival_ == Arrival::Scanned;
+  const bool scanned = arrival_ == Arrival::Scanned && text.size() >= kMinScanLength;
   // Counted before trimming: "ab  " is long enough.
   if (!scanned && text.size() < 4) return;
   const QString code = text.trimmed();
@@ -240,8 +262,11 @@ void CodeInputField::submit(const QString& code, const ProductModel& product) {
   else if (settings_.onSubmit) settings_.onSubmit(code);
 }
 
-void CodeInputField::onEnter() {
-  const QString code = edit_->text().trimmed();
+void CodeInputField::onEnter() { settle(edit_->text().trimmed()); }
+
+void CodeInputField::takeScan(const QString& code) { settle(code.trimmed(), code); }
+
+void CodeInputField::settle(const QString& code, const QString& scanned) {
   if (code.isEmpty()) return;
   // Enter settles the code: neither the pause nor the hand-over may bring it again.
   pauseTimer_->stop();
@@ -251,9 +276,16 @@ void CodeInputField::onEnter() {
     if (const std::optional<ProductModel> product = findProduct(code, LookupBy::Code)) {
       submit(code, *product);
       clear();
-    } else {
-      keepUnmatched();
+      return;
     }
+    // A scan read elsewhere on the screen, or typed behind a half-typed search, takes the
+    // field's place: the cashier reads the code that matched nothing.
+    if (!scanned.isNull() && edit_->text() != scanned) {
+      edit_->setText(scanned);
+      arrival_ = Arrival::Scanned;
+      if (settings_.onChanged) settings_.onChanged(scanned);
+    }
+    keepUnmatched();
   } catch (const std::exception& e) {
     if (isVisible())
       UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("find_sku_error")) + QStringLiteral(": ") +
@@ -279,6 +311,7 @@ std::optional<ProductModel> CodeInputField::findProduct(const QString& code, Loo
 void CodeInputField::keepUnmatched() {
   // The code stays for the cashier to read, selected: the next scan replaces it instead
   // of being typed behind it, where nothing would match again.
+  unknownScan_ = true;
   edit_->selectAll();
 }
 

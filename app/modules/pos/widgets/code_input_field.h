@@ -12,6 +12,7 @@
 
 class QDialog;
 class QLineEdit;
+class ScannerReader;
 class QTimer;
 class QToolButton;
 
@@ -29,7 +30,9 @@ class QToolButton;
 // adds several characters at once (an input method's committed word, a paste) or one
 // that writes elsewhere than at the end. A fast pair inside typing (two keys rolled over)
 // thus never makes it a scan, nor does a held key, whose repeat starts only after the
-// desktop's repeat delay.
+// desktop's repeat delay. Without Enter a scan is at least kMinScanLength characters: a
+// quick typist's first two letters, or an input method's rewritten first letter, come as
+// fast as a scanner's, and are typed text.
 //
 // 300 ms after the last change the trimmed code is looked up (typed text only from 4
 // characters on, counted before trimming). Typed text may be a name being searched, so
@@ -38,17 +41,21 @@ class QToolButton;
 // text, Enter and a phone's serial are meant as codes: they also find the product under
 // the form the product form gives the code, a scanned match is handed over at once, and
 // a scan that matches nothing stays in the field selected, so the next scan replaces it
-// instead of being typed behind it (Enter on a code that matches nothing does the same).
-// Enter looks up and hands over at once; it also stops the pending pause, so one code
-// reaches `onSubmit` exactly once. The last code looked up and its answer (also "none")
-// are cached, so one code costs one query (an exact miss also answers Enter when the
-// product form would make nothing else of the code); the cache is forgotten when the user
-// empties the field, after a quick product, when the field is shown again and when it
-// opens the product form (a product may have been created meanwhile).
+// instead of being typed behind it (Enter on a code that matches nothing does the same,
+// and the code is selected again whenever the field gets the keyboard back). Enter looks
+// up and hands over at once; it also stops the pending pause, so one code reaches
+// `onSubmit` exactly once. A code the screen's ScannerReader read elsewhere on the screen
+// comes in through takeScan(), as a scan ended by Enter. The last code looked up and its
+// answer (also "none") are cached, so one code costs one query (an exact miss also
+// answers Enter when the product form would make nothing else of the code); the cache is
+// forgotten when the user empties the field, after a quick product, when the field is
+// shown again and when it opens the product form (a product may have been created
+// meanwhile).
 class CodeInputField : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kScannerGapMs = 35;
+  static constexpr int kMinScanLength = 4;
   static constexpr int kPauseMs = 300;
   static constexpr int kHandOverMs = 1000;
   static constexpr int kNoMatchNoticeMs = 5000;
@@ -93,12 +100,20 @@ class CodeInputField : public QWidget {
   // buttons and lists, made to take no focus) leaves the keyboard here, or brings it back.
   // Fields the user types into still take it as usual.
   void keepKeyboardOnClicksIn(QWidget* area);
+  // The owner's screen, kept as above, also reads a scanner wherever the keyboard is on it
+  // and keeps the keyboard in this field when it is shown (see ScannerReader).
+  ScannerReader* readScansIn(QWidget* screen);
+  ScannerReader* scannerReader() const { return reader_; }
   // Gives the keyboard back to the field, as after a dialog of the owner's has closed.
   void takeKeyboard();
+  // A code a scanner typed, ended by Enter: it replaces what the field holds and is looked
+  // up as Enter looks up (sold, or left selected for the next scan when nothing matches).
+  void takeScan(const QString& code);
 
   // Seams: the keystroke clock (ms since the epoch), the code lookup (may throw) and the
   // phone readers, iPhone first.
   void setClock(Clock clock) { clock_ = std::move(clock); }
+  qint64 clockNow() const { return clock_(); }
   void setLookup(Lookup lookup) { lookup_ = std::move(lookup); }
   void setDeviceReaders(QList<DeviceReaders::Reader> readers) { readers_ = std::move(readers); }
 
@@ -115,6 +130,7 @@ class CodeInputField : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // How the text now in the field came (see the class comment).
@@ -123,6 +139,9 @@ class CodeInputField : public QWidget {
   void onTextEdited(const QString& text);
   void noteChange(const QString& text);
   void onEnter();
+  // Looks `code` up as Enter does; `scanned`, when given, is the text a scan brought,
+  // which the field shows in place of its own when nothing matches.
+  void settle(const QString& code, const QString& scanned = QString());
   void lookupAfterPause();
   void handOver();
   void submit(const QString& code, const ProductModel& product);
@@ -147,6 +166,9 @@ class CodeInputField : public QWidget {
   // handled: QLineEdit reports an edit before textChanged and selectionChanged.
   QString shownText_;
   bool wholeSelected_ = false;
+  ScannerReader* reader_ = nullptr;
+  // The text is a scanned (or entered) code that matched nothing, left for the next scan.
+  bool unknownScan_ = false;
   std::optional<ProductModel> pending_;
   QString pendingCode_;
   bool cached_ = false;

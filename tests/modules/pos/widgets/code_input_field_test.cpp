@@ -192,10 +192,10 @@ class CodeInputFieldTest : public QObject {
     QCOMPARE(rig.field->controller()->text(), text + "1");
   }
 
-  // A scanner writes a whole code into an empty field, or over its selected text, a
-  // character every few ms: sold after the pause in any form. Keys at a person's pace
-  // anywhere before or inside it make the whole text typed: looked up as it stands, never
-  // selected.
+  // A scanner writes a whole code of at least four characters into an empty field, or
+  // over its selected text, a character every few ms: sold after the pause in any form.
+  // Keys at a person's pace anywhere before or inside it make the whole text typed:
+  // looked up as it stands, never selected.
   void aScanIsAWholeTextOfFastKeys_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("sold");
@@ -204,6 +204,8 @@ class CodeInputFieldTest : public QObject {
     QTest::newRow("scan after emptying the field") << QStringList{"150|k|ab", "150|b|2", "500|k|c", "4|k|ap-sac"} << true;
     QTest::newRow("a slow key, then a scan") << QStringList{"500|k|x", "500|k|c", "4|k|ap-sac"} << false;
     QTest::newRow("a fast pair, then slow keys") << QStringList{"500|k|c", "4|k|a", "150|k|p-sac"} << false;
+    // A known code, but fewer fast keys than a scan has: typed text, too short to look up.
+    QTest::newRow("three fast keys") << QStringList{"500|k|S", "4|k|N1"} << false;
   }
   void aScanIsAWholeTextOfFastKeys() {
     QFETCH(QStringList, steps);

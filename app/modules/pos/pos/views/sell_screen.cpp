@@ -1,5 +1,6 @@
 #include "modules/pos/pos/views/sell_screen.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDialog>
 #include <QFrame>
@@ -59,6 +60,20 @@ void clearLayout(QLayout* layout) {
     if (QWidget* w = item->widget()) w->deleteLater();
     delete item;
   }
+}
+
+// The name of the control inside `holder` that has the keyboard, if one has.
+QString focusedNameIn(const QWidget* holder) {
+  const QWidget* focused = QApplication::focusWidget();
+  return focused && holder->isAncestorOf(focused) ? focused->objectName() : QString();
+}
+
+// A part made anew (the line table, the summary) gives the keyboard back to its control
+// of the same name: the cashier who reached the VAT rate by Tab is still there after a
+// scan changed the figures.
+void refocus(const QWidget* holder, const QString& name) {
+  if (name.isEmpty()) return;
+  if (auto* control = holder->findChild<QWidget*>(name)) control->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -267,7 +282,11 @@ void SellScreen::applySettings() {
   settingsRead_ = true;
 
   // The code input takes its device and quick-product modes when it is made.
-  if (codeInput_) codeInput_->deleteLater();
+  if (codeInput_) {
+    // Hidden at once: its scanner reader stops reading while it waits to be deleted.
+    codeInput_->hide();
+    codeInput_->deleteLater();
+  }
   CodeInputField::Settings input;
   input.onChanged = [this](const QString& text) { search(text); };
   input.onSubmitProduct = [this](const QString&, const ProductModel& product) { sellRecognised(product); };
@@ -283,8 +302,9 @@ void SellScreen::applySettings() {
   codeInput_ = new CodeInputField(std::move(input), this);
   codeInput_->setObjectName(QStringLiteral("codeInput"));
   // A scanner is a keyboard: a tap on a result row, a line's buttons or the screen's
-  // empty parts leaves the keys in the code input, where the next scan must arrive.
-  codeInput_->keepKeyboardOnClicksIn(this);
+  // empty parts leaves the keys in the code input, and a scan into any other control of
+  // the till (the note, the VAT rate, a button) still reaches it.
+  codeInput_->readScansIn(this);
   // Up and Down move the highlight through the results while typing goes on; Enter
   // then picks the highlighted row.
   codeInput_->controller()->installEventFilter(this);
@@ -430,6 +450,7 @@ void SellScreen::redraw() {
 }
 
 void SellScreen::rebuildTable() {
+  const QString focused = focusedNameIn(tableHolder_);
   clearLayout(tableHolder_->layout());
   if (cart_->items.isEmpty()) return;
   auto* table = new CartTableView(
@@ -441,6 +462,7 @@ void SellScreen::rebuildTable() {
     if (codeInput_) codeInput_->takeKeyboard();
   });
   tableHolder_->layout()->addWidget(table);
+  refocus(table, focused);
 }
 
 void SellScreen::rebuildSummary() {
@@ -451,6 +473,7 @@ void SellScreen::rebuildSummary() {
     return;
   }
   summaryKey_ = key;
+  const QString focused = focusedNameIn(summaryHolder_);
   clearLayout(summaryHolder_->layout());
   CartSummaryView::Handlers handlers;
   handlers.onVatChanged = [this](double rate) { taxRate_ = rate; };
@@ -459,6 +482,7 @@ void SellScreen::rebuildSummary() {
   summary_ = new CartSummaryView(enableTax_, enablePaymentMethod_, cart_->items, taxRate_, paymentMethod_, handlers,
                                  summaryHolder_);
   summaryHolder_->layout()->addWidget(summary_);
+  refocus(summary_, focused);
 }
 
 void SellScreen::onSummary(const Json& figures) {
@@ -500,6 +524,8 @@ void SellScreen::chooseGuest(const std::optional<qint64>& id, const std::optiona
 
 void SellScreen::pickGuest() {
   GuestFormSearch::showInSheet(this).then(this, [this](std::optional<GuestModel> guest) {
+    // The sheet's search field had the keys; the next scan goes to the code input.
+    if (codeInput_) codeInput_->takeKeyboard();
     if (!guest) return;
     chooseGuest(guest->id, guest->idBackEnd, guest->nameSort.value_or(QString()), guest->name);
   });

@@ -65,6 +65,9 @@ CartSummaryView::CartSummaryView(bool enableTax, bool enablePaymentMethod, QList
     methods_->view()->setMinimumWidth(kMenuWidth);
     methods_->setMaximumWidth(kMenuWidth / 2);
     methods_->setStyleSheet(text);
+    // Reached by Tab, never taken by a pick with the mouse: a scanner's keys after the
+    // pick must reach the code input, not choose another method.
+    methods_->setFocusPolicy(Qt::TabFocus);
     connect(methods_, &QComboBox::activated, this, [this](int index) {
       paymentMethod_ = methods_->itemData(index).toString();
       if (handlers_.onPaymentMethodChanged) handlers_.onPaymentMethodChanged(paymentMethod_);
@@ -82,6 +85,7 @@ CartSummaryView::CartSummaryView(bool enableTax, bool enablePaymentMethod, QList
     rates_ = new QComboBox(this);
     rates_->setObjectName(QStringLiteral("vatRate"));
     rates_->setStyleSheet(text);
+    rates_->setFocusPolicy(Qt::TabFocus);  // as the payment method
     connect(rates_, &QComboBox::activated, this, &CartSummaryView::chooseRate);
     auto* vatAmountLabel = new QLabel(translate(QStringLiteral("vat")), this);
     vatAmountLabel->setStyleSheet(text);

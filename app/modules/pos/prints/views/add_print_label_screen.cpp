@@ -71,8 +71,9 @@ AddPrintLabelScreen::AddPrintLabelScreen(RouteContext& ctx, QWidget* parent)
       suggestions_->setProducts(text.isEmpty() ? QList<ProductModel>{} : PrintProductLabelViewModel::suggestionsFor(text));
     };
     code_ = new CodeInputField(settings, form);
-    // A tapped suggestion or a line's button leaves the keyboard to the scanner.
-    code_->keepKeyboardOnClicksIn(this);
+    // A tapped suggestion or a line's button leaves the keyboard to the scanner, and a
+    // scan into a line's quantity still adds its labels.
+    code_->readScansIn(this);
     formColumn->addWidget(code_);
   }
   suggestions_ = new ProductSuggestionBox(form);
@@ -93,6 +94,8 @@ AddPrintLabelScreen::AddPrintLabelScreen(RouteContext& ctx, QWidget* parent)
   print_->setMinimumHeight(42);
   print_->setStyleSheet(
       QStringLiteral("QPushButton { background: #2196f3; color: white; border-radius: 6px; font-weight: bold; }"));
+  // Reached by Tab, never taken by a click: the next scan after printing goes to the code.
+  print_->setFocusPolicy(Qt::TabFocus);
   connect(print_, &QPushButton::clicked, this, &AddPrintLabelScreen::print);
   formColumn->addWidget(print_);
   formColumn->addStretch();
@@ -141,6 +144,7 @@ void AddPrintLabelScreen::setQuantity(int index, int quantity) {
 
 void AddPrintLabelScreen::removeVariantOf(int index) {
   if (index < 0 || index >= lines_.size()) return;
+  table_->takeTyped();  // a quantity typed in another line is that line's
   const qint64 variantId = lines_[index].variantId;
   lines_.removeIf([variantId](const PrintItemModel& line) { return line.variantId == variantId; });
   redraw();

@@ -64,8 +64,9 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
     };
     settings.onChanged = [this](const QString& text) { updateSuggestions(text); };
     code_ = new CodeInputField(settings, form);
-    // A tapped suggestion or a line's button leaves the keyboard to the scanner.
-    code_->keepKeyboardOnClicksIn(this);
+    // A tapped suggestion or a line's button leaves the keyboard to the scanner, and a
+    // scan into a line's quantity still adds its product.
+    code_->readScansIn(this);
     formColumn->addWidget(code_);
   }
   suggestions_ = new ProductSuggestionBox(form);
@@ -126,6 +127,7 @@ void AddScreen::setQuantity(int index, int quantity) {
 
 void AddScreen::removeProductOf(int index) {
   if (index < 0 || index >= lines_.size()) return;
+  table_->takeTyped();  // a quantity typed in another line is that line's
   const qint64 productId = lines_[index].productId;
   lines_.removeIf([productId](const StockItemModel& line) { return line.productId == productId; });
   redraw();

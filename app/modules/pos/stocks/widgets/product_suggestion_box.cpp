@@ -28,6 +28,10 @@ void ProductSuggestionBox::setProducts(const QList<ProductModel>& products) {
                                  .arg(product.name.toHtmlEscaped()));
     entry->setTextFormat(Qt::RichText);
     entry->setContentsMargins(12, 6, 12, 6);
+    // The label only paints the entry: a press and its release both go to the list, which
+    // makes them a tap however long the finger rests (a rich-text label would keep the
+    // release to itself).
+    entry->setAttribute(Qt::WA_TransparentForMouseEvents);
     item->setSizeHint(entry->sizeHint());
     list_->setItemWidget(item, entry);
   }

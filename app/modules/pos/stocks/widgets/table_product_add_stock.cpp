@@ -1,6 +1,7 @@
 #include "modules/pos/stocks/widgets/table_product_add_stock.h"
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,6 +28,9 @@ QuantityInput::QuantityInput(int quantity, OnChanged onChanged, QWidget* parent)
 }
 
 void QuantityInput::setQuantity(int quantity) {
+  // A text being typed stays while the line's quantity is the one it had: a redraw for
+  // another line (a scan that added one) must not wipe it.
+  if (quantity == quantity_) return;
   quantity_ = quantity;
   if (text() == QString::number(quantity)) return;
   QTimer::singleShot(0, this, [this] {
@@ -66,13 +70,28 @@ TableProductAddStock::TableProductAddStock(QWidget* parent) : QFrame(parent) {
 }
 
 void TableProductAddStock::setLines(const QList<StockItemModel>& lines) {
-  const bool sameRows = lines.size() == lines_.size() && lines.size() == inputs_.size();
-  lines_ = lines;
-  if (!sameRows) return rebuild();
-  for (int i = 0; i < lines_.size(); ++i) inputs_[i]->setQuantity(lines_[i].quantity);
+  const QList<StockItemModel> before = std::exchange(lines_, lines);
+  const auto sameLine = [](const StockItemModel& a, const StockItemModel& b) {
+    return a.productId == b.productId && a.variantId == b.variantId && a.product.name == b.product.name &&
+           a.variantName == b.variantName;
+  };
+  // Lines added behind the ones shown get rows of their own: the rows above stay, with
+  // a quantity being typed in one of them and the keyboard it holds.
+  const bool sameHead = !before.isEmpty() && before.size() == inputs_.size() && lines_.size() >= before.size() &&
+                        std::equal(before.begin(), before.end(), lines_.begin(), sameLine);
+  if (!sameHead) return rebuild();
+  for (int i = 0; i < before.size(); ++i) inputs_[i]->setQuantity(lines_[i].quantity);
+  for (int i = int(before.size()); i < lines_.size(); ++i) addRow(i);
+}
+
+void TableProductAddStock::takeTyped() {
+  for (QuantityInput* input : std::as_const(inputs_)) input->take();
 }
 
 void TableProductAddStock::rebuild() {
+  // The old rows' indexes no longer name their lines: a field leaving with a typed text
+  // must not hand it to whatever line now has its index.
+  for (QuantityInput* input : std::as_const(inputs_)) input->detach();
   while (QLayoutItem* item = layout_->takeAt(0)) {
     // A button of the old rows may be the one being clicked: it goes after the click,
     // but leaves the table at once.
@@ -87,12 +106,6 @@ void TableProductAddStock::rebuild() {
   setVisible(!lines_.isEmpty());
   if (lines_.isEmpty()) return;
 
-  const auto cell = [this](QWidget* w, int row, int col, const QString& background) {
-    w->setStyleSheet(w->styleSheet() + QStringLiteral("background: %1;").arg(background));
-    layout_->addWidget(w, row, col);
-    w->show();
-  };
-  const QString shade = QStringLiteral("#eeeeee");
   int col = 0;
   for (const char* key : {"product_name", "quantity", "delete"}) {
     auto* heading = new QLabel(translate(QString::fromLatin1(key)), this);
@@ -101,64 +114,72 @@ void TableProductAddStock::rebuild() {
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    cell(heading, 0, col++, shade);
+    addCell(heading, 0, col++, QStringLiteral("#eeeeee"));
   }
   layout_->setColumnStretch(0, 1);
-  for (int i = 0; i < lines_.size(); ++i) {
-    const StockItemModel& line = lines_[i];
-    const int row = i + 1;
-    const QString background = QStringLiteral("white; border-top: 1px solid #eeeeee");
-    auto* name = new QLabel(line.product.name + QLatin1Char(' ') + line.variantName.value_or(QString()), this);
-    name->setObjectName(QStringLiteral("lineNameLabel"));
-    name->setContentsMargins(10, 6, 10, 6);
-    name->setMinimumWidth(180);
-    cell(name, row, 0, background);
+  for (int i = 0; i < lines_.size(); ++i) addRow(i);
+}
 
-    auto* quantityBox = new QWidget(this);
-    auto* quantityRow = new QHBoxLayout(quantityBox);
-    quantityRow->setContentsMargins(6, 2, 6, 2);
-    quantityRow->setSpacing(2);
-    auto* minus = new QToolButton(quantityBox);
-    minus->setObjectName(QStringLiteral("minusButton"));
-    minus->setIcon(AppIcons::icon(AppIcon::RemoveCircle, QColor(0xf4, 0x43, 0x36)));
-    minus->setAutoRaise(true);
-    connect(minus, &QToolButton::clicked, this, [this, i] {
-      if (i < lines_.size() && lines_[i].quantity > minusFloor && onQuantityChanged) onQuantityChanged(i, lines_[i].quantity - 1);
-    });
-    auto* input = new QuantityInput(line.quantity, [this, i](int quantity) {
-      if (onQuantityChanged) onQuantityChanged(i, quantity);
-    }, quantityBox);
-    auto* plus = new QToolButton(quantityBox);
-    plus->setObjectName(QStringLiteral("plusButton"));
-    plus->setIcon(AppIcons::icon(AppIcon::AddCircle, QColor(0x4c, 0xaf, 0x50)));
-    plus->setAutoRaise(true);
-    connect(plus, &QToolButton::clicked, this, [this, i] {
-      // At the top of the quantity's range the button does nothing rather than wrap.
-      if (i < lines_.size() && lines_[i].quantity < std::numeric_limits<int>::max() && onQuantityChanged)
-        onQuantityChanged(i, lines_[i].quantity + 1);
-    });
-    // Reached by Tab, never taken by a click: the keyboard stays with the code field's
-    // scanner (the quantity field, typed into, takes it as usual).
-    for (QToolButton* button : {minus, plus}) button->setFocusPolicy(Qt::TabFocus);
-    quantityRow->addWidget(minus);
-    quantityRow->addWidget(input);
-    quantityRow->addWidget(plus);
-    inputs_ << input;
-    cell(quantityBox, row, 1, background);
+void TableProductAddStock::addCell(QWidget* w, int row, int col, const QString& background) {
+  w->setStyleSheet(w->styleSheet() + QStringLiteral("background: %1;").arg(background));
+  layout_->addWidget(w, row, col);
+  w->show();
+}
 
-    auto* deleteBox = new QWidget(this);
-    auto* deleteRow = new QHBoxLayout(deleteBox);
-    deleteRow->setContentsMargins(6, 2, 6, 2);
-    auto* remove = new QToolButton(deleteBox);
-    remove->setObjectName(QStringLiteral("deleteButton"));
-    remove->setIcon(AppIcons::icon(AppIcon::Delete, QColor(0xf4, 0x43, 0x36)));
-    remove->setToolTip(translate(QStringLiteral("delete")));
-    remove->setAutoRaise(true);
-    remove->setFocusPolicy(Qt::TabFocus);
-    connect(remove, &QToolButton::clicked, this, [this, i] {
-      if (onRemove) onRemove(i);
-    });
-    deleteRow->addWidget(remove);
-    cell(deleteBox, row, 2, background);
-  }
+void TableProductAddStock::addRow(int i) {
+  const StockItemModel& line = lines_[i];
+  const int row = i + 1;
+  const QString background = QStringLiteral("white; border-top: 1px solid #eeeeee");
+  auto* name = new QLabel(line.product.name + QLatin1Char(' ') + line.variantName.value_or(QString()), this);
+  name->setObjectName(QStringLiteral("lineNameLabel"));
+  name->setContentsMargins(10, 6, 10, 6);
+  name->setMinimumWidth(180);
+  addCell(name, row, 0, background);
+
+  auto* quantityBox = new QWidget(this);
+  auto* quantityRow = new QHBoxLayout(quantityBox);
+  quantityRow->setContentsMargins(6, 2, 6, 2);
+  quantityRow->setSpacing(2);
+  auto* minus = new QToolButton(quantityBox);
+  minus->setObjectName(QStringLiteral("minusButton"));
+  minus->setIcon(AppIcons::icon(AppIcon::RemoveCircle, QColor(0xf4, 0x43, 0x36)));
+  minus->setAutoRaise(true);
+  connect(minus, &QToolButton::clicked, this, [this, i] {
+    if (i < lines_.size() && lines_[i].quantity > minusFloor && onQuantityChanged) onQuantityChanged(i, lines_[i].quantity - 1);
+  });
+  auto* input = new QuantityInput(line.quantity, [this, i](int quantity) {
+    if (onQuantityChanged) onQuantityChanged(i, quantity);
+  }, quantityBox);
+  auto* plus = new QToolButton(quantityBox);
+  plus->setObjectName(QStringLiteral("plusButton"));
+  plus->setIcon(AppIcons::icon(AppIcon::AddCircle, QColor(0x4c, 0xaf, 0x50)));
+  plus->setAutoRaise(true);
+  connect(plus, &QToolButton::clicked, this, [this, i] {
+    // At the top of the quantity's range the button does nothing rather than wrap.
+    if (i < lines_.size() && lines_[i].quantity < std::numeric_limits<int>::max() && onQuantityChanged)
+      onQuantityChanged(i, lines_[i].quantity + 1);
+  });
+  // Reached by Tab, never taken by a click: the keyboard stays with the code field's
+  // scanner (the quantity field, typed into, takes it as usual).
+  for (QToolButton* button : {minus, plus}) button->setFocusPolicy(Qt::TabFocus);
+  quantityRow->addWidget(minus);
+  quantityRow->addWidget(input);
+  quantityRow->addWidget(plus);
+  inputs_ << input;
+  addCell(quantityBox, row, 1, background);
+
+  auto* deleteBox = new QWidget(this);
+  auto* deleteRow = new QHBoxLayout(deleteBox);
+  deleteRow->setContentsMargins(6, 2, 6, 2);
+  auto* remove = new QToolButton(deleteBox);
+  remove->setObjectName(QStringLiteral("deleteButton"));
+  remove->setIcon(AppIcons::icon(AppIcon::Delete, QColor(0xf4, 0x43, 0x36)));
+  remove->setToolTip(translate(QStringLiteral("delete")));
+  remove->setAutoRaise(true);
+  remove->setFocusPolicy(Qt::TabFocus);
+  connect(remove, &QToolButton::clicked, this, [this, i] {
+    if (onRemove) onRemove(i);
+  });
+  deleteRow->addWidget(remove);
+  addCell(deleteBox, row, 2, background);
 }

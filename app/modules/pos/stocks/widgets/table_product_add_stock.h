@@ -20,11 +20,14 @@ class QuantityInput : public QLineEdit {
   QuantityInput(int quantity, OnChanged onChanged, QWidget* parent = nullptr);
 
   int quantity() const { return quantity_; }
-  // The line's quantity after a redraw; a differing text follows it after the current
-  // frame, while the field still exists.
+  // The line's quantity after a redraw. When it changed, a differing text follows it
+  // after the current frame, while the field still exists; a text being typed for the
+  // same quantity stays.
   void setQuantity(int quantity);
   // Takes the typed text as described above.
   void take();
+  // No longer hands anything on (the row is being taken down).
+  void detach() { onChanged_ = nullptr; }
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
@@ -37,7 +40,8 @@ class QuantityInput : public QLineEdit {
 // The quantity table of the stock entry: one row per line (product and variant name,
 // minus, quantity, plus, delete) under the headings "product_name", "quantity" and
 // "delete". Hidden without lines. The owner keeps the lines and answers the two
-// callbacks with the line's index; `setLines` redraws.
+// callbacks with the line's index; `setLines` redraws (lines added behind the others
+// only add their rows).
 class TableProductAddStock : public QFrame {
   Q_OBJECT
  public:
@@ -49,10 +53,14 @@ class TableProductAddStock : public QFrame {
   explicit TableProductAddStock(QWidget* parent = nullptr);
 
   void setLines(const QList<StockItemModel>& lines);
+  // Takes every quantity typed but not yet taken (before the owner removes lines).
+  void takeTyped();
   QList<QuantityInput*> inputs() const { return inputs_; }
 
  private:
   void rebuild();
+  void addRow(int index);
+  void addCell(QWidget* w, int row, int col, const QString& background);
 
   QList<StockItemModel> lines_;
   QGridLayout* layout_;

@@ -13,6 +13,7 @@
 
 #include "config/app_setting_helper.h"
 #include "config/sql.h"
+#include "host_window.h"
 #include "modules/pos/carts/models/cart_model.h"
 #include "modules/pos/carts/viewmodels/add_cart_view_model.h"
 #include "modules/pos/pos/pos_routes.h"
@@ -25,6 +26,7 @@
 #include "support/key_script.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
+#include "support/user_input.h"
 #include "ui/navigator.h"
 #include "ui/snack_bar.h"
 
@@ -64,6 +66,40 @@ void cables() {
   }
 }
 
+// Besides the cables: "Pin dự phòng" sold by its EAN-13 (8934567890123, stock 5), "Giá đỡ"
+// coded GIADO (stock 5, a code that starts as "Ghi nợ" does) and "Ốp iPhone" coded IP.
+void moreGoods() {
+  for (const auto& [name, sku] : {std::pair{"Pin dự phòng", "8934567890123"}, std::pair{"Giá đỡ", "GIADO"},
+                                  std::pair{"Ốp iPhone", "IP"}}) {
+    const qint64 id = Sql::insert("pos_products", {{"name", QString::fromUtf8(name)}, {"sku", sku},
+                                                   {"search_slug", AppSettingHelper::createSearchSlug(QString::fromUtf8(name))}});
+    const qint64 variant =
+        Sql::insert("pos_product_variants", {{"product_id", id}, {"name", ""}, {"price_in", 60000}, {"price", 100000}});
+    Sql::insert("pos_inventory_movements", {{"product_id", id}, {"variant_id", variant}, {"quantity", 5}});
+  }
+}
+
+int quantityIn(const AddCartViewModel* cart, const QString& name) {
+  for (const CartItemModel& line : cart->items)
+    if (line.name.trimmed() == name) return line.quantity;
+  return 0;
+}
+
+// Picks the entry `data` of a list with the mouse: a click opens it, a click on the entry
+// picks it, as a cashier's hand does (not faster than a double click: the list ignores a
+// release that quick after it opened).
+void pickWithTheMouse(UserInput& input, QComboBox* list, const QVariant& data) {
+  input.click(list);
+  QTRY_VERIFY(list->view()->isVisible());
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  const QModelIndex entry = list->model()->index(list->findData(data), 0);
+  // An entry may be laid out wider than the pop-up shows it: the click lands on its visible part.
+  QWidget* viewport = list->view()->viewport();
+  input.click(viewport, QPoint(viewport->width() / 2, list->view()->visualRect(entry).center().y()));
+  QTRY_VERIFY(!list->view()->isVisible());
+  QTRY_COMPARE(list->currentData(), data);
+}
+
 struct Rig {
   Navigator nav;
   QStringList opened;
@@ -92,12 +128,12 @@ struct Rig {
     QTRY_VERIFY(!screen()->resultsModel()->isBusy());
   }
   // Key by key into the code input, `gapMs` apart on its clock (a scanner: a few ms; a
-  // person: a few hundred), then waits for the last search's answer.
+  // person: a few hundred). The event loop does not turn: the pause that the keys started
+  // is still the test's to fire before any real timer can.
   void keys(const QString& text, qint64 gapMs) {
     CodeInputField* field = screen()->codeInput();
     field->setClock([this, gapMs] { return clock += gapMs; });
     for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, field->controller(), Qt::Key_unknown, QString(ch), {});
-    QTRY_VERIFY(!screen()->resultsModel()->isBusy());
   }
   // A scanner's code and its Enter, a few ms a key, sent where the keyboard is: a scanner
   // cannot aim at a field.
@@ -111,14 +147,11 @@ struct Rig {
   void activate() {
     QApplication::setActiveWindow(&nav);
     QVERIFY(QTest::qWaitForWindowActive(&nav));
+    QTRY_VERIFY(screen()->codeInput()->isVisible());  // made with the settings, shown a turn later
     screen()->codeInput()->controller()->setFocus();
     QTRY_VERIFY(screen()->codeInput()->controller()->hasFocus());
   }
-  int quantityOf(const QString& name) {
-    for (const CartItemModel& line : cart()->items)
-      if (line.name.trimmed() == name) return line.quantity;
-    return 0;
-  }
+  int quantityOf(const QString& name) { return quantityIn(cart(), name); }
   qint64 clock = 1'000'000;
 };
 
@@ -371,9 +404,9 @@ class SellScreenTest : public QObject {
     CodeInputField* field = rig.screen()->codeInput();
     field->setClock([&rig] { return rig.clock; });
     KeyScript::play(field->controller(), rig.clock, steps);
+    QVERIFY(field->firePauseTimer());
     QTRY_VERIFY(!rig.screen()->resultsModel()->isBusy());
     QCOMPARE(field->controller()->text(), text);
-    QVERIFY(field->firePauseTimer());
     QVERIFY(!field->isHandOverTimerActive());
     QCOMPARE(field->controller()->text(), text);
     QVERIFY(!field->controller()->hasSelectedText());
@@ -418,8 +451,8 @@ class SellScreenTest : public QObject {
 
   // The cashier looks through the results with Down, then scans the item in hand: its
   // keys change the text, so the row highlighted in the older list is no longer Enter's,
-  // even before the new search answers. The code field takes Enter: the typed word with
-  // the code behind it matches nothing and stays selected for the next scan.
+  // even before the new search answers. The scan typed behind the search word takes its
+  // place: the scanned item is sold, the highlighted one is not.
   void aScanDropsTheHighlightedRow() {
     TestEnv env;
     cables();
@@ -435,32 +468,37 @@ class SellScreenTest : public QObject {
     QTest::keyClicks(input, "CAPSAC");  // no event loop turn: the searches have not answered
     QVERIFY(!s->resultList()->currentIndex().isValid());
     QTest::keyClick(input, Qt::Key_Return);
-    QTest::qWait(50);
-    QVERIFY(rig.cart()->items.isEmpty());
-    QCOMPARE(input->selectedText(), QStringLiteral("sạcCAPSAC"));
+    QCOMPARE(rig.quantityOf("Cáp sạc"), 1);
+    QCOMPARE(rig.cart()->items.size(), 1);
+    QVERIFY(input->text().isEmpty());
     QTest::keyClicks(input, "CAPSAC");
     QTest::keyClick(input, Qt::Key_Return);
-    QCOMPARE(rig.quantityOf("Cáp sạc"), 1);
+    QCOMPARE(rig.quantityOf("Cáp sạc"), 2);
     QCOMPARE(rig.cart()->items.size(), 1);
   }
 
   // A scan the catalogue lacks leaves its code selected, so the next scan replaces it and
   // sells; a scanner that prints the code in another form sells too, with Enter or without.
+  // A tap in the note and back to the code input selects the code again.
   void unknownScanLeavesTheNextScanFree() {
     TestEnv env;
     cables();
     Rig rig;
     rig.ready();
+    rig.activate();
     SellScreen* s = rig.screen();
     CodeInputField* field = s->codeInput();
     QLineEdit* input = field->controller();
-    input->setFocus();
     auto quantity = [&] { return rig.cart()->items.isEmpty() ? 0 : rig.cart()->items[0].quantity; };
 
     rig.keys("8930000000001", 3);
     QTest::keyClick(input, Qt::Key_Return);
     QCOMPARE(input->selectedText(), QStringLiteral("8930000000001"));
     QVERIFY(SnackBar::visibleIn(&rig.nav).isEmpty());  // letters and digits: no word
+    QTest::mouseClick(s->noteField(), Qt::LeftButton);
+    QTRY_VERIFY(s->noteField()->hasFocus());
+    QTest::mouseClick(input, Qt::LeftButton);
+    QTRY_COMPARE(input->selectedText(), QStringLiteral("8930000000001"));
     rig.keys("cap-1m", 3);
     QTest::keyClick(input, Qt::Key_Return);
     QCOMPARE(quantity(), 1);
@@ -476,6 +514,179 @@ class SellScreenTest : public QObject {
     QVERIFY(input->text().isEmpty());
     QVERIFY(!field->isHandOverTimerActive());
     QCOMPARE(rig.cart()->items.size(), 1);
+  }
+
+  // A scanner types into whatever has the keyboard. Wherever that is on the till, a scan
+  // sells, and what the cashier set stays: the VAT rate and the payment method picked with
+  // the mouse or reached by Tab, a note written by hand (with its cursor and the keyboard),
+  // a search word typed before the item was scanned instead.
+  void aScanSellsWhereverTheKeyboardIs_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("lists picked with the mouse") << "picked";
+    QTest::newRow("VAT rate reached by Tab") << "vatRate";
+    QTest::newRow("payment method reached by Tab") << "paymentMethod";
+    QTest::newRow("note written by hand") << "note";
+    QTest::newRow("behind a half-typed search") << "search";
+  }
+  void aScanSellsWhereverTheKeyboardIs() {
+    QFETCH(QString, where);
+    TestEnv env;
+    env.setSetting("enable_tax", "1");
+    env.setSetting("tax_rate", "10");
+    env.setSetting("enable_payment_method", "1");
+    cables();
+    moreGoods();
+    Rig rig;
+    rig.ready();
+    rig.activate();
+    SellScreen* s = rig.screen();
+    UserInput input;
+    s->codeInput()->setClock(input.clock());
+    input.settle();  // the till has given its code input the keyboard
+    auto list = [s](const char* name) { return s->summary()->findChild<QComboBox*>(name); };
+    double rate = 10;
+    QString method = QStringLiteral("cash");
+    QWidget* keyboard = s->codeInput()->controller();
+    if (where == "picked") {
+      pickWithTheMouse(input, list("vatRate"), 8);
+      pickWithTheMouse(input, list("paymentMethod"), QStringLiteral("banking"));
+      rate = 8;
+      method = QStringLiteral("banking");
+    } else if (where == "vatRate" || where == "paymentMethod") {
+      keyboard = list(qPrintable(where));
+      keyboard->setFocus(Qt::TabFocusReason);
+    } else if (where == "note") {
+      keyboard = s->noteField();
+      input.click(keyboard);
+      input.type("giao sau", 150);
+    } else {
+      input.type("sac", 150);
+    }
+    input.settle();
+    QTRY_VERIFY(keyboard->hasFocus());
+    QCOMPARE(s->taxRate(), rate);
+    QCOMPARE(s->paymentMethod(), method);
+
+    // The summary is made anew with each sale; a list reached by Tab keeps the keyboard
+    // in its new self.
+    const QString keyboardName = keyboard->objectName();
+    input.scan("8934567890123");
+    QTRY_COMPARE(rig.quantityOf("Pin dự phòng"), 1);
+    input.scan(where == "paymentMethod" || where == "picked" ? "GIADO" : "CAPSAC");
+    QTRY_COMPARE(rig.cart()->items.size(), 2);
+    input.settle();
+    QCOMPARE(s->taxRate(), rate);
+    QCOMPARE(s->paymentMethod(), method);
+    QCOMPARE(list("vatRate")->currentData().toDouble(), rate);
+    QCOMPARE(list("paymentMethod")->currentData().toString(), method);
+    QCOMPARE(s->noteField()->text(), where == "note" ? QStringLiteral("giao sau") : QString());
+    QCOMPARE(s->noteField()->cursorPosition(), where == "note" ? 8 : 0);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), keyboardName);
+    QVERIFY(s->codeInput()->controller()->text().isEmpty());
+    QCOMPARE(rig.cart()->items.size(), 2);
+  }
+
+  // A person's keys are not a scanner's, however fast some come: a held key repeats into
+  // the note (Enter right behind it sells nothing), an input method's word comes in its
+  // place behind the blank typed before it, and a quick typist's first two letters are
+  // typed text, not a code sold or selected ("ip" is a product's code; "iphone" is what
+  // the cashier goes on to write).
+  void personsKeysAreNoScan_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a held letter key in the note") << "note";
+    QTest::newRow("an input method's word in the note") << "word";
+    QTest::newRow("a fast pair in the code input") << "code";
+  }
+  void personsKeysAreNoScan() {
+    QFETCH(QString, where);
+    TestEnv env;
+    cables();
+    moreGoods();
+    Rig rig;
+    rig.ready();
+    rig.activate();
+    SellScreen* s = rig.screen();
+    CodeInputField* field = s->codeInput();
+    UserInput input;
+    field->setClock(input.clock());
+    if (where == "note") {
+      if (UserInput::throughX()) QSKIP("the X server repeats a held key at its own rate");
+      input.click(s->noteField());
+      input.holdKey('a', 10, 30);
+      input.key(Qt::Key_Return, 10);
+      input.settle();
+      QCOMPARE(s->noteField()->text(), QString(11, 'a'));
+    } else if (where == "word") {
+      if (UserInput::throughX()) QSKIP("no input method on the test's X server");
+      input.click(s->noteField());
+      input.commit(QStringLiteral("giao"), 150);
+      input.type(" ", 150);
+      input.commit(QStringLiteral("sau"), 5);
+      input.settle();
+      QCOMPARE(s->noteField()->text(), QStringLiteral("giao sau"));
+    } else {
+      input.type("i", 500);
+      input.type("p", 20);
+      input.settle();
+      field->firePauseTimer();  // unless its own timer ran first
+      QVERIFY(!field->isPauseTimerActive());
+      QVERIFY(!field->isHandOverTimerActive());
+      QCOMPARE(field->controller()->text(), QStringLiteral("ip"));
+      QVERIFY(!field->controller()->hasSelectedText());
+      input.type("hone", 150);
+      input.settle();
+      QCOMPARE(field->controller()->text(), QStringLiteral("iphone"));
+    }
+    QVERIFY(rig.cart()->items.isEmpty());
+  }
+
+  // The program's own window, the application carried from its data folder: the till's
+  // code input has the keyboard when the program opens on it, when the cashier comes back
+  // to its tab, and after the line dialog closes (whatever closes it), so that a scan
+  // there sells with nobody having clicked into the field.
+  void theProgramsWindowKeepsTheKeyboardInTheCodeInput() {
+    TestEnv env;
+    env.setSetting("setup_done", "1");
+    cables();
+    HostWindow window;
+    QString error;
+    QVERIFY2(window.loadApplication(QStringLiteral(POS_DATA_DIR), {}, &error), qPrintable(error));
+    window.placeOnScreen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    SellScreen* till = nullptr;
+    QTRY_VERIFY((till = window.findChild<SellScreen*>()) && till->isVisible() && till->settingsRead());
+    // Nobody clicks into it: the field has the keyboard once it stands.
+    QTRY_VERIFY(till->codeInput()->controller()->hasFocus());
+    UserInput input;
+    till->codeInput()->setClock(input.clock());
+    const AddCartViewModel* cart = Navigator::of(till)->pageAt(0)->scope()->read<AddCartViewModel>();
+    input.scan("CAPSAC");
+    QTRY_COMPARE(quantityIn(cart, "Cáp sạc"), 1);
+
+    input.click(window.findChild<QWidget*>("tab_product"));
+    QTRY_VERIFY(!till->isVisible());
+    input.click(window.findChild<QWidget*>("tab_sell"));
+    QTRY_VERIFY(till->codeInput()->controller()->hasFocus());
+    input.scan("CAPSAC");
+    QTRY_COMPARE(quantityIn(cart, "Cáp sạc"), 2);
+
+    for (const char* close : {"Escape", "lineCancel", "lineSave"}) {
+      input.settle();  // the table the last sale replaced is gone
+      input.click(till->tableHolder()->findChild<QPushButton*>("price_0"));
+      QPointer<QDialog> dialog;
+      QTRY_VERIFY((dialog = visibleDialog("cartLineDialog")));
+      QTRY_VERIFY(dialog->isActiveWindow());
+      if (QByteArray(close) == "Escape") input.key(Qt::Key_Escape);
+      else input.click(dialog->findChild<QPushButton*>(close));
+      QTRY_VERIFY(!visibleDialog("cartLineDialog"));
+      input.settle();
+      const int before = quantityIn(cart, "Cáp sạc");
+      input.scan("CAPSAC");
+      QTRY_COMPARE(quantityIn(cart, "Cáp sạc"), before + 1);
+    }
+    QCOMPARE(cart->items.size(), 1);
   }
 
   void paymentStoresFiguresAndAsksForVat() {

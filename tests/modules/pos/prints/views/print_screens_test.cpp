@@ -26,6 +26,7 @@
 #include "support/label_fixture.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
+#include "support/user_input.h"
 #include "ui/loading_button.h"
 #include "ui/navigator.h"
 #include "ui/snack_bar.h"
@@ -121,6 +122,28 @@ class PrintScreensTest : public QObject {
     QVERIFY(screen->suggestionBox()->isHidden());
     screen->suggestionBox()->pick(0);
     QCOMPARE(screen->lines().size(), 6);
+  }
+
+  // The label sheet opens with the keyboard in its code field, and printing leaves it
+  // there: the next scan adds its labels.
+  void aScanAfterPrintingAddsItsLabels() {
+    TestEnv env;
+    defaultSample();
+    PrinterStorage::save(PrinterStorage::kProductLabel, {"Zebra", "usb", "USB001", 100, 150, 203});
+    LabelFixture::productWithThreeVariants();  // code ABC123
+    Navigator nav(PosPrintRoutes::routes());
+    auto* screen = open<AddPrintLabelScreen>(nav, "/pos-print-lable-add", {{"type", "product_label"}});
+    QApplication::setActiveWindow(&nav);
+    QVERIFY(QTest::qWaitForWindowActive(&nav));
+    QTRY_VERIFY(screen->codeInput()->controller()->hasFocus());
+    UserInput input;
+    screen->codeInput()->setClock(input.clock());
+    input.scan("ABC123");
+    QTRY_COMPARE(screen->lines().size(), 3);
+    input.click(screen->printButton());
+    QTRY_VERIFY(snackText(screen->window()).contains("product_label.pdf"));
+    input.scan("ABC123");
+    QTRY_COMPARE(screen->lines().size(), 6);
   }
 
   void printWithoutDefaultTemplateTellsWhy() {

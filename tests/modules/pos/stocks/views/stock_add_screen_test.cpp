@@ -20,6 +20,7 @@
 #include "support/fake_server.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
+#include "support/user_input.h"
 #include "ui/app_bar.h"
 #include "ui/navigator.h"
 #include "ui/snack_bar.h"
@@ -223,6 +224,79 @@ class StockAddScreenTest : public QObject {
     QCOMPARE(rig.quantities(), (QList<int>{1, 0}));
     scan("SAC20W");
     QCOMPARE(rig.screen()->lines().size(), 3);
+  }
+
+  // A scanner types into whatever has the keyboard. The entry opens with it in the code
+  // field; a scan into a line's quantity, typed by hand and not yet taken, adds the scanned
+  // product's line and leaves the quantity as it was being typed (text, cursor, keyboard);
+  // a scan behind a half-typed search adds the scanned product.
+  void aScanAddsWhereverTheKeyboardIs_data() {
+    QTest::addColumn<bool>("inQuantity");
+    QTest::newRow("a quantity typed by hand") << true;
+    QTest::newRow("behind a half-typed search") << false;
+  }
+  void aScanAddsWhereverTheKeyboardIs() {
+    QFETCH(bool, inQuantity);
+    TestEnv env;
+    addProduct("Cáp sạc nhanh", "CAP1", {10});
+    const qint64 charger = addProduct("Sạc 20W", "89345678", {5});
+    EntryRig rig;
+    QApplication::setActiveWindow(&rig.nav);
+    QVERIFY(QTest::qWaitForWindowActive(&rig.nav));
+    CodeInputField* field = rig.screen()->codeInput();
+    QTRY_VERIFY(field->controller()->hasFocus());
+    UserInput input;
+    field->setClock(input.clock());
+    input.scan("CAP1");
+    QTRY_COMPARE(rig.screen()->lines().size(), 1);
+
+    QuantityInput* quantity = rig.screen()->table()->inputs()[0];
+    if (inQuantity) {
+      input.click(quantity);
+      QTRY_VERIFY(quantity->hasFocus());
+      quantity->selectAll();
+      input.type("12", 150);
+    } else {
+      input.type("sac", 150);
+    }
+    input.settle();
+    input.scan("89345678");
+    QTRY_COMPARE(rig.screen()->lines().size(), 2);
+    QCOMPARE(rig.screen()->lines().last().productId, charger);
+    QVERIFY(field->controller()->text().isEmpty());
+    QVERIFY(rig.screen()->suggestionBox()->isHidden());
+    input.settle();
+    QCOMPARE(rig.quantities(), (QList<int>{0, 0}));
+    if (!inQuantity) return;
+    QCOMPARE(rig.screen()->table()->inputs()[0], quantity);
+    QVERIFY(quantity->hasFocus());
+    QCOMPARE(quantity->text(), QStringLiteral("12"));
+    QCOMPARE(quantity->cursorPosition(), 2);
+    input.key(Qt::Key_Return);
+    QTRY_COMPARE(rig.quantities(), (QList<int>{12, 0}));
+  }
+
+  // A tap on a suggestion adds it, however long the finger rests before it lifts.
+  void aTappedSuggestionIsTaken() {
+    TestEnv env;
+    const qint64 cable = addProduct("Cáp sạc nhanh", "CAP1", {10});
+    EntryRig rig;
+    QApplication::setActiveWindow(&rig.nav);
+    QVERIFY(QTest::qWaitForWindowActive(&rig.nav));
+    CodeInputField* field = rig.screen()->codeInput();
+    QTRY_VERIFY(field->controller()->hasFocus());
+    UserInput input;
+    field->setClock(input.clock());
+    input.type("cap", 150);
+    input.settle();
+    QListWidget* list = rig.screen()->suggestionBox()->list();
+    QTRY_VERIFY(list->isVisible());
+    input.click(list->viewport(), list->visualItemRect(list->item(0)).center(), 120);
+    QTRY_COMPARE(rig.screen()->lines().size(), 1);
+    QCOMPARE(rig.screen()->lines()[0].productId, cable);
+    QVERIFY(field->controller()->text().isEmpty());
+    QVERIFY(rig.screen()->suggestionBox()->isHidden());
+    QVERIFY(field->controller()->hasFocus());
   }
 
   void minusAtZeroBadTextAndDeleteOfAProduct() {
