@@ -63,8 +63,10 @@ void FastbootViewmodel::probe(const std::shared_ptr<const Probe>& look, int n) {
       return;
     }
     // A phone still coming up in its bootloader is listed a moment later: the look is
-    // tried as often as the reading is. A fastboot that does not start stays so.
-    if (r.started && n < kAttempts) {
+    // tried as often as the reading is. A fastboot that does not start stays so, and one
+    // whose `devices` hung (a stuck USB stack or server) would hang again: each further
+    // look would only add a whole time limit of silence.
+    if (r.started && !r.timedOut && n < kAttempts) {
       PhoneTools::wait(kPauseMs).then(this, [this, look, n] { probe(look, n + 1); });
       return;
     }

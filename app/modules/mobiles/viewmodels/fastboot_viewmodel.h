@@ -17,7 +17,8 @@ namespace mobiles {
 // seconds apart), a restart into recovery and a wipe of the user data. Each tool first
 // asks `fastboot devices`, which answers at once, as often and as far apart as the
 // reading tries, so "no phone" is told within seconds without waiting on a command that
-// would wait for one, and a phone still coming up is found. The look and the reading end at
+// would wait for one, and a phone still coming up is found. A `devices` stopped at its
+// limit ends the look with "no phone" at once. The look and the reading end at
 // `PhoneTools::fastbootTimeLimitMs()` at the latest; the restart and the wipe, which
 // run only with a phone there, at `PhoneTools::fastbootLongTimeLimitMs()`.
 class FastbootViewmodel : public ViewModel {
@@ -45,7 +46,7 @@ class FastbootViewmodel : public ViewModel {
   void finish(const Promise& promise, Json result);
   // Runs `onPhone` when `fastboot devices` lists a phone, on any of kAttempts looks
   // kPauseMs apart; otherwise logs why not (the start error after `startErrorPrefix`, at
-  // once, or no phone found) and runs `onNone`.
+  // once; no phone found, at once when a look was stopped at its limit) and runs `onNone`.
   void whenPhoneListed(const QString& startErrorPrefix, std::function<void()> onPhone, std::function<void()> onNone);
   struct Probe {
     QString startErrorPrefix;

@@ -189,18 +189,21 @@ class DeviceReadersTest : public QObject {
   // Without a phone in bootloader mode every command but `devices` waits for one without
   // end. The tools look with `devices` three times, two seconds apart, as the reading
   // tries: a phone still coming up is listed a moment later and is read; without one they
-  // say so within seconds and no other command runs.
+  // say so within seconds and no other command runs. A `devices` that hangs would hang
+  // again: stopped at the quick limit, it is the only look.
   void fastbootLooksForThePhoneThreeTimes_data() {
     QTest::addColumn<QString>("devices");
     QTest::addColumn<bool>("found");
-    QTest::newRow("lists nothing") << ":" << false;
-    QTest::newRow("fails") << "echo 'ERROR: usb' >&2; exit 1" << false;
-    QTest::newRow("hangs") << "exec sleep 60" << false;  // stopped at the quick limit
-    QTest::newRow("listed from its second look") << "[ $RUN -lt 2 ] || printf 'ZY22\\tfastboot\\n'" << true;
+    QTest::addColumn<int>("looks");  // the `devices` runs of one tool
+    QTest::newRow("lists nothing") << ":" << false << 3;
+    QTest::newRow("fails") << "echo 'ERROR: usb' >&2; exit 1" << false << 3;
+    QTest::newRow("hangs") << "exec sleep 60" << false << 1;
+    QTest::newRow("listed from its second look") << "[ $RUN -lt 2 ] || printf 'ZY22\\tfastboot\\n'" << true << 2;
   }
   void fastbootLooksForThePhoneThreeTimes() {
     QFETCH(QString, devices);
     QFETCH(bool, found);
+    QFETCH(int, looks);
     TestEnv env;
     auto fb = fastboot(env, "echo '(bootloader) product: x' >&2", devices);
     PhoneTools::setFastbootTimeLimitMs(300);
@@ -217,16 +220,19 @@ class DeviceReadersTest : public QObject {
                                                "🔄 Đang kiểm tra thiết bị (Lần 1)..."}));
       return;
     }
-    const QStringList looking{"🔄 Đang tìm thiết bị ở chế độ Fastboot (Lần 2)...",
-                              "🔄 Đang tìm thiết bị ở chế độ Fastboot (Lần 3)...", kNoPhone};
+    QStringList looking;
+    for (int n = 2; n <= looks; ++n) looking << QString("🔄 Đang tìm thiết bị ở chế độ Fastboot (Lần %1)...").arg(n);
+    looking << kNoPhone;
+    const qsizetype lines = looking.size() + 1;  // each tool's own logs, after the tools before
     QVERIFY(vars.empty());
     QCOMPARE(vm.logs, QStringList{"🔹 Bắt đầu đọc thông tin thiết bị..."} + looking);
-    QCOMPARE(awaitFuture(vm.rebootRecovery()).mid(4), QStringList{"🔄 Đang khởi động vào Recovery..."} + looking);
+    QCOMPARE(awaitFuture(vm.rebootRecovery()).mid(lines), QStringList{"🔄 Đang khởi động vào Recovery..."} + looking);
     QVERIFY(!vm.isLoading());
-    QCOMPARE(awaitFuture(vm.factoryReset()).mid(8), QStringList{"⚠️ Đang tiến hành Factory Reset..."} + looking);
+    QCOMPARE(awaitFuture(vm.factoryReset()).mid(2 * lines),
+             QStringList{"⚠️ Đang tiến hành Factory Reset..."} + looking);
     QVERIFY(!vm.isLoading());
-    QCOMPARE(env.waits(), QList<int>(6, 2000));
-    QCOMPARE(fb.argsLog(), QString("[devices]\n--\n").repeated(9));
+    QCOMPARE(env.waits(), QList<int>(3 * (looks - 1), 2000));
+    QCOMPARE(fb.argsLog(), QString("[devices]\n--\n").repeated(3 * looks));
   }
 
   // A slow phone's wipe outlasts the quick limit and is left to finish.

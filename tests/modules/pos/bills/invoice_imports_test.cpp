@@ -84,9 +84,12 @@ struct Invoice {
     return record;
   }
 
-  // The same record in the server's invoice list, which names its direction and its id.
+  // The same record in the server's invoice list, which names its direction and its id,
+  // states the hour of issue and dates itself by its reading as well ("date").
   Json listRecord() const {
     Json record = serverRecord();
+    if (dated) record["invoice_created"] = (date + " 16:45").toStdString();
+    record["date"] = record["created_at"].get<std::string>().substr(0, 10);
     record["id"] = 77;
     record["guest_id"] = 5;  // the server's numbering of its customers
     record["name"] = "Tên trên máy chủ";
@@ -102,6 +105,8 @@ struct Invoice {
 enum class Import { File, Portal, Server, List };
 
 const QString kPresent = QStringLiteral("Hóa đơn đã tồn tại");
+// When the server read an invoice of 2026-03-02 a few days later.
+const QByteArray kReadLater = "2026-03-05 08:30:00";
 
 // Imports the invoice the way `how` does; a refusal as a failure with its message.
 NotifyBack importInvoice(Import how, const TestEnv& env, const Invoice& invoice) {
@@ -318,7 +323,8 @@ class InvoiceImportsTest : public QObject {
   // day it read the file ("created_at") and states the day of issue apart
   // ("invoice_created"); totals count in whole đồng, as printed (a sale keeps 490,000.4,
   // the invoice states 490,000); a record of the server's list that is a stored invoice is
-  // that row, which takes the record's server id and keeps its customer.
+  // that row, which takes the record's server id and keeps its customer; one that is not
+  // is filed under its day of issue.
   void theServersCopiesAndWholeDong_data() {
     QTest::addColumn<Copy>("first");
     QTest::addColumn<Copy>("then");
@@ -343,6 +349,12 @@ class InvoiceImportsTest : public QObject {
         << Copy{.how = Import::List} << Copy{.how = Import::List, .readOn = week} << true;
     QTest::newRow("file, then the list's record of another number")
         << Copy{.how = Import::File} << Copy{.how = Import::List, .number = "8"} << false;
+    // A record the shop does not hold, synced twice.
+    const Copy readLater{.how = Import::List, .readOn = kReadLater};
+    QTest::newRow("the list's record read days after its issue, twice") << readLater << readLater << true;
+    Copy undated = readLater;
+    undated.dated = false;
+    QTest::newRow("the list's undated record, twice") << undated << undated << true;
   }
   void theServersCopiesAndWholeDong() {
     QFETCH(Copy, first);
@@ -367,6 +379,12 @@ class InvoiceImportsTest : public QObject {
       return Sql::select("SELECT created_at, date, name, total, final_total, status, guest_id FROM pos_bills");
     };
     const auto kept = own();
+    if (first.how == Import::List) {
+      // A record the shop did not hold is filed under the day of issue it states, in the
+      // forms the other imports store; without one, under the server's day.
+      QCOMPARE(Sql::scalar("SELECT created_at || ' | ' || date FROM pos_bills").toString(),
+               first.dated ? QString("2026-03-02 16:45:00 | 2026-03-02") : QString("2026-03-05 08:30:00 | 2026-03-05"));
+    }
 
     const NotifyBack result = importInvoice(*then.how, env, then.of(invoice));
     if (!same) {

@@ -72,6 +72,13 @@ void applyInsertDefaults(BillModel& bill) {
   if (!bill.date) bill.date = QString(QLatin1String(""));
 }
 
+void fileUnderIssueDay(BillModel& bill) {
+  const QDateTime issued = parseDateTime(bill.invoiceCreated.value_or(QString()));
+  if (!issued.isValid()) return;
+  bill.createdAt = formatDateTimeSave(issued);
+  bill.date = issued.date().toString(Qt::ISODate);
+}
+
 namespace {
 bool lacks(const RecordValue::OptText& text) { return !text || text->trimmed().isEmpty(); }
 }  // namespace

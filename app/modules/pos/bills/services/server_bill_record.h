@@ -19,6 +19,14 @@ namespace bills::ServerBillRecord {
 void apply(BillModel& bill, const Json& record, bool dateFromCreatedAt);
 // The defaults of a new row: status "completed", type "in", date "".
 void applyInsertDefaults(BillModel& bill);
+// A record of the server's list that becomes a new row (laid over `bill` by apply): the
+// row is filed under the day of issue it states, "invoice_created", when that reads as a
+// date and time (parseDateTime): created_at in the stored time form
+// ("2026-01-31 16:45:00", as an invoice of a sale), date as the day ("2026-01-31", as the
+// file imports store the day of issue). The register lists and sums invoices by that
+// day; the server's created_at and date are the day it read the invoice, which may lie in
+// another month. Without a readable day of issue the server's day stays.
+void fileUnderIssueDay(BillModel& bill);
 
 // A stored invoice of the shop's own that the server's record `sent` (laid over an empty
 // BillModel by apply) turned out to be: `own` takes only the texts it lacks (absent or

@@ -79,7 +79,10 @@ NotifyBack ApiGoBillViewModel::saveBill(const Json& records) {
           ServerBillRecord::keepDay(bill, *byServerId);
           bill.guestId = byServerId->guestId;
         } else {
+          // An invoice the shop did not hold: it belongs to the month it was issued in,
+          // not to the one the server read it in.
           bill = sent;
+          ServerBillRecord::fileUnderIssueDay(bill);
           ServerBillRecord::applyInsertDefaults(bill);
         }
         BillModel::save(bill);

@@ -31,7 +31,8 @@ class ApiGoBillViewModel : public ViewModel {
   //   server id, takes the record's and is marked linked;
   // - any other row of that server id is updated with the keys sent but keeps its day
   //   (ServerBillRecord::keepDay) and its guest;
-  // - any other record is inserted with the defaults.
+  // - any other record is inserted with the defaults, filed under the day of issue it
+  //   states (ServerBillRecord::fileUnderIssueDay), else under the server's day.
   // No stored invoice moves to another day, and a second sync of a list changes nothing.
   // The records before an error stay; the error gives "Exception" with its text as data.
   // An empty list gives "Bills empty".
