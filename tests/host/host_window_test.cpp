@@ -12,8 +12,7 @@
 #include <QTest>
 
 #include "host_window.h"
-#include "modules/pos/pos/views/sell_screen.h"
-#include "modules/pos/widgets/code_input_field.h"
+#include "support/program_window.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 
@@ -100,14 +99,9 @@ class HostWindowTest : public QObject {
     TestEnv env;
     env.setSetting("setup_done", "1");
     HostWindow window;
-    QString error;
-    QVERIFY2(window.loadApplication(QStringLiteral(POS_DATA_DIR), {}, &error), qPrintable(error));
-    window.placeOnScreen();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
     SellScreen* till = nullptr;
-    QTRY_VERIFY((till = window.findChild<SellScreen*>()) && till->codeInput() &&
-                till->codeInput()->controller()->hasFocus());
+    openOnTheTill(window, till);
+    if (QTest::currentTestFailed()) return;
     till->noteField()->setFocus(Qt::MouseFocusReason);
     QVERIFY(till->noteField()->hasFocus());
 

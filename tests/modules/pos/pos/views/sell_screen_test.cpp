@@ -13,7 +13,6 @@
 
 #include "config/app_setting_helper.h"
 #include "config/sql.h"
-#include "host_window.h"
 #include "modules/pos/carts/models/cart_model.h"
 #include "modules/pos/carts/viewmodels/add_cart_view_model.h"
 #include "modules/pos/pos/pos_routes.h"
@@ -24,6 +23,7 @@
 #include "modules/pos/pos/widgets/cart_table_view.h"
 #include "modules/pos/widgets/code_input_field.h"
 #include "support/key_script.h"
+#include "support/program_window.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
 #include "support/user_input.h"
@@ -151,7 +151,15 @@ struct Rig {
     screen()->codeInput()->controller()->setFocus();
     QTRY_VERIFY(screen()->codeInput()->controller()->hasFocus());
   }
+  // Settled and active with the keyboard in the code input, its clock the user input's.
+  void byHand() {
+    ready();
+    activate();
+    screen()->codeInput()->setClock(input.clock());
+    input.settle();
+  }
   int quantityOf(const QString& name) { return quantityIn(cart(), name); }
+  UserInput input;
   qint64 clock = 1'000'000;
 };
 
@@ -537,12 +545,9 @@ class SellScreenTest : public QObject {
     cables();
     moreGoods();
     Rig rig;
-    rig.ready();
-    rig.activate();
+    rig.byHand();
     SellScreen* s = rig.screen();
-    UserInput input;
-    s->codeInput()->setClock(input.clock());
-    input.settle();  // the till has given its code input the keyboard
+    UserInput& input = rig.input;
     auto list = [s](const char* name) { return s->summary()->findChild<QComboBox*>(name); };
     double rate = 10;
     QString method = QStringLiteral("cash");
@@ -604,12 +609,10 @@ class SellScreenTest : public QObject {
     cables();
     moreGoods();
     Rig rig;
-    rig.ready();
-    rig.activate();
+    rig.byHand();
     SellScreen* s = rig.screen();
     CodeInputField* field = s->codeInput();
-    UserInput input;
-    field->setClock(input.clock());
+    UserInput& input = rig.input;
     if (where == "note") {
       if (UserInput::throughX()) QSKIP("the X server repeats a held key at its own rate");
       input.click(s->noteField());
@@ -650,15 +653,9 @@ class SellScreenTest : public QObject {
     env.setSetting("setup_done", "1");
     cables();
     HostWindow window;
-    QString error;
-    QVERIFY2(window.loadApplication(QStringLiteral(POS_DATA_DIR), {}, &error), qPrintable(error));
-    window.placeOnScreen();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
     SellScreen* till = nullptr;
-    QTRY_VERIFY((till = window.findChild<SellScreen*>()) && till->isVisible() && till->settingsRead());
-    // Nobody clicks into it: the field has the keyboard once it stands.
-    QTRY_VERIFY(till->codeInput()->controller()->hasFocus());
+    openOnTheTill(window, till);
+    if (QTest::currentTestFailed()) return;
     UserInput input;
     till->codeInput()->setClock(input.clock());
     const AddCartViewModel* cart = Navigator::of(till)->pageAt(0)->scope()->read<AddCartViewModel>();

@@ -80,6 +80,15 @@ struct EntryRig {
     input->setText(sku);
     QTest::keyClick(input, Qt::Key_Return);
   }
+  // Active with the keyboard in the code field, as the entry opens; its clock the user
+  // input's.
+  void byHand() {
+    QApplication::setActiveWindow(&nav);
+    QVERIFY(QTest::qWaitForWindowActive(&nav));
+    QTRY_VERIFY(screen()->codeInput()->controller()->hasFocus());
+    screen()->codeInput()->setClock(input.clock());
+  }
+  UserInput input;
   QString snack() { return SnackBar::visibleIn(nav.window()).value(0) ? SnackBar::visibleIn(nav.window()).value(0)->text() : QString(); }
 };
 
@@ -241,12 +250,9 @@ class StockAddScreenTest : public QObject {
     addProduct("Cáp sạc nhanh", "CAP1", {10});
     const qint64 charger = addProduct("Sạc 20W", "89345678", {5});
     EntryRig rig;
-    QApplication::setActiveWindow(&rig.nav);
-    QVERIFY(QTest::qWaitForWindowActive(&rig.nav));
+    rig.byHand();
     CodeInputField* field = rig.screen()->codeInput();
-    QTRY_VERIFY(field->controller()->hasFocus());
-    UserInput input;
-    field->setClock(input.clock());
+    UserInput& input = rig.input;
     input.scan("CAP1");
     QTRY_COMPARE(rig.screen()->lines().size(), 1);
 
@@ -281,12 +287,9 @@ class StockAddScreenTest : public QObject {
     TestEnv env;
     const qint64 cable = addProduct("Cáp sạc nhanh", "CAP1", {10});
     EntryRig rig;
-    QApplication::setActiveWindow(&rig.nav);
-    QVERIFY(QTest::qWaitForWindowActive(&rig.nav));
+    rig.byHand();
     CodeInputField* field = rig.screen()->codeInput();
-    QTRY_VERIFY(field->controller()->hasFocus());
-    UserInput input;
-    field->setClock(input.clock());
+    UserInput& input = rig.input;
     input.type("cap", 150);
     input.settle();
     QListWidget* list = rig.screen()->suggestionBox()->list();
