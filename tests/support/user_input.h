@@ -42,7 +42,9 @@ class UserInput {
     if (at.isNull()) at = widget->rect().center();
     if (throughX()) {
       const QPoint global = widget->mapToGlobal(at);
-      QStringList args{"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())};
+      // No --sync: it waits for the pointer to move, forever when it is there already. X
+      // keeps the order of the move and the button.
+      QStringList args{"mousemove", QString::number(global.x()), QString::number(global.y())};
       if (holdMs > 0)
         args << "mousedown" << "1" << "sleep" << QString::number(holdMs / 1000.0, 'f', 3) << "mouseup" << "1";
       else

@@ -629,8 +629,7 @@ class SellScreenTest : public QObject {
       input.settle();
       QCOMPARE(s->noteField()->text(), QStringLiteral("giao sau"));
     } else {
-      input.type("i", 500);
-      input.type("p", 20);
+      input.type("ip", 20);
       input.settle();
       field->firePauseTimer();  // unless its own timer ran first
       QVERIFY(!field->isPauseTimerActive());
