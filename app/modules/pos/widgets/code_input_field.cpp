@@ -141,10 +141,9 @@ void CodeInputField::keepKeyboardOnClicksIn(QWidget* area) {
   area->setFocusProxy(edit_);
 }
 
-ScannerReader* CodeInputField::readScansIn(QWidget* screen) {
+void CodeInputField::readScansIn(QWidget* screen) {
   keepKeyboardOnClicksIn(screen);
   if (!reader_) reader_ = new ScannerReader(screen, this);
-  return reader_;
 }
 
 void CodeInputField::takeKeyboard() {

@@ -102,8 +102,7 @@ class CodeInputField : public QWidget {
   void keepKeyboardOnClicksIn(QWidget* area);
   // The owner's screen, kept as above, also reads a scanner wherever the keyboard is on it
   // and keeps the keyboard in this field when it is shown (see ScannerReader).
-  ScannerReader* readScansIn(QWidget* screen);
-  ScannerReader* scannerReader() const { return reader_; }
+  void readScansIn(QWidget* screen);
   // Gives the keyboard back to the field, as after a dialog of the owner's has closed.
   void takeKeyboard();
   // A code a scanner typed, ended by Enter: it replaces what the field holds and is looked

@@ -49,12 +49,6 @@ ScannerReader::ScannerReader(QWidget* screen, CodeInputField* field)
 
 ScannerReader::~ScannerReader() { qApp->removeEventFilter(this); }
 
-bool ScannerReader::releaseHeld() {
-  const bool held = isHolding();
-  endBurst();
-  return held;
-}
-
 bool ScannerReader::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:

@@ -36,10 +36,6 @@ class ScannerReader : public QObject {
   ScannerReader(QWidget* screen, CodeInputField* field);
   ~ScannerReader() override;
 
-  bool isHolding() const { return !held_.empty(); }
-  // Lets the held keys reach their controls now (tests, as the end of the gap does).
-  bool releaseHeld();
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -49,6 +45,7 @@ class ScannerReader : public QObject {
     std::unique_ptr<QKeyEvent> event;
   };
 
+  bool isHolding() const { return !held_.empty(); }
   bool reads(QObject* receiver) const;
   bool keyPress(QWidget* receiver, QKeyEvent* key);
   bool keyRelease(QWidget* receiver, QKeyEvent* key);
