@@ -79,12 +79,12 @@ bool HostWindow::loadApplication(const QString& dataDir, const QStringList& argu
 bool HostWindow::event(QEvent* event) {
   if (event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationPaletteChange)
     PlatformWindow::applyTitleBarTheme(this);
-  // The view gets the keys when the window comes back, and within it the field that last
-  // had them keeps them (Qt gives them back right after this event); only when none of
-  // its widgets had them does the view itself take them.
+  // The view gets the keys when the window comes back, and the field that last had them
+  // keeps them (Qt gives them back right after this event), in the view or in a sheet
+  // laid over it; only when no widget of the window had them does the view take them.
   if (event->type() == QEvent::WindowActivate && content_) {
     QWidget* last = focusWidget();
-    if (!last || (last != content_ && !content_->isAncestorOf(last))) content_->setFocus();
+    if (!last || last == this) content_->setFocus();
   }
   return QWidget::event(event);
 }

@@ -8,14 +8,21 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPoint>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // Input as a person or a barcode scanner gives it: a click at a widget's place on the
 // screen, keys to wherever the keyboard is. Under a real X server (QT_QPA_PLATFORM=xcb)
@@ -25,11 +32,30 @@
 // the active window when nothing has the keyboard), a click pressed and released on the
 // widget under the point.
 //
-// The keystroke clock: hand clock() to the code field. Under X it is the real clock;
-// offscreen it is one that the steps advance by their gaps, so no real timer races them.
+// Time is the keys' own. Under X the server stamps each key as xdotool sends it; offscreen
+// each key carries the time of a clock that the steps advance by their gaps
+// (QKeyEvent::timestamp()), so however busy the machine is, a scanner's keys stay 3 ms
+// apart and a person's 150. Hand clock() to the code field for what comes without a stamp:
+// under X it is the real clock, offscreen that same stepped clock.
+//
+// The program can be busy meanwhile: whileBusy() gives input while the program does not
+// handle it (it waits in the queue, as a platform's input does, and arrives at once
+// afterwards with its own times), and a scan can stall the program inside it.
+// The program stops handling input for `ms` once it has handled the release of the
+// `afterKeys`-th key of a scan.
+struct ProgramStall {
+  int afterKeys = 0;
+  int ms = 0;
+};
+
 class UserInput {
  public:
   static bool throughX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+  // A desktop repeats a held key only after this delay (250 to 660 ms is what they offer).
+  static constexpr int kRepeatDelayMs = 500;
+
+  using Stall = ProgramStall;
 
   std::function<qint64()> clock() const {
     if (throughX()) return [] { return QDateTime::currentMSecsSinceEpoch(); };
@@ -64,56 +90,113 @@ class UserInput {
     QTest::mouseRelease(target, Qt::LeftButton, {}, at, holdMs > 0 ? holdMs : -1);
   }
 
-  // Each character a key pressed and released, `gapMs` after the one before.
+  // Each character a key pressed and released, `gapMs` after the one before. A key typed
+  // again in the same millisecond as its release (a scanner's "00" at 0 ms a key) comes as
+  // Qt on X reports it: that release and the press after it flagged as a key repeat.
   void type(const QString& text, int gapMs) {
     if (throughX()) {
       runXdotool({"type", "--delay", QString::number(gapMs), "--", text});
       return;
     }
-    for (QChar ch : text) {
-      *now_ += gapMs;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar ch = text[i];
+      advance(gapMs);
       // A capital comes with Shift pressed around it, from a keyboard as from a scanner.
       const bool shift = ch.isUpper();
+      const bool again = gapMs == 0 && !shift && i > 0 && text[i - 1] == ch;
+      const bool repeatedNext = gapMs == 0 && !shift && i + 1 < text.size() && text[i + 1] == ch;
       if (shift) sendKey(true, Qt::Key_Shift, QString(), false);
-      sendKey(true, keyOf(ch), QString(ch), false);
-      sendKey(false, keyOf(ch), QString(ch), false);
+      sendKey(true, keyOf(ch), QString(ch), again);
+      sendKey(false, keyOf(ch), QString(ch), repeatedNext);
       if (shift) sendKey(false, Qt::Key_Shift, QString(), false);
     }
   }
 
-  // A scanner: the code 3 ms a key, then Enter as fast.
-  void scan(const QString& code) {
+  // A scanner: the code `gapMs` a key, then `end` (Enter, or Tab for a scanner set so) as
+  // fast; the program may stall inside it.
+  void scan(const QString& code, int gapMs = 3, Stall stall = {}, Qt::Key end = Qt::Key_Return) {
     if (throughX()) {
-      // One xdotool run, so that Enter follows as fast as the characters.
-      QStringList keys{"key", "--delay", "3"};
+      // One xdotool run, so that the end key follows as fast as the characters.
+      QStringList keys{"key", "--delay", QString::number(gapMs)};
       for (QChar ch : code) keys << keysymOf(ch);
-      runXdotool(keys << "Return");
+      keys << keyName(end);
+      if (stall.ms <= 0) {
+        runXdotool(keys);
+        return;
+      }
+      StallAfterKeys stalling(stall);
+      runXdotool(keys);
       return;
     }
-    type(code, 3);
-    key(Qt::Key_Return, 3);
+    if (stall.ms <= 0) {
+      type(code, gapMs);
+      key(end, gapMs);
+      return;
+    }
+    // Offscreen the keys before the stall are handled as they come; the program is then
+    // busy (its timers come due) while the rest of the scan waits in the queue.
+    type(code.left(stall.afterKeys), gapMs);
+    const qint64 stalled = *now_;
+    QThread::msleep(stall.ms);
+    queueing_ = true;
+    type(code.mid(stall.afterKeys), gapMs);
+    key(end, gapMs);
+    queueing_ = false;
+    deliverQueue();
+    *now_ = std::max(stalled + stall.ms, keyTime_);
+  }
+
+  // Gives the input of `give` while the program is busy for `ms`: it waits in the queue
+  // and is handled afterwards, at once, each key with its own time. Under X the keys go
+  // through X while the program sleeps.
+  void whileBusy(int ms, const std::function<void()>& give) {
+    if (throughX()) {
+      gathered_ = QList<QStringList>();
+      give();
+      const QList<QStringList> commands = *std::exchange(gathered_, std::nullopt);
+      // One shell runs the xdotool commands one after the other, so that the program
+      // need not start them.
+      QStringList script;
+      for (const QStringList& args : commands) {
+        QStringList quoted{QStringLiteral("xdotool")};
+        for (QString arg : args) quoted << QLatin1Char('\'') + arg.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+        script << quoted.join(QLatin1Char(' '));
+      }
+      const QStringList args{QStringLiteral("-ec"), script.join(QLatin1Char('\n'))};
+      QProcess xdotool;
+      xdotool.start(QStringLiteral("sh"), args);
+      QVERIFY2(xdotool.waitForStarted(5000), "the shell does not start");
+      QThread::msleep(ms);
+      waitFor(xdotool, args);
+      return;
+    }
+    const qint64 busy = *now_;
+    queueing_ = true;
+    give();
+    queueing_ = false;
+    deliverQueue();
+    QThread::msleep(ms);
+    *now_ = std::max(busy + ms, keyTime_);
   }
 
   void key(Qt::Key key, int gapMs = 200) {
     if (throughX()) {
-      static const QHash<int, QString> names{{Qt::Key_Return, "Return"}, {Qt::Key_Escape, "Escape"},
-                                             {Qt::Key_Tab, "Tab"},       {Qt::Key_Down, "Down"},
-                                             {Qt::Key_Up, "Up"},         {Qt::Key_Backspace, "BackSpace"}};
-      runXdotool({"key", names.value(key)});
+      runXdotool({"key", "--delay", QString::number(gapMs), keyName(key)});
       return;
     }
-    *now_ += gapMs;
+    advance(gapMs);
     sendKey(true, key, QString(), false);
     sendKey(false, key, QString(), false);
   }
 
-  // A letter key held down: its first press, then `repeats` repeats `gapMs` apart, as the
-  // desktop's key repeat sends them. Offscreen only: X repeats at the server's own rate.
+  // A letter key held down: its first press, then `repeats` repeats, the first after the
+  // desktop's repeat delay and the others `gapMs` apart, as the desktop's key repeat sends
+  // them. Offscreen only: X repeats at the server's own rate.
   void holdKey(QChar letter, int repeats, int gapMs) {
-    *now_ += 200;
+    advance(200);
     sendKey(true, keyOf(letter), QString(letter), false);
     for (int i = 0; i < repeats; ++i) {
-      *now_ += gapMs;
+      advance(i == 0 ? kRepeatDelayMs : gapMs);
       sendKey(false, keyOf(letter), QString(letter), true);
       sendKey(true, keyOf(letter), QString(letter), true);
     }
@@ -123,7 +206,13 @@ class UserInput {
   // An input method's word, committed whole where the keyboard is `gapMs` after the key
   // before (offscreen only: X has no input method here).
   void commit(const QString& text, int gapMs) {
-    *now_ += gapMs;
+    advance(gapMs);
+    if (queueing_) {
+      auto event = std::make_unique<QInputMethodEvent>();
+      event->setCommitString(text);
+      queue_.push_back(std::move(event));
+      return;
+    }
     QWidget* target = QApplication::focusWidget();
     QVERIFY2(target, "nothing takes the input method's text");
     QInputMethodEvent event;
@@ -140,6 +229,54 @@ class UserInput {
   }
 
  private:
+  // The next key comes `gapMs` after the one before. The program's clock follows the keys
+  // while it handles them as they come; while it is busy it stands still, and the keys
+  // that wait in the queue keep their own times.
+  void advance(int gapMs) {
+    keyTime_ = std::max(keyTime_, *now_) + gapMs;
+    if (!queueing_) *now_ = keyTime_;
+  }
+
+  // The input that waited while the program was busy, handed over as the platform hands
+  // it: to the window, read by whatever has the keyboard when the program comes to it. It
+  // comes after every timer that fell due meanwhile, the worst order a platform may give.
+  void deliverQueue() {
+    QWidget* window = QApplication::activeWindow();
+    QVERIFY2(window && window->windowHandle(), "nothing takes the input: no window is active");
+    // A timer, not a queued call: Qt delivers queued calls before any timer.
+    QTimer::singleShot(1, Qt::PreciseTimer, window->windowHandle(),
+                       [window = QPointer<QWindow>(window->windowHandle()), queue = std::make_shared<Queue>(std::move(queue_))] {
+                         for (const std::unique_ptr<QEvent>& event : *queue)
+                           if (window) QCoreApplication::sendEvent(window, event.get());
+                       });
+    queue_.clear();
+  }
+
+  // Holds the program up once it has handled the release of a scan's n-th key (each key
+  // counted once, where X hands it to the window).
+  class StallAfterKeys : public QObject {
+   public:
+    explicit StallAfterKeys(Stall stall) : stall_(stall) { qApp->installEventFilter(this); }
+    ~StallAfterKeys() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::KeyRelease && watched->isWindowType() &&
+          static_cast<QKeyEvent*>(event)->key() != Qt::Key_Shift && ++released_ == stall_.afterKeys)
+        QThread::msleep(stall_.ms);
+      return false;
+    }
+
+   private:
+    Stall stall_;
+    int released_ = 0;
+  };
+
+  static QString keyName(Qt::Key key) {
+    static const QHash<int, QString> names{{Qt::Key_Return, "Return"}, {Qt::Key_Escape, "Escape"},
+                                           {Qt::Key_Tab, "Tab"},       {Qt::Key_Down, "Down"},
+                                           {Qt::Key_Up, "Up"},         {Qt::Key_Backspace, "BackSpace"}};
+    return names.value(key);
+  }
+
   static QString keysymOf(QChar ch) {
     static const QHash<QChar, QString> signs{{QLatin1Char('-'), "minus"}, {QLatin1Char(' '), "space"},
                                              {QLatin1Char('.'), "period"}, {QLatin1Char('/'), "slash"}};
@@ -153,31 +290,55 @@ class UserInput {
   }
 
   void sendKey(bool press, int key, const QString& text, bool repeat) {
+    const Qt::KeyboardModifiers shift =
+        text.size() == 1 && text[0].isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    if (queueing_) {
+      auto event = std::make_unique<QKeyEvent>(press ? QEvent::KeyPress : QEvent::KeyRelease, key, shift, text, repeat);
+      event->setTimestamp(quint64(keyTime_));
+      queue_.push_back(std::move(event));
+      return;
+    }
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     // A key's release may find its window gone (Escape closed a dialog) and no other
     // active yet; the platform drops it then.
     if (!target && !press) return;
     QVERIFY2(target, "nothing takes the keys: no window is active");
-    const Qt::KeyboardModifiers shift =
-        text.size() == 1 && text[0].isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
     QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, shift, text, repeat);
+    event.setTimestamp(quint64(keyTime_));
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(target, &event);
   }
 
   void runXdotool(const QStringList& args) {
+    if (gathered_) {
+      // Run by whileBusy(), after the others.
+      *gathered_ << args;
+      return;
+    }
     QProcess xdotool;
-    QEventLoop loop;
-    QObject::connect(&xdotool, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&xdotool, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     xdotool.start(QStringLiteral("xdotool"), args);
-    // The program handles its input as it comes, at the keys' own pace.
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QVERIFY2(xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0,
-             qPrintable(QStringLiteral("xdotool %1: %2").arg(args.join(' '), QString::fromUtf8(xdotool.readAllStandardError()))));
+    waitFor(xdotool, args);
     QTest::qWait(50);
   }
 
+  // The program handles its input as it comes, at the keys' own pace, while xdotool runs.
+  static void waitFor(QProcess& xdotool, const QStringList& args) {
+    QEventLoop loop;
+    QObject::connect(&xdotool, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&xdotool, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    if (xdotool.state() != QProcess::NotRunning) {
+      QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    QVERIFY2(xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0,
+             qPrintable(QStringLiteral("xdotool %1: %2").arg(args.join(' '), QString::fromUtf8(xdotool.readAllStandardError()))));
+  }
+
+  // The program's clock, and the time of the last key.
   std::shared_ptr<qint64> now_ = std::make_shared<qint64>(1'000'000);
+  qint64 keyTime_ = 1'000'000;
+  bool queueing_ = false;
+  using Queue = std::vector<std::unique_ptr<QEvent>>;
+  Queue queue_;
+  std::optional<QList<QStringList>> gathered_;
 };

@@ -46,8 +46,8 @@ CodeInputField::CodeInputField(Settings settings, QWidget* parent)
     : QWidget(parent),
       settings_(std::move(settings)),
       edit_(new QLineEdit(this)),
-      pauseTimer_(new QTimer(this)),
-      handOverTimer_(new QTimer(this)),
+      pauseTimer_(new KeyPauseTimer(kPauseMs, this)),
+      handOverTimer_(new KeyPauseTimer(kHandOverMs, this)),
       clock_([] { return QDateTime::currentMSecsSinceEpoch(); }),
       lookup_([](const QString& code, LookupBy by) {
         return by == LookupBy::Code ? ProductModel::findByCode(code) : ProductModel::findBySku(code);
@@ -73,12 +73,8 @@ CodeInputField::CodeInputField(Settings settings, QWidget* parent)
   connect(deviceButton_, &QToolButton::clicked, this, [this] { loadDevices(); });
   row->addWidget(deviceButton_);
 
-  pauseTimer_->setSingleShot(true);
-  pauseTimer_->setInterval(kPauseMs);
-  connect(pauseTimer_, &QTimer::timeout, this, &CodeInputField::lookupAfterPause);
-  handOverTimer_->setSingleShot(true);
-  handOverTimer_->setInterval(kHandOverMs);
-  connect(handOverTimer_, &QTimer::timeout, this, &CodeInputField::handOver);
+  connect(pauseTimer_, &KeyPauseTimer::timeout, this, &CodeInputField::lookupAfterPause);
+  connect(handOverTimer_, &KeyPauseTimer::timeout, this, &CodeInputField::handOver);
 
   connect(edit_, &QLineEdit::textEdited, this, &CodeInputField::onTextEdited);
   // Every change, the field's own included; the user's arrive here after onTextEdited,
@@ -113,6 +109,24 @@ void CodeInputField::showEvent(QShowEvent* event) {
 }
 
 bool CodeInputField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_) {
+    // A change the line edit makes while it handles a key comes at that key's time; any
+    // other (an input method's word, a paste with the mouse) at the moment it is handled.
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        keyInHand_ = KeyMoment::of(static_cast<QKeyEvent*>(event), clock_());
+        break;
+      case QEvent::KeyRelease:
+      case QEvent::InputMethod:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::Drop:
+        keyInHand_.reset();
+        break;
+      default:
+        break;
+    }
+  }
   // Leaving the field drops its selection; an unknown scan is selected again on the way
   // back, after the click that brought it (which puts the cursor where it landed).
   if (watched == edit_ && event->type() == QEvent::FocusIn && unknownScan_) {
@@ -177,8 +191,9 @@ void CodeInputField::onTextEdited(const QString& text) {
 }
 
 void CodeInputField::noteChange(const QString& text) {
-  const qint64 now = clock_();
-  const qint64 gap = now - lastChange_;
+  const KeyMoment now = keyInHand_.value_or(KeyMoment::at(clock_()));
+  keyInHand_.reset();
+  const qint64 gap = now.since(lastChange_);
   lastChange_ = now;
   const QString before = shownText_;
   const bool fresh = before.isEmpty() || wholeSelected_;

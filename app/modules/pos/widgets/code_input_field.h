@@ -9,11 +9,12 @@
 
 #include "modules/pos/products/models/product_model.h"
 #include "modules/pos/widgets/device_readers.h"
+#include "modules/pos/widgets/key_timing.h"
 
+class KeyPauseTimer;
 class QDialog;
 class QLineEdit;
 class ScannerReader;
-class QTimer;
 class QToolButton;
 
 // The one field through which the till, the stock entry and the label screens take a
@@ -24,7 +25,9 @@ class QToolButton;
 // time, a few milliseconds apart. So the text counts as scanned only while every change
 // since the field was empty (or since its whole text, selected, was replaced) added
 // exactly one character at its end, less than 35 ms after the change before, and at least
-// two characters came so. Anything else makes the text typed until the field is emptied
+// two characters came so. The gap is the keys' own (KeyMoment: the window system's time
+// of each key, the clock below for a change that came without one), so keys that waited
+// while the program was busy keep their pace. Anything else makes the text typed until the field is emptied
 // or its whole text replaced: a change 35 ms or more after the one before, a deletion (an
 // input method's Backspace before an accented letter, a held Backspace), a change that
 // adds several characters at once (an input method's committed word, a paste) or one
@@ -34,7 +37,8 @@ class QToolButton;
 // quick typist's first two letters, or an input method's rewritten first letter, come as
 // fast as a scanner's, and are typed text.
 //
-// 300 ms after the last change the trimmed code is looked up (typed text only from 4
+// 300 ms after the last change (keys still waiting in the queue are let in first, see
+// KeyPauseTimer) the trimmed code is looked up (typed text only from 4
 // characters on, counted before trimming). Typed text may be a name being searched, so
 // after its pause only the SKU equal to it counts; a match is handed to `onSubmit` a
 // second later, and a miss leaves the text as it is, for the next key to add to. Scanned
@@ -44,8 +48,8 @@ class QToolButton;
 // instead of being typed behind it (Enter on a code that matches nothing does the same,
 // and the code is selected again whenever the field gets the keyboard back). Enter looks
 // up and hands over at once; it also stops the pending pause, so one code reaches
-// `onSubmit` exactly once. A code the screen's ScannerReader read elsewhere on the screen
-// comes in through takeScan(), as a scan ended by Enter. The last code looked up and its
+// `onSubmit` exactly once. A code the screen's ScannerReader read elsewhere on the screen,
+// or in this field ended by Enter or Tab, comes in through takeScan(). The last code looked up and its
 // answer (also "none") are cached, so one code costs one query (an exact miss also
 // answers Enter when the product form would make nothing else of the code); the cache is
 // forgotten when the user empties the field, after a quick product, when the field is
@@ -105,12 +109,14 @@ class CodeInputField : public QWidget {
   void readScansIn(QWidget* screen);
   // Gives the keyboard back to the field, as after a dialog of the owner's has closed.
   void takeKeyboard();
-  // A code a scanner typed, ended by Enter: it replaces what the field holds and is looked
-  // up as Enter looks up (sold, or left selected for the next scan when nothing matches).
+  // A code a scanner typed, ended by Enter or Tab: it replaces what the field holds and is
+  // looked up as Enter looks up (sold, or left selected for the next scan when nothing matches).
   void takeScan(const QString& code);
+  // Every character of the text came at a scanner's pace (see the class comment).
+  bool textIsScanned() const { return arrival_ == Arrival::Scanned; }
 
-  // Seams: the keystroke clock (ms since the epoch), the code lookup (may throw) and the
-  // phone readers, iPhone first.
+  // Seams: the keystroke clock (ms since the epoch; the time of a key that carries no time
+  // of its own), the code lookup (may throw) and the phone readers, iPhone first.
   void setClock(Clock clock) { clock_ = std::move(clock); }
   qint64 clockNow() const { return clock_(); }
   void setLookup(Lookup lookup) { lookup_ = std::move(lookup); }
@@ -153,14 +159,16 @@ class CodeInputField : public QWidget {
   QLineEdit* edit_;
   QToolButton* deviceButton_;
   QToolButton* quickButton_ = nullptr;
-  QTimer* pauseTimer_;
-  QTimer* handOverTimer_;
+  KeyPauseTimer* pauseTimer_;
+  KeyPauseTimer* handOverTimer_;
   Clock clock_;
   Lookup lookup_;
   QList<DeviceReaders::Reader> readers_;
 
   Arrival arrival_ = Arrival::Empty;
-  qint64 lastChange_ = 0;
+  KeyMoment lastChange_;
+  // The key being handled by the line edit, whose change (if it makes one) comes at its time.
+  std::optional<KeyMoment> keyInHand_;
   // The text and whether all of it was selected, as they stood before the change being
   // handled: QLineEdit reports an edit before textChanged and selectionChanged.
   QString shownText_;

@@ -32,13 +32,14 @@ bool isModifierOnly(const QKeyEvent* key) {
 Qt::KeyboardModifiers commandModifiers(const QKeyEvent* key) {
   return key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
 }
+
+// The key itself, whatever it types: the platform's code of it where there is one.
+quint32 keyId(const QKeyEvent* key) { return key->nativeScanCode() ? key->nativeScanCode() : quint32(key->key()); }
 }  // namespace
 
 ScannerReader::ScannerReader(QWidget* screen, CodeInputField* field)
-    : QObject(field), screen_(screen), field_(field), gapTimer_(new QTimer(this)) {
-  gapTimer_->setSingleShot(true);
-  gapTimer_->setInterval(CodeInputField::kScannerGapMs);
-  connect(gapTimer_, &QTimer::timeout, this, &ScannerReader::endBurst);
+    : QObject(field), screen_(screen), field_(field), gapTimer_(new KeyPauseTimer(CodeInputField::kScannerGapMs, this)) {
+  connect(gapTimer_, &KeyPauseTimer::timeout, this, &ScannerReader::endBurst);
   qApp->installEventFilter(this);
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
     connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
@@ -69,7 +70,9 @@ bool ScannerReader::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Show:
       // The screen comes (its tab, the page over it closed), or the field comes onto it.
-      if (watched == screen_ || watched == field_) giveKeyboardToField();
+      // The window system showing them again (the window restored from the task bar)
+      // is no such coming: the keyboard stays where the cashier left it.
+      if ((watched == screen_ || watched == field_) && !event->spontaneous()) giveKeyboardToField();
       break;
     default:
       break;
@@ -94,28 +97,25 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
     hold(receiver, key);
     return true;
   }
-  const bool enter = isEnter(key);
+  const KeyMoment moment = KeyMoment::of(key, field_->clockNow());
+  const bool plain = commandModifiers(key) == Qt::NoModifier;
+  const bool ender = plain && (isEnter(key) || key->key() == Qt::Key_Tab);
   const QString text = key->text();
-  const bool printable = !enter && commandModifiers(key) == Qt::NoModifier && !text.isEmpty() &&
+  const bool printable = !ender && plain && !text.isEmpty() &&
                          std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
-  if (key->isAutoRepeat() || (!printable && !(enter && commandModifiers(key) == Qt::NoModifier))) {
+  if (isRepeat(key, moment) || (!printable && !ender)) {
     endBurst();
     return false;
   }
-  const qint64 now = field_->clockNow();
-  const bool inBurst =
-      !burst_.isEmpty() && receiver == burstReceiver_ && now - lastKey_ < CodeInputField::kScannerGapMs;
-  if (enter) {
-    // Keys the code field took are a scan only while the field still ends with them (it
-    // has not been emptied or written from code since).
-    const bool intact = receiver != field_->controller() || field_->controller()->text().endsWith(burst_);
-    if (inBurst && intact && burst_.size() >= CodeInputField::kMinScanLength && !burst_.trimmed().isEmpty()) {
-      const QString code = burst_;
+  const bool inBurst = !burst_.isEmpty() && receiver == burstReceiver_ && moment.since(lastKey_) < CodeInputField::kScannerGapMs;
+  if (ender) {
+    const QString code = inBurst ? scannedCode(receiver) : QString();
+    if (!code.isEmpty()) {
       held_.clear();
       gapTimer_->stop();
       burst_.clear();
       burstReceiver_.clear();
-      swallowEnterRelease_ = true;
+      swallowRelease_ = key->key();
       field_->takeScan(code);
       return true;
     }
@@ -127,8 +127,8 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
     burstReceiver_ = receiver;
   }
   burst_ += text;
-  lastKey_ = now;
-  // The code field reads its own keys as they come: a scan without Enter is its to tell.
+  lastKey_ = moment;
+  // The code field reads its own keys as they come: a scan without an ending key is its to tell.
   if (receiver == field_->controller()) return false;
   hold(receiver, key);
   gapTimer_->start();
@@ -136,14 +136,40 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
 }
 
 bool ScannerReader::keyRelease(QWidget* receiver, QKeyEvent* key) {
-  if (swallowEnterRelease_ && isEnter(key)) {
-    swallowEnterRelease_ = false;
+  if (!key->isAutoRepeat()) downSince_.remove(keyId(key));
+  if (swallowRelease_ != 0 && key->key() == swallowRelease_) {
+    swallowRelease_ = 0;
     return true;
   }
   if (held_.empty()) return false;
   // Behind the presses it follows: a button pressed by a held Space is released after it.
   hold(receiver, key);
   return true;
+}
+
+bool ScannerReader::isRepeat(const QKeyEvent* key, const KeyMoment& moment) {
+  const quint32 id = keyId(key);
+  const auto down = downSince_.constFind(id);
+  if (key->isAutoRepeat() && down != downSince_.constEnd() && moment.since(*down) >= kFirstRepeatMs) return true;
+  // A new press, also one the platform took for a repeat because it came in the same
+  // millisecond as the release of the same key (a scanner's "00").
+  downSince_.insert(id, moment);
+  return false;
+}
+
+QString ScannerReader::scannedCode(QWidget* receiver) const {
+  if (receiver == field_->controller()) {
+    // All of the field's text came at a scanner's pace: it is the code, whole, whatever
+    // broke the burst on the way.
+    const QString text = field_->controller()->text();
+    if (field_->textIsScanned() && text.size() >= CodeInputField::kMinScanLength && !text.trimmed().isEmpty())
+      return text;
+    // A person typed the start (a half-typed search): the burst behind it is the code,
+    // while the field still ends with it (it has not been emptied or written from code since).
+    if (!text.endsWith(burst_)) return QString();
+  }
+  if (burst_.size() < CodeInputField::kMinScanLength || burst_.trimmed().isEmpty()) return QString();
+  return burst_;
 }
 
 void ScannerReader::hold(QWidget* receiver, QKeyEvent* key) {
@@ -174,9 +200,16 @@ void ScannerReader::focusChanged(QWidget* now) {
     if (screen_->window()->isActiveWindow()) giveKeyboardToField();
     return;
   }
+  if (now->window() != screen_->window()) return;
+  if (screen_->isAncestorOf(now)) {
+    // A click that no control takes goes up to the screen, which hands it to its focus
+    // proxy: the control that has the keyboard keeps it.
+    screen_->setFocusProxy(now);
+    return;
+  }
   // The program's frame takes a click on the tab bar; a frame above the screen holds no
-  // control of it, so its keys would go nowhere.
-  if (now->window() == screen_->window() && now != screen_ && now->isAncestorOf(screen_)) giveKeyboardToField();
+  // control of it, so its keys would go nowhere. So would the screen's own (its proxy gone).
+  if (now == screen_ || now->isAncestorOf(screen_)) giveKeyboardToField();
 }
 
 void ScannerReader::giveKeyboardToField() {

@@ -79,6 +79,21 @@ void moreGoods() {
   }
 }
 
+// Codes whose tail is another product's code, as a shop's catalogue has them: a scan cut
+// short sells the wrong goods. "Sạc dự phòng" 8930012345678 (its "00" a doubled digit)
+// ends in "Kính cường lực" 12345678; "Pin dự phòng" 8934567890123 (moreGoods) cut after
+// its fifth digit leaves "Dán màn hình" 67890123.
+void goodsWithTailCodes() {
+  for (const auto& [name, sku] : {std::pair{"Sạc dự phòng", "8930012345678"}, std::pair{"Kính cường lực", "12345678"},
+                                  std::pair{"Dán màn hình", "67890123"}}) {
+    const qint64 id = Sql::insert("pos_products", {{"name", QString::fromUtf8(name)}, {"sku", sku},
+                                                   {"search_slug", AppSettingHelper::createSearchSlug(QString::fromUtf8(name))}});
+    const qint64 variant =
+        Sql::insert("pos_product_variants", {{"product_id", id}, {"name", ""}, {"price_in", 60000}, {"price", 100000}});
+    Sql::insert("pos_inventory_movements", {{"product_id", id}, {"variant_id", variant}, {"quantity", 5}});
+  }
+}
+
 int quantityIn(const AddCartViewModel* cart, const QString& name) {
   for (const CartItemModel& line : cart->items)
     if (line.name.trimmed() == name) return line.quantity;
@@ -641,6 +656,134 @@ class SellScreenTest : public QObject {
       QCOMPARE(field->controller()->text(), QStringLiteral("iphone"));
     }
     QVERIFY(rig.cart()->items.isEmpty());
+  }
+
+  // A scan is read by the scanner's own time, whatever the program and the platform make
+  // of it: keys that come in the same millisecond (a doubled digit Qt on X takes for a key
+  // repeat), a stall of the program inside the scan (the rest of it waits in the queue),
+  // a scanner that ends its codes with Tab. The whole code is sold, once; never its tail,
+  // which is another product's code. The control that had the keyboard keeps it and what
+  // the cashier set there: the note's words, the VAT rate reached by Tab.
+  void aScanIsTheWholeCodeOnce_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<int>("stallMs");
+    QTest::addColumn<bool>("endsWithTab");
+    QTest::newRow("doubled digit, code input") << "code" << "8930012345678" << 0 << 0 << false;
+    QTest::newRow("doubled digit, note") << "note" << "8930012345678" << 0 << 0 << false;
+    QTest::newRow("stall after the 5th key, code input") << "code" << "8934567890123" << 3 << 150 << false;
+    QTest::newRow("stall after the 5th key, note") << "note" << "8934567890123" << 3 << 150 << false;
+    // Longer than the pause after which the code input looks its text up.
+    QTest::newRow("second-long stall after the 5th key, code input") << "code" << "8934567890123" << 3 << 1000 << false;
+    QTest::newRow("ended by Tab, code input") << "code" << "8930012345678" << 3 << 0 << true;
+    QTest::newRow("ended by Tab, VAT rate reached by Tab") << "vatRate" << "8934567890123" << 3 << 0 << true;
+  }
+  void aScanIsTheWholeCodeOnce() {
+    QFETCH(QString, where);
+    QFETCH(QString, code);
+    QFETCH(int, gapMs);
+    QFETCH(int, stallMs);
+    QFETCH(bool, endsWithTab);
+    TestEnv env;
+    env.setSetting("enable_tax", "1");
+    env.setSetting("tax_rate", "10");
+    moreGoods();
+    goodsWithTailCodes();
+    Rig rig;
+    rig.byHand();
+    SellScreen* s = rig.screen();
+    UserInput& input = rig.input;
+    QWidget* keyboard = s->codeInput()->controller();
+    if (where == "note") {
+      keyboard = s->noteField();
+      input.click(keyboard);
+      input.type("giao ", 150);
+    } else if (where == "vatRate") {
+      keyboard = s->summary()->findChild<QComboBox*>("vatRate");
+      keyboard->setFocus(Qt::TabFocusReason);
+    }
+    input.settle();
+    QTRY_VERIFY(keyboard->hasFocus());
+    const QString keyboardName = keyboard->objectName();
+    const QString note = s->noteField()->text();
+
+    input.scan(code, gapMs, {5, stallMs}, endsWithTab ? Qt::Key_Tab : Qt::Key_Return);
+    const QString sold = code == "8930012345678" ? QStringLiteral("Sạc dự phòng") : QStringLiteral("Pin dự phòng");
+    QTRY_COMPARE(rig.quantityOf(sold), 1);
+    input.settle();
+    QCOMPARE(rig.cart()->items.size(), 1);
+    QCOMPARE(rig.quantityOf(sold), 1);
+    QCOMPARE(s->noteField()->text(), note);
+    QVERIFY(s->codeInput()->controller()->text().isEmpty());
+    QCOMPARE(s->taxRate(), 10.0);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), keyboardName);
+  }
+
+  // A person's keys that waited in the queue while the program was busy are still a
+  // person's: "giao" and Enter typed into the note 120 ms a key during a one-second stall
+  // arrive at once, and stay the note's words.
+  void queuedTypingStaysTyping() {
+    TestEnv env;
+    cables();
+    moreGoods();
+    Rig rig;
+    rig.byHand();
+    SellScreen* s = rig.screen();
+    UserInput& input = rig.input;
+    input.click(s->noteField());
+    QTRY_VERIFY(s->noteField()->hasFocus());
+    input.whileBusy(1000, [&] {
+      input.type("giao", 120);
+      input.key(Qt::Key_Return, 120);
+    });
+    input.settle();
+    QCOMPARE(s->noteField()->text(), QStringLiteral("giao"));
+    QVERIFY(s->noteField()->hasFocus());
+    QVERIFY(s->codeInput()->controller()->text().isEmpty());
+    QVERIFY(rig.cart()->items.isEmpty());
+  }
+
+  // The note being written keeps the keyboard when the window comes back from the task
+  // bar (the window system shows the till again; it does not open) and when a line's plus
+  // is tapped: a scan reaches the code input from anywhere, so a tap has no reason to move it.
+  void theNoteKeepsTheKeyboard_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("window restored") << true;
+    QTest::newRow("line's plus tapped") << false;
+  }
+  void theNoteKeepsTheKeyboard() {
+    QFETCH(bool, restore);
+    TestEnv env;
+    cables();
+    Rig rig;
+    rig.byHand();
+    SellScreen* s = rig.screen();
+    UserInput& input = rig.input;
+    input.scan("CAPSAC");
+    QTRY_COMPARE(rig.quantityOf("Cáp sạc"), 1);
+    input.settle();
+    input.click(s->noteField());
+    QTRY_VERIFY(s->noteField()->hasFocus());
+    input.type("giao ", 150);
+    if (restore) {
+      rig.nav.showMinimized();
+      QTRY_VERIFY(rig.nav.isMinimized());
+      rig.nav.showNormal();
+      QTRY_VERIFY(!rig.nav.isMinimized());
+      QVERIFY(QTest::qWaitForWindowActive(&rig.nav));
+    } else {
+      input.click(s->tableHolder()->findChild<QToolButton*>("plus_0"));
+      QTRY_COMPARE(rig.quantityOf("Cáp sạc"), 2);
+    }
+    input.settle();
+    QTRY_VERIFY(s->noteField()->hasFocus());
+    input.type("chieu nay", 150);
+    input.settle();
+    QCOMPARE(s->noteField()->text(), QStringLiteral("giao chieu nay"));
+    QVERIFY(s->codeInput()->controller()->text().isEmpty());
+    QCOMPARE(rig.cart()->items.size(), 1);
   }
 
   // The program's own window, the application carried from its data folder: the till's
