@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "support/program_window.h"
 #include "support/test_env.h"
 #include "support/test_registry.h"
+#include "support/user_input.h"
 
 class HostWindowTest : public QObject {
   Q_OBJECT
@@ -94,16 +96,29 @@ class HostWindowTest : public QObject {
   }
 
   // The window comes back (another program was in front): the keyboard is where the
-  // cashier left it inside the view, here the till's note, not on the view itself.
+  // cashier left it, inside the view (the till's note) or in a sheet laid over it (the
+  // customer search), not on the view itself nor on the till's code input behind the sheet.
+  void activationLeavesTheKeyboardInTheView_data() {
+    QTest::addColumn<bool>("sheet");
+    QTest::newRow("the till's note") << false;
+    QTest::newRow("the customer sheet's search") << true;
+  }
   void activationLeavesTheKeyboardInTheView() {
+    QFETCH(bool, sheet);
     TestEnv env;
     env.setSetting("setup_done", "1");
     HostWindow window;
     SellScreen* till = nullptr;
     openOnTheTill(window, till);
     if (QTest::currentTestFailed()) return;
-    till->noteField()->setFocus(Qt::MouseFocusReason);
-    QVERIFY(till->noteField()->hasFocus());
+    QLineEdit* field = till->noteField();
+    if (sheet) {
+      till->customerButton()->click();
+      QTRY_VERIFY((field = window.findChild<QLineEdit*>("guestSearchLineEdit")) && field->isVisible());
+    } else {
+      field->setFocus(Qt::MouseFocusReason);
+    }
+    QTRY_VERIFY(field->hasFocus());
 
     QWidget other;
     other.setWindowTitle("another program");
@@ -113,9 +128,15 @@ class HostWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTRY_VERIFY(till->noteField()->hasFocus());
+    QTRY_VERIFY(field->hasFocus());
     QTest::qWait(50);  // nothing takes it away afterwards
-    QVERIFY(till->noteField()->hasFocus());
+    QVERIFY(field->hasFocus());
+    UserInput input;
+    till->codeInput()->setClock(input.clock());
+    input.type("Lan", 150);
+    input.settle();
+    QCOMPARE(field->text(), QStringLiteral("Lan"));
+    QVERIFY(till->codeInput()->controller()->text().isEmpty());
   }
 
   // The desktop shows the program's name and icon: from the running application and

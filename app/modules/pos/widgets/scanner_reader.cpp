@@ -40,6 +40,9 @@ quint32 keyId(const QKeyEvent* key) { return key->nativeScanCode() ? key->native
 ScannerReader::ScannerReader(QWidget* screen, CodeInputField* field)
     : QObject(field), screen_(screen), field_(field), gapTimer_(new KeyPauseTimer(CodeInputField::kScannerGapMs, this)) {
   connect(gapTimer_, &KeyPauseTimer::timeout, this, &ScannerReader::endBurst);
+  // A screen being taken down still moves the keyboard on its way out (a sheet of it
+  // closing hands it back): from then on it is no screen to read or to keep.
+  connect(screen, &QObject::destroyed, this, [this] { screen_.clear(); });
   qApp->installEventFilter(this);
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
     connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
