@@ -154,6 +154,9 @@ void AddPrintLabelScreen::redraw() { table_->setItems(lines_); }
 
 void AddPrintLabelScreen::print() {
   if (type_.isEmpty()) return;
+  // A quantity typed but not yet taken counts: the print button takes no keyboard from
+  // the quantity field on a click.
+  table_->takeTyped();
   vm_->setItems(lines_);
   const QList<QVariantMap> labels = vm_->buildPrintData();
   // The outcome is always told: a failure's reason, or where the sheet was written.

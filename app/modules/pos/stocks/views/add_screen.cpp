@@ -149,6 +149,9 @@ void AddScreen::syncBusy() {
 
 void AddScreen::save() {
   if (vm_->isLoading()) return;
+  // A quantity typed but not yet taken counts: the keyboard may still be in its field
+  // (a scan-ready screen keeps it there through a click on a button).
+  table_->takeTyped();
   vm_->saveStockItems(lines_, edit_, isOnline_).then(this, [this](NotifyBack result) {
     UIHelpers::showSnackBar(this, result);
     if (!result.status) return;

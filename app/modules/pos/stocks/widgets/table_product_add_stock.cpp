@@ -85,7 +85,10 @@ void TableProductAddStock::setLines(const QList<StockItemModel>& lines) {
 }
 
 void TableProductAddStock::takeTyped() {
-  for (QuantityInput* input : std::as_const(inputs_)) input->take();
+  // Only what the person typed: a field whose text still waits to follow its line's new
+  // quantity (a plus tapped this very turn) holds no typing.
+  for (QuantityInput* input : std::as_const(inputs_))
+    if (input->isModified()) input->take();
 }
 
 void TableProductAddStock::rebuild() {

@@ -53,7 +53,8 @@ class TableProductAddStock : public QFrame {
   explicit TableProductAddStock(QWidget* parent = nullptr);
 
   void setLines(const QList<StockItemModel>& lines);
-  // Takes every quantity typed but not yet taken (before the owner removes lines).
+  // Takes every quantity typed but not yet taken (before the owner removes lines, saves
+  // or prints).
   void takeTyped();
   QList<QuantityInput*> inputs() const { return inputs_; }
 

@@ -124,8 +124,9 @@ class PrintScreensTest : public QObject {
     QCOMPARE(screen->lines().size(), 6);
   }
 
-  // The label sheet opens with the keyboard in its code field, and printing leaves it
-  // there: the next scan adds its labels.
+  // The label sheet opens with the keyboard in its code field. A quantity typed into a
+  // line (no Enter, the keyboard still in it) is printed as typed, and printing leaves the
+  // keyboard where it was: the next scan adds its labels all the same.
   void aScanAfterPrintingAddsItsLabels() {
     TestEnv env;
     defaultSample();
@@ -140,8 +141,16 @@ class PrintScreensTest : public QObject {
     screen->codeInput()->setClock(input.clock());
     input.scan("ABC123");
     QTRY_COMPARE(screen->lines().size(), 3);
+    QLineEdit* quantity = screen->table()->inputs()[0];
+    input.click(quantity);
+    QTRY_VERIFY(quantity->hasFocus());
+    quantity->selectAll();
+    input.type("4", 150);
+    input.settle();
     input.click(screen->printButton());
     QTRY_VERIFY(snackText(screen->window()).contains("product_label.pdf"));
+    QCOMPARE(screen->lines()[0].quantity, 4);
+    QVERIFY(quantity->hasFocus());
     input.scan("ABC123");
     QTRY_COMPARE(screen->lines().size(), 6);
   }

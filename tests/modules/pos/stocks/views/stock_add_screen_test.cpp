@@ -324,6 +324,26 @@ class StockAddScreenTest : public QObject {
     QVERIFY(rig.screen()->lines()[0].productId != id);
   }
 
+  // A quantity typed into a line and not yet taken (no Enter, the keyboard still in its
+  // field) is that line's when the entry is saved.
+  void aTypedQuantityIsSaved() {
+    TestEnv env;
+    const qint64 id = addProduct("Pin dự phòng", "PIN", {2});
+    EntryRig rig;
+    rig.byHand();
+    rig.submitSku("PIN");
+    QuantityInput* quantity = rig.screen()->table()->inputs()[0];
+    rig.input.click(quantity);
+    QTRY_VERIFY(quantity->hasFocus());
+    quantity->selectAll();
+    rig.input.type("12", 150);
+    rig.input.settle();
+    QCOMPARE(quantity->text(), QStringLiteral("12"));
+    rig.screen()->saveButton()->click();  // from the code, so the field keeps the keyboard
+    QTRY_VERIFY(rig.result.isFinished());
+    QCOMPARE(levelsOf(id), QList<int>{14});
+  }
+
   void emptySaveKeepsTheScreen() {
     TestEnv env;
     EntryRig rig;
