@@ -104,8 +104,10 @@ class CodeInputField : public QWidget {
   // buttons and lists, made to take no focus) leaves the keyboard here, or brings it back.
   // Fields the user types into still take it as usual.
   void keepKeyboardOnClicksIn(QWidget* area);
-  // The owner's screen, kept as above, also reads a scanner wherever the keyboard is on it
-  // and keeps the keyboard in this field when it is shown (see ScannerReader).
+  // The owner's screen also reads a scanner wherever the keyboard is on it, so there a
+  // click that no widget takes leaves the keyboard where it is (in this field, or in the
+  // field the cashier is writing in); the field takes it when the screen is shown and
+  // when it falls out of the screen's controls (see ScannerReader).
   void readScansIn(QWidget* screen);
   // Gives the keyboard back to the field, as after a dialog of the owner's has closed.
   void takeKeyboard();
