@@ -191,8 +191,14 @@ class UserInput {
 
   // A letter key held down: its first press, then `repeats` repeats, the first after the
   // desktop's repeat delay and the others `gapMs` apart, as the desktop's key repeat sends
-  // them. Offscreen only: X repeats at the server's own rate.
+  // them. Under X the server repeats it at its own delay and rate (Xvfb: 660 ms, then 25
+  // a second), and the key is held long enough for as many repeats.
   void holdKey(QChar letter, int repeats, int gapMs) {
+    if (throughX()) {
+      const double seconds = (660 + repeats * 40 + 20) / 1000.0;
+      runXdotool({"keydown", QString(letter), "sleep", QString::number(seconds, 'f', 3), "keyup", QString(letter)});
+      return;
+    }
     advance(200);
     sendKey(true, keyOf(letter), QString(letter), false);
     for (int i = 0; i < repeats; ++i) {

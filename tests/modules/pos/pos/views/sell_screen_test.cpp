@@ -66,11 +66,9 @@ void cables() {
   }
 }
 
-// Besides the cables: "Pin dự phòng" sold by its EAN-13 (8934567890123, stock 5), "Giá đỡ"
-// coded GIADO (stock 5, a code that starts as "Ghi nợ" does) and "Ốp iPhone" coded IP.
-void moreGoods() {
-  for (const auto& [name, sku] : {std::pair{"Pin dự phòng", "8934567890123"}, std::pair{"Giá đỡ", "GIADO"},
-                                  std::pair{"Ốp iPhone", "IP"}}) {
+// Goods of one variant each, sold by their code, 5 in stock at 100 000.
+void goodsByCode(std::initializer_list<std::pair<const char*, const char*>> goods) {
+  for (const auto& [name, sku] : goods) {
     const qint64 id = Sql::insert("pos_products", {{"name", QString::fromUtf8(name)}, {"sku", sku},
                                                    {"search_slug", AppSettingHelper::createSearchSlug(QString::fromUtf8(name))}});
     const qint64 variant =
@@ -79,19 +77,16 @@ void moreGoods() {
   }
 }
 
+// Besides the cables: "Pin dự phòng" sold by its EAN-13 (8934567890123), "Giá đỡ" coded
+// GIADO (a code that starts as "Ghi nợ" does) and "Ốp iPhone" coded IP.
+void moreGoods() { goodsByCode({{"Pin dự phòng", "8934567890123"}, {"Giá đỡ", "GIADO"}, {"Ốp iPhone", "IP"}}); }
+
 // Codes whose tail is another product's code, as a shop's catalogue has them: a scan cut
 // short sells the wrong goods. "Sạc dự phòng" 8930012345678 (its "00" a doubled digit)
 // ends in "Kính cường lực" 12345678; "Pin dự phòng" 8934567890123 (moreGoods) cut after
 // its fifth digit leaves "Dán màn hình" 67890123.
 void goodsWithTailCodes() {
-  for (const auto& [name, sku] : {std::pair{"Sạc dự phòng", "8930012345678"}, std::pair{"Kính cường lực", "12345678"},
-                                  std::pair{"Dán màn hình", "67890123"}}) {
-    const qint64 id = Sql::insert("pos_products", {{"name", QString::fromUtf8(name)}, {"sku", sku},
-                                                   {"search_slug", AppSettingHelper::createSearchSlug(QString::fromUtf8(name))}});
-    const qint64 variant =
-        Sql::insert("pos_product_variants", {{"product_id", id}, {"name", ""}, {"price_in", 60000}, {"price", 100000}});
-    Sql::insert("pos_inventory_movements", {{"product_id", id}, {"variant_id", variant}, {"quantity", 5}});
-  }
+  goodsByCode({{"Sạc dự phòng", "8930012345678"}, {"Kính cường lực", "12345678"}, {"Dán màn hình", "67890123"}});
 }
 
 int quantityIn(const AddCartViewModel* cart, const QString& name) {
@@ -609,14 +604,15 @@ class SellScreenTest : public QObject {
 
   // A person's keys are not a scanner's, however fast some come: a held key repeats into
   // the note (Enter right behind it sells nothing), an input method's word comes in its
-  // place behind the blank typed before it, and a quick typist's first two letters are
-  // typed text, not a code sold or selected ("ip" is a product's code; "iphone" is what
+  // place behind the blank typed before it, a Tab behind typed words moves the keyboard,
+  // and a quick typist's first two letters are typed text, not a code sold or selected ("ip" is a product's code; "iphone" is what
   // the cashier goes on to write).
   void personsKeysAreNoScan_data() {
     QTest::addColumn<QString>("where");
     QTest::newRow("a held letter key in the note") << "note";
     QTest::newRow("an input method's word in the note") << "word";
     QTest::newRow("a fast pair in the code input") << "code";
+    QTest::newRow("a Tab after the note's words") << "tab";
   }
   void personsKeysAreNoScan() {
     QFETCH(QString, where);
@@ -629,12 +625,15 @@ class SellScreenTest : public QObject {
     CodeInputField* field = s->codeInput();
     UserInput& input = rig.input;
     if (where == "note") {
-      if (UserInput::throughX()) QSKIP("the X server repeats a held key at its own rate");
       input.click(s->noteField());
       input.holdKey('a', 10, 30);
       input.key(Qt::Key_Return, 10);
       input.settle();
-      QCOMPARE(s->noteField()->text(), QString(11, 'a'));
+      // Under X the server repeats at its own pace: as many letters as it sent, all of them.
+      const QString note = s->noteField()->text();
+      QCOMPARE(note, QString(note.size(), 'a'));
+      if (UserInput::throughX()) QVERIFY2(note.size() >= 3, qPrintable(note));
+      else QCOMPARE(note.size(), 11);
     } else if (where == "word") {
       if (UserInput::throughX()) QSKIP("no input method on the test's X server");
       input.click(s->noteField());
@@ -643,6 +642,14 @@ class SellScreenTest : public QObject {
       input.commit(QStringLiteral("sau"), 5);
       input.settle();
       QCOMPARE(s->noteField()->text(), QStringLiteral("giao sau"));
+    } else if (where == "tab") {
+      // A person's Tab moves the keyboard on, as it does everywhere.
+      input.click(s->noteField());
+      input.type("giao", 150);
+      input.key(Qt::Key_Tab, 150);
+      input.settle();
+      QCOMPARE(s->noteField()->text(), QStringLiteral("giao"));
+      QTRY_VERIFY(!s->noteField()->hasFocus());
     } else {
       input.type("ip", 20);
       input.settle();
