@@ -143,6 +143,8 @@ void CodeInputField::clear() {
   handOverTimer_->stop();
   pending_.reset();
   arrival_ = Arrival::Empty;
+  runHasFastKey_ = false;
+  fastBeforeRun_ = false;
   unknownScan_ = false;
   edit_->clear();
 }
@@ -199,15 +201,22 @@ void CodeInputField::noteChange(const QString& text) {
   const bool fresh = before.isEmpty() || wholeSelected_;
   shownText_ = text;
   wholeSelected_ = false;
-  if (text.isEmpty()) {
-    arrival_ = Arrival::Empty;
-  } else if (fresh) {
-    arrival_ = text.size() == 1 ? Arrival::OneCharacter : Arrival::Typed;
+  if (text.isEmpty() || fresh) {
+    arrival_ = text.isEmpty() ? Arrival::Empty : text.size() == 1 ? Arrival::OneCharacter : Arrival::Typed;
+    runHasFastKey_ = false;
+    fastBeforeRun_ = false;
+    return;
+  }
+  // Empty here means a text the field did not see arrive (put in from code): no scan.
+  const bool scanning = arrival_ == Arrival::OneCharacter || arrival_ == Arrival::Scanned;
+  const bool fastKey = text.size() == before.size() + 1 && text.startsWith(before) && gap < kScannerGapMs;
+  arrival_ = scanning && fastKey ? Arrival::Scanned : Arrival::Typed;
+  if (fastKey) {
+    runHasFastKey_ = true;
   } else {
-    // Empty here means a text the field did not see arrive (put in from code): no scan.
-    const bool scanning = arrival_ == Arrival::OneCharacter || arrival_ == Arrival::Scanned;
-    const bool oneAtTheEnd = text.size() == before.size() + 1 && text.startsWith(before);
-    arrival_ = scanning && oneAtTheEnd && gap < kScannerGapMs ? Arrival::Scanned : Arrival::Typed;
+    // A person's change (a slow key, a deletion, a word) starts a new run.
+    fastBeforeRun_ = fastBeforeRun_ || runHasFastKey_;
+    runHasFastKey_ = false;
   }
 }
 
@@ -297,6 +306,7 @@ void CodeInputField::settle(const QString& code, const QString& scanned) {
     if (!scanned.isNull() && edit_->text() != scanned) {
       edit_->setText(scanned);
       arrival_ = Arrival::Scanned;
+      fastBeforeRun_ = false;
       if (settings_.onChanged) settings_.onChanged(scanned);
     }
     keepUnmatched();

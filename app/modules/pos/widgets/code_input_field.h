@@ -21,40 +21,39 @@ class QToolButton;
 // product code: typed, read by a barcode scanner that types into it, or taken from the
 // serial number of an attached phone.
 //
-// Scanner or person. A scanner writes a whole code into the field one character at a
-// time, a few milliseconds apart. So the text counts as scanned only while every change
-// since the field was empty (or since its whole text, selected, was replaced) added
-// exactly one character at its end, less than 35 ms after the change before, and at least
-// two characters came so. The gap is the keys' own (KeyMoment: the window system's time
-// of each key, the clock below for a change that came without one), so keys that waited
-// while the program was busy keep their pace. Anything else makes the text typed until the field is emptied
-// or its whole text replaced: a change 35 ms or more after the one before, a deletion (an
-// input method's Backspace before an accented letter, a held Backspace), a change that
-// adds several characters at once (an input method's committed word, a paste) or one
-// that writes elsewhere than at the end. A fast pair inside typing (two keys rolled over)
-// thus never makes it a scan, nor does a held key, whose repeat starts only after the
-// desktop's repeat delay. Without Enter a scan is at least kMinScanLength characters: a
-// quick typist's first two letters, or an input method's rewritten first letter, come as
+// Scanner or person. A scanner writes a whole code into the field one character at a time,
+// a few milliseconds apart. So the text counts as scanned only while every change since
+// the field was empty (or since its whole text, selected, was replaced) added exactly one
+// character at its end, less than 35 ms after the change before, and at least two
+// characters came so. The gap is the keys' own (KeyMoment: the window system's time of
+// each key, the clock below for a change that came without one), so keys that waited while
+// the program was busy keep their pace. Anything else makes the text typed until the field
+// is emptied or its whole text replaced: a change 35 ms or more after the one before, a
+// deletion (an input method's Backspace before an accented letter, a held Backspace), a
+// change that adds several characters at once (an input method's committed word, a paste)
+// or one that writes elsewhere than at the end. A fast pair inside typing (two keys rolled
+// over) thus never makes it a scan, nor does a held key, whose repeat starts only after
+// the desktop's repeat delay. Without Enter a scan is at least kMinScanLength characters:
+// a quick typist's first two letters, or an input method's rewritten first letter, come as
 // fast as a scanner's, and are typed text.
 //
 // 300 ms after the last change (keys still waiting in the queue are let in first, see
-// KeyPauseTimer) the trimmed code is looked up (typed text only from 4
-// characters on, counted before trimming). Typed text may be a name being searched, so
-// after its pause only the SKU equal to it counts; a match is handed to `onSubmit` a
-// second later, and a miss leaves the text as it is, for the next key to add to. Scanned
-// text, Enter and a phone's serial are meant as codes: they also find the product under
-// the form the product form gives the code, a scanned match is handed over at once, and
-// a scan that matches nothing stays in the field selected, so the next scan replaces it
-// instead of being typed behind it (Enter on a code that matches nothing does the same,
-// and the code is selected again whenever the field gets the keyboard back). Enter looks
-// up and hands over at once; it also stops the pending pause, so one code reaches
-// `onSubmit` exactly once. A code the screen's ScannerReader read elsewhere on the screen,
-// or in this field ended by Enter or Tab, comes in through takeScan(). The last code looked up and its
-// answer (also "none") are cached, so one code costs one query (an exact miss also
-// answers Enter when the product form would make nothing else of the code); the cache is
-// forgotten when the user empties the field, after a quick product, when the field is
-// shown again and when it opens the product form (a product may have been created
-// meanwhile).
+// KeyPauseTimer) the trimmed code is looked up (typed text only from 4 characters on,
+// counted before trimming). Typed text may be a name being searched, so after its pause
+// only the SKU equal to it counts; a match is handed to `onSubmit` a second later, and a
+// miss leaves the text as it is, for the next key to add to. Scanned text, Enter and a
+// phone's serial are meant as codes: they also find the product under the form the product
+// form gives the code, a scanned match is handed over at once, and a scan that matches
+// nothing stays in the field selected, so the next scan replaces it instead of being typed
+// behind it (Enter on a code that matches nothing does the same, and the code is selected
+// again whenever the field gets the keyboard back). Enter looks up and hands over at once;
+// it also stops the pending pause, so one code reaches `onSubmit` exactly once. A code the
+// screen's ScannerReader read elsewhere on the screen, or in this field ended by Enter or
+// Tab, comes in through takeScan(). The last code looked up and its answer (also "none")
+// are cached, so one code costs one query (an exact miss also answers Enter when the
+// product form would make nothing else of the code); the cache is forgotten when the user
+// empties the field, after a quick product, when the field is shown again and when it
+// opens the product form (a product may have been created meanwhile).
 class CodeInputField : public QWidget {
   Q_OBJECT
  public:
@@ -116,6 +115,9 @@ class CodeInputField : public QWidget {
   void takeScan(const QString& code);
   // Every character of the text came at a scanner's pace (see the class comment).
   bool textIsScanned() const { return arrival_ == Arrival::Scanned; }
+  // Some keys before the last run of fast keys came at a scanner's pace too: the start is
+  // a scan's head cut off by a pause (a wireless scanner's hiccup), not a person's typing.
+  bool startWasScanned() const { return fastBeforeRun_; }
 
   // Seams: the keystroke clock (ms since the epoch; the time of a key that carries no time
   // of its own), the code lookup (may throw) and the phone readers, iPhone first.
@@ -168,6 +170,10 @@ class CodeInputField : public QWidget {
   QList<DeviceReaders::Reader> readers_;
 
   Arrival arrival_ = Arrival::Empty;
+  // Whether the current run of fast keys (each under kScannerGapMs after the one before)
+  // has a fast key yet, and whether any run before it had one.
+  bool runHasFastKey_ = false;
+  bool fastBeforeRun_ = false;
   KeyMoment lastChange_;
   // The key being handled by the line edit, whose change (if it makes one) comes at its time.
   std::optional<KeyMoment> keyInHand_;

@@ -110,7 +110,8 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
     endBurst();
     return false;
   }
-  const bool inBurst = !burst_.isEmpty() && receiver == burstReceiver_ && moment.since(lastKey_) < CodeInputField::kScannerGapMs;
+  const bool inBurst =
+      !burst_.isEmpty() && receiver == burstReceiver_ && moment.since(lastKey_) < CodeInputField::kScannerGapMs;
   if (ender) {
     const QString code = inBurst ? scannedCode(receiver) : QString();
     if (!code.isEmpty()) {
@@ -162,11 +163,12 @@ bool ScannerReader::isRepeat(const QKeyEvent* key, const KeyMoment& moment) {
 
 QString ScannerReader::scannedCode(QWidget* receiver) const {
   if (receiver == field_->controller()) {
-    // All of the field's text came at a scanner's pace: it is the code, whole, whatever
-    // broke the burst on the way.
+    // All of the field's text came at a scanner's pace, or its start did before a pause
+    // (a scanner's hiccup): it is the code, whole. Never a tail of it, which may well be
+    // another product's code.
     const QString text = field_->controller()->text();
-    if (field_->textIsScanned() && text.size() >= CodeInputField::kMinScanLength && !text.trimmed().isEmpty())
-      return text;
+    const bool scanned = field_->textIsScanned() || field_->startWasScanned();
+    if (scanned && text.size() >= CodeInputField::kMinScanLength && !text.trimmed().isEmpty()) return text;
     // A person typed the start (a half-typed search): the burst behind it is the code,
     // while the field still ends with it (it has not been emptied or written from code since).
     if (!text.endsWith(burst_)) return QString();

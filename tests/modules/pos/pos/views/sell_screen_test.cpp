@@ -677,14 +677,18 @@ class SellScreenTest : public QObject {
     QTest::addColumn<int>("gapMs");
     QTest::addColumn<int>("stallMs");
     QTest::addColumn<bool>("endsWithTab");
-    QTest::newRow("doubled digit, code input") << "code" << "8930012345678" << 0 << 0 << false;
-    QTest::newRow("doubled digit, note") << "note" << "8930012345678" << 0 << 0 << false;
-    QTest::newRow("stall after the 5th key, code input") << "code" << "8934567890123" << 3 << 150 << false;
-    QTest::newRow("stall after the 5th key, note") << "note" << "8934567890123" << 3 << 150 << false;
+    QTest::addColumn<int>("scannerPauseMs");
+    QTest::newRow("doubled digit, code input") << "code" << "8930012345678" << 0 << 0 << false << 0;
+    QTest::newRow("doubled digit, note") << "note" << "8930012345678" << 0 << 0 << false << 0;
+    QTest::newRow("stall after the 5th key, code input") << "code" << "8934567890123" << 3 << 150 << false << 0;
+    QTest::newRow("stall after the 5th key, note") << "note" << "8934567890123" << 3 << 150 << false << 0;
     // Longer than the pause after which the code input looks its text up.
-    QTest::newRow("second-long stall after the 5th key, code input") << "code" << "8934567890123" << 3 << 1000 << false;
-    QTest::newRow("ended by Tab, code input") << "code" << "8930012345678" << 3 << 0 << true;
-    QTest::newRow("ended by Tab, VAT rate reached by Tab") << "vatRate" << "8934567890123" << 3 << 0 << true;
+    QTest::newRow("second-long stall after the 5th key, code input") << "code" << "8934567890123" << 3 << 1000 << false << 0;
+    QTest::newRow("ended by Tab, code input") << "code" << "8930012345678" << 3 << 0 << true << 0;
+    QTest::newRow("ended by Tab, VAT rate reached by Tab") << "vatRate" << "8934567890123" << 3 << 0 << true << 0;
+    // The scanner itself pauses after the 5th key (a wireless one's hiccup): the code
+    // input hands over its whole text, never the tail.
+    QTest::newRow("scanner's pause after the 5th key, code input") << "code" << "8934567890123" << 3 << 0 << false << 80;
   }
   void aScanIsTheWholeCodeOnce() {
     QFETCH(QString, where);
@@ -692,6 +696,7 @@ class SellScreenTest : public QObject {
     QFETCH(int, gapMs);
     QFETCH(int, stallMs);
     QFETCH(bool, endsWithTab);
+    QFETCH(int, scannerPauseMs);
     TestEnv env;
     env.setSetting("enable_tax", "1");
     env.setSetting("tax_rate", "10");
@@ -715,7 +720,13 @@ class SellScreenTest : public QObject {
     const QString keyboardName = keyboard->objectName();
     const QString note = s->noteField()->text();
 
-    input.scan(code, gapMs, {5, stallMs}, endsWithTab ? Qt::Key_Tab : Qt::Key_Return);
+    if (scannerPauseMs > 0) {
+      input.type(code.left(5), gapMs);
+      input.type(code.mid(5, 1), scannerPauseMs);
+      input.scan(code.mid(6), gapMs);
+    } else {
+      input.scan(code, gapMs, {5, stallMs}, endsWithTab ? Qt::Key_Tab : Qt::Key_Return);
+    }
     const QString sold = code == "8930012345678" ? QStringLiteral("Sạc dự phòng") : QStringLiteral("Pin dự phòng");
     QTRY_COMPARE(rig.quantityOf(sold), 1);
     input.settle();
