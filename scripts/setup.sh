@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev qt6-l10n-tools
   libqt6sql6-sqlite libpoppler-qt6-dev libcurl4-openssl-dev libsodium-dev libsqlite3-dev
   nlohmann-json3-dev libbenchmark-dev libgtest-dev
-  xvfb xauth xdotool openbox fonts-roboto-unhinted poppler-utils openssl python3-aiosmtpd
+  xvfb xauth xdotool x11-xserver-utils openbox fonts-roboto-unhinted poppler-utils openssl python3-aiosmtpd
   libcups2-dev qt6-connectivity-dev bluez
   adb fastboot android-sdk-platform-tools-common libimobiledevice-utils usbmuxd xdg-utils fonts-noto-color-emoji
 )

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -23,6 +24,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "modules/pos/widgets/key_timing.h"
 
 // Input as a person or a barcode scanner gives it: a click at a widget's place on the
 // screen, keys to wherever the keyboard is. Under a real X server (QT_QPA_PLATFORM=xcb)
@@ -38,6 +41,12 @@
 // apart and a person's 150. Hand clock() to the code field for what comes without a stamp:
 // under X it is the real clock, offscreen that same stepped clock.
 //
+// Offscreen it plays a platform's keys, X's unless told otherwise (playKeysOf), and the
+// program reads them as that platform's. On X a held key repeats as a release and a press
+// in one millisecond, stamped with their own time, and Qt flags such a pair as a repeat
+// when it sees both at once (most repeats, and a scanner's "00"); Wayland stamps every
+// repeat with the time of the press.
+//
 // The program can be busy meanwhile: whileBusy() gives input while the program does not
 // handle it (it waits in the queue, as a platform's input does, and arrives at once
 // afterwards with its own times), and a scan can stall the program inside it.
@@ -52,10 +61,38 @@ class UserInput {
  public:
   static bool throughX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-  // A desktop repeats a held key only after this delay (250 to 660 ms is what they offer).
+  // A desktop repeats a held key after a delay of its own (100 to 660 ms is what they offer).
   static constexpr int kRepeatDelayMs = 500;
 
   using Stall = ProgramStall;
+
+  // Whose keys are played offscreen.
+  enum class Platform { X, Wayland };
+
+  UserInput() { playKeysOf(Platform::X); }
+  ~UserInput() {
+    if (!throughX()) KeyRepeats::playAs(std::nullopt);
+  }
+  UserInput(const UserInput&) = delete;
+  UserInput& operator=(const UserInput&) = delete;
+
+  void playKeysOf(Platform platform) {
+    if (throughX()) return;
+    platform_ = platform;
+    KeyRepeats::playAs(platform == Platform::X ? KeyRepeats::Platform::X
+                                               : KeyRepeats::Platform::FlagsHeldKeysOnly);
+  }
+
+  // A key held down: its first press, then `repeats` repeats, the first `firstRepeatMs`
+  // after the press and the others `repeatGapMs` apart, as the desktop's key repeat sends
+  // them; `then` (if any) comes `thenGapMs` after the release.
+  struct Hold {
+    int repeats = 10;
+    int firstRepeatMs = kRepeatDelayMs;
+    int repeatGapMs = 30;
+    Qt::Key then = Qt::Key_unknown;
+    int thenGapMs = 10;
+  };
 
   std::function<qint64()> clock() const {
     if (throughX()) return [] { return QDateTime::currentMSecsSinceEpoch(); };
@@ -90,25 +127,36 @@ class UserInput {
     QTest::mouseRelease(target, Qt::LeftButton, {}, at, holdMs > 0 ? holdMs : -1);
   }
 
-  // Each character a key pressed and released, `gapMs` after the one before. A key typed
-  // again in the same millisecond as its release (a scanner's "00" at 0 ms a key) comes as
-  // Qt on X reports it: that release and the press after it flagged as a key repeat.
+  // Each character a key pressed and released, `gapMs` after the one before ("\t" and
+  // "\n" are Tab and Enter). Offscreen on X a key typed again in the same millisecond as
+  // its release (a scanner's "00" at 0 ms a key) comes as Qt on X reports it: that release
+  // and the press after it flagged as a key repeat.
   void type(const QString& text, int gapMs) {
     if (throughX()) {
       runXdotool({"type", "--delay", QString::number(gapMs), "--", text});
       return;
     }
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      const QChar ch = text[i];
-      advance(gapMs);
-      // A capital comes with Shift pressed around it, from a keyboard as from a scanner.
-      const bool shift = ch.isUpper();
-      const bool again = gapMs == 0 && !shift && i > 0 && text[i - 1] == ch;
-      const bool repeatedNext = gapMs == 0 && !shift && i + 1 < text.size() && text[i + 1] == ch;
-      if (shift) sendKey(true, Qt::Key_Shift, QString(), false);
-      sendKey(true, keyOf(ch), QString(ch), again);
-      sendKey(false, keyOf(ch), QString(ch), repeatedNext);
-      if (shift) sendKey(false, Qt::Key_Shift, QString(), false);
+    typeKeys(text, 0, text.size(), gapMs);
+  }
+
+  // Runs of keys as a person's fingers give them: the keys of a run `inRunMs` apart (a
+  // quick pair rolled over two keys, a quick Tab or Enter behind the last letter), the
+  // runs `betweenMs` apart. Under X each run goes in one batch, so that a busy machine
+  // does not stretch it.
+  void typeRuns(const QStringList& runs, int inRunMs, int betweenMs) {
+    if (throughX()) {
+      QStringList args;
+      for (const QString& run : runs) {
+        if (!args.isEmpty()) args << "sleep" << QString::number(betweenMs / 1000.0, 'f', 3);
+        args << "key" << "--delay" << QString::number(inRunMs < ScannerPace::kGapMs ? 0 : inRunMs);
+        for (QChar ch : run) args << keysymOf(ch);
+      }
+      runXdotool(args);
+      return;
+    }
+    for (const QString& run : runs) {
+      typeKeys(run, 0, 1, betweenMs);
+      typeKeys(run, 1, run.size(), inRunMs);
     }
   }
 
@@ -137,11 +185,11 @@ class UserInput {
     }
     // Offscreen the keys before the stall are handled as they come; the program is then
     // busy (its timers come due) while the rest of the scan waits in the queue.
-    type(code.left(stall.afterKeys), gapMs);
+    typeKeys(code, 0, stall.afterKeys, gapMs);
     const qint64 stalled = *now_;
     QThread::msleep(stall.ms);
     queueing_ = true;
-    type(code.mid(stall.afterKeys), gapMs);
+    typeKeys(code, stall.afterKeys, code.size(), gapMs);
     key(end, gapMs);
     queueing_ = false;
     deliverQueue();
@@ -191,24 +239,39 @@ class UserInput {
     sendKey(false, key, QString(), false);
   }
 
-  // A letter key held down: its first press, then `repeats` repeats, the first after the
-  // desktop's repeat delay and the others `gapMs` apart, as the desktop's key repeat sends
-  // them. Under X the server repeats it at its own delay and rate (Xvfb: 660 ms, then 25
-  // a second), and the key is held long enough for as many repeats.
-  void holdKey(QChar letter, int repeats, int gapMs) {
+  // `letter` held down as `hold` says; `whileHeld` looks at the program before the key is
+  // let go. Under X the server repeats it, at the delay and rate set for the hold (the
+  // server's own are restored afterwards).
+  void holdKey(QChar letter, Hold hold, const std::function<void()>& whileHeld = {}) {
     if (throughX()) {
-      const double seconds = (660 + repeats * 40 + 20) / 1000.0;
-      runXdotool({"keydown", QString(letter), "sleep", QString::number(seconds, 'f', 3), "keyup", QString(letter)});
+      const QStringList rate = xRepeatRate();
+      runProgram("xset", {"r", "rate", QString::number(hold.firstRepeatMs), QString::number(1000 / hold.repeatGapMs)});
+      const int heldMs = hold.firstRepeatMs + hold.repeats * hold.repeatGapMs + hold.repeatGapMs / 2;
+      runXdotool({"keydown", QString(letter), "sleep", QString::number(heldMs / 1000.0, 'f', 3)});
+      if (whileHeld) whileHeld();
+      QStringList release{"keyup", QString(letter)};
+      if (hold.then != Qt::Key_unknown)
+        release << "sleep" << QString::number(hold.thenGapMs / 1000.0, 'f', 3) << "key" << keyName(hold.then);
+      runXdotool(release);
+      if (rate.size() == 2) runProgram("xset", QStringList{"r", "rate"} + rate);
       return;
     }
     advance(200);
+    const qint64 pressed = keyTime_;
     sendKey(true, keyOf(letter), QString(letter), false);
-    for (int i = 0; i < repeats; ++i) {
-      advance(i == 0 ? kRepeatDelayMs : gapMs);
-      sendKey(false, keyOf(letter), QString(letter), true);
-      sendKey(true, keyOf(letter), QString(letter), true);
+    for (int i = 0; i < hold.repeats; ++i) {
+      advance(i == 0 ? hold.firstRepeatMs : hold.repeatGapMs);
+      const qint64 stamp = platform_ == Platform::Wayland ? pressed : kOwnTime;
+      // Qt on X flags a repeat only when its press is already queued as Qt reads the
+      // release before it, which the first one after the pause often is not.
+      const bool flagged = platform_ == Platform::Wayland || i > 0;
+      sendKey(false, keyOf(letter), QString(letter), flagged, stamp);
+      sendKey(true, keyOf(letter), QString(letter), flagged, stamp);
     }
+    if (whileHeld) whileHeld();
+    advance(hold.repeatGapMs / 2);
     sendKey(false, keyOf(letter), QString(letter), false);
+    if (hold.then != Qt::Key_unknown) key(hold.then, hold.thenGapMs);
   }
 
   // An input method's word, committed whole where the keyboard is `gapMs` after the key
@@ -237,6 +300,47 @@ class UserInput {
   }
 
  private:
+  // The keys of text[from, to), `gapMs` apart; whether a key comes again in the same
+  // millisecond as its release looks at the whole text.
+  void typeKeys(const QString& text, qsizetype from, qsizetype to, int gapMs) {
+    for (qsizetype i = from; i < to; ++i) {
+      const QChar ch = text[i];
+      advance(gapMs);
+      if (ch == QLatin1Char('\t') || ch == QLatin1Char('\n')) {
+        const int end = ch == QLatin1Char('\t') ? Qt::Key_Tab : Qt::Key_Return;
+        sendKey(true, end, QString(), false);
+        sendKey(false, end, QString(), false);
+        continue;
+      }
+      // A capital comes with Shift pressed around it, from a keyboard as from a scanner.
+      const bool shift = ch.isUpper();
+      const bool doubles = platform_ == Platform::X && gapMs == 0 && !shift;
+      const bool again = doubles && i > 0 && text[i - 1] == ch;
+      const bool repeatedNext = doubles && i + 1 < text.size() && text[i + 1] == ch;
+      if (shift) sendKey(true, Qt::Key_Shift, QString(), false);
+      sendKey(true, keyOf(ch), QString(ch), again);
+      sendKey(false, keyOf(ch), QString(ch), repeatedNext);
+      if (shift) sendKey(false, Qt::Key_Shift, QString(), false);
+    }
+  }
+
+  // The X server's repeat delay and rate, as `xset r rate` takes them.
+  static QStringList xRepeatRate() {
+    QProcess xset;
+    xset.start(QStringLiteral("xset"), {QStringLiteral("q")});
+    if (!xset.waitForFinished(5000)) return {};
+    static const QRegularExpression pattern(QStringLiteral("repeat delay:\\s*(\\d+)\\s+repeat rate:\\s*(\\d+)"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromLocal8Bit(xset.readAllStandardOutput()));
+    return match.hasMatch() ? QStringList{match.captured(1), match.captured(2)} : QStringList{};
+  }
+
+  static void runProgram(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    QVERIFY2(process.waitForFinished(10000) && process.exitCode() == 0,
+             qPrintable(program + ' ' + args.join(' ') + ": " + QString::fromLocal8Bit(process.readAllStandardError())));
+  }
+
   // The next key comes `gapMs` after the one before. The program's clock follows the keys
   // while it handles them as they come; while it is busy it stands still, and the keys
   // that wait in the queue keep their own times.
@@ -287,7 +391,8 @@ class UserInput {
 
   static QString keysymOf(QChar ch) {
     static const QHash<QChar, QString> signs{{QLatin1Char('-'), "minus"}, {QLatin1Char(' '), "space"},
-                                             {QLatin1Char('.'), "period"}, {QLatin1Char('/'), "slash"}};
+                                             {QLatin1Char('.'), "period"}, {QLatin1Char('/'), "slash"},
+                                             {QLatin1Char('\t'), "Tab"},  {QLatin1Char('\n'), "Return"}};
     return signs.value(ch, QString(ch));
   }
 
@@ -297,12 +402,14 @@ class UserInput {
     return Qt::Key_unknown;
   }
 
-  void sendKey(bool press, int key, const QString& text, bool repeat) {
+  // A key stamped with its own time, or with `stamp`.
+  static constexpr qint64 kOwnTime = -1;
+  void sendKey(bool press, int key, const QString& text, bool repeat, qint64 stamp = kOwnTime) {
     const Qt::KeyboardModifiers shift =
         text.size() == 1 && text[0].isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
     if (queueing_) {
       auto event = std::make_unique<QKeyEvent>(press ? QEvent::KeyPress : QEvent::KeyRelease, key, shift, text, repeat);
-      event->setTimestamp(quint64(keyTime_));
+      event->setTimestamp(quint64(stamp == kOwnTime ? keyTime_ : stamp));
       queue_.push_back(std::move(event));
       return;
     }
@@ -312,7 +419,7 @@ class UserInput {
     if (!target && !press) return;
     QVERIFY2(target, "nothing takes the keys: no window is active");
     QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, shift, text, repeat);
-    event.setTimestamp(quint64(keyTime_));
+    event.setTimestamp(quint64(stamp == kOwnTime ? keyTime_ : stamp));
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(target, &event);
   }
@@ -346,6 +453,7 @@ class UserInput {
   std::shared_ptr<qint64> now_ = std::make_shared<qint64>(1'000'000);
   qint64 keyTime_ = 1'000'000;
   bool queueing_ = false;
+  Platform platform_ = Platform::X;
   using Queue = std::vector<std::unique_ptr<QEvent>>;
   Queue queue_;
   std::optional<QList<QStringList>> gathered_;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "config/app_setting_helper.h"
 #include "config/focus_pos_screen.h"
@@ -79,7 +80,14 @@ CodeInputField::CodeInputField(Settings settings, QWidget* parent)
   connect(edit_, &QLineEdit::textEdited, this, &CodeInputField::onTextEdited);
   // Every change, the field's own included; the user's arrive here after onTextEdited,
   // which reads the text as it stood before them.
-  connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) { shownText_ = text; });
+  connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    // A change the user made was followed already; any other was written from code.
+    if (text != shownText_) {
+      if (text.isEmpty()) arrival_.restart();
+      else arrival_.forget();
+    }
+    shownText_ = text;
+  });
   connect(edit_, &QLineEdit::selectionChanged, this, [this] {
     wholeSelected_ = edit_->hasSelectedText() && edit_->selectedText().size() == edit_->text().size();
   });
@@ -113,10 +121,18 @@ bool CodeInputField::eventFilter(QObject* watched, QEvent* event) {
     // A change the line edit makes while it handles a key comes at that key's time; any
     // other (an input method's word, a paste with the mouse) at the moment it is handled.
     switch (event->type()) {
-      case QEvent::KeyPress:
-        keyInHand_ = KeyMoment::of(static_cast<QKeyEvent*>(event), clock_());
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const KeyMoment moment = KeyMoment::of(key, clock_());
+        keyInHand_ = KeyInHand{moment, repeats_.press(key, moment)};
         break;
-      case QEvent::KeyRelease:
+      }
+      case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        repeats_.release(key, KeyMoment::of(key, clock_()));
+        keyInHand_.reset();
+        break;
+      }
       case QEvent::InputMethod:
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -142,9 +158,7 @@ void CodeInputField::clear() {
   pauseTimer_->stop();
   handOverTimer_->stop();
   pending_.reset();
-  arrival_ = Arrival::Empty;
-  runHasFastKey_ = false;
-  fastBeforeRun_ = false;
+  arrival_.restart();
   unknownScan_ = false;
   edit_->clear();
 }
@@ -193,32 +207,21 @@ void CodeInputField::onTextEdited(const QString& text) {
 }
 
 void CodeInputField::noteChange(const QString& text) {
-  const KeyMoment now = keyInHand_.value_or(KeyMoment::at(clock_()));
-  keyInHand_.reset();
-  const qint64 gap = now.since(lastChange_);
-  lastChange_ = now;
+  const std::optional<KeyInHand> key = std::exchange(keyInHand_, std::nullopt);
   const QString before = shownText_;
   const bool fresh = before.isEmpty() || wholeSelected_;
   shownText_ = text;
   wholeSelected_ = false;
-  if (text.isEmpty() || fresh) {
-    arrival_ = text.isEmpty() ? Arrival::Empty : text.size() == 1 ? Arrival::OneCharacter : Arrival::Typed;
-    runHasFastKey_ = false;
-    fastBeforeRun_ = false;
-    return;
-  }
-  // Empty here means a text the field did not see arrive (put in from code): no scan.
-  const bool scanning = arrival_ == Arrival::OneCharacter || arrival_ == Arrival::Scanned;
-  const bool fastKey = text.size() == before.size() + 1 && text.startsWith(before) && gap < kScannerGapMs;
-  arrival_ = scanning && fastKey ? Arrival::Scanned : Arrival::Typed;
-  if (fastKey) {
-    runHasFastKey_ = true;
-  } else {
-    // A person's change (a slow key, a deletion, a word) starts a new run.
-    fastBeforeRun_ = fastBeforeRun_ || runHasFastKey_;
-    runHasFastKey_ = false;
-  }
+  if (fresh || text.isEmpty()) arrival_.restart();
+  if (text.isEmpty()) return;
+  // One character more at the end, as a key types it (an input method may hand a single
+  // key's character over as its text, timed when it is handled).
+  const bool oneMore = fresh ? text.size() == 1 : text.size() == before.size() + 1 && text.startsWith(before);
+  if (oneMore) arrival_.key(key ? key->moment : KeyMoment::at(clock_()), key && key->repeat);
+  else arrival_.edit();
 }
+
+QString CodeInputField::codeEndedBy(const KeyMoment& end) const { return arrival_.codeEndedBy(edit_->text(), end); }
 
 void CodeInputField::lookupAfterPause() {
   const QString text = edit_->text();
@@ -228,7 +231,7 @@ void CodeInputField::lookupAfterPause() {
     handOverTimer_->stop();
     return;
   }
-  const bool scanned = arrival_ == Arrival::Scanned && text.size() >= kMinScanLength;
+  const bool scanned = arrival_.isScanners();
   // Counted before trimming: "ab  " is long enough.
   if (!scanned && text.size() < 4) return;
   const QString code = text.trimmed();
@@ -305,8 +308,6 @@ void CodeInputField::settle(const QString& code, const QString& scanned) {
     // field's place: the cashier reads the code that matched nothing.
     if (!scanned.isNull() && edit_->text() != scanned) {
       edit_->setText(scanned);
-      arrival_ = Arrival::Scanned;
-      fastBeforeRun_ = false;
       if (settings_.onChanged) settings_.onChanged(scanned);
     }
     keepUnmatched();

@@ -10,6 +10,7 @@
 #include "modules/pos/products/models/product_model.h"
 #include "modules/pos/widgets/device_readers.h"
 #include "modules/pos/widgets/key_timing.h"
+#include "modules/pos/widgets/text_arrival.h"
 
 class KeyPauseTimer;
 class QDialog;
@@ -21,21 +22,16 @@ class QToolButton;
 // product code: typed, read by a barcode scanner that types into it, or taken from the
 // serial number of an attached phone.
 //
-// Scanner or person. A scanner writes a whole code into the field one character at a time,
-// a few milliseconds apart. So the text counts as scanned only while every change since
-// the field was empty (or since its whole text, selected, was replaced) added exactly one
-// character at its end, less than 35 ms after the change before, and at least two
-// characters came so. The gap is the keys' own (KeyMoment: the window system's time of
-// each key, the clock below for a change that came without one), so keys that waited while
-// the program was busy keep their pace. Anything else makes the text typed until the field
-// is emptied or its whole text replaced: a change 35 ms or more after the one before, a
-// deletion (an input method's Backspace before an accented letter, a held Backspace), a
-// change that adds several characters at once (an input method's committed word, a paste)
-// or one that writes elsewhere than at the end. A fast pair inside typing (two keys rolled
-// over) thus never makes it a scan, nor does a held key, whose repeat starts only after
-// the desktop's repeat delay. Without Enter a scan is at least kMinScanLength characters:
-// a quick typist's first two letters, or an input method's rewritten first letter, come as
-// fast as a scanner's, and are typed text.
+// Scanner or person. The field follows how its text came, key by key (TextArrival): the
+// text is a scanner's when it came from the empty field (or over its whole text,
+// selected) as a scanner types it, runs of at least ScannerPace::kMinKeys keys each under
+// ScannerPace::kGapMs after the one before, by the keys' own times (KeyMoment: the window
+// system's time of each key, the clock below for a change that came without one), so
+// keys that waited while the program was busy keep their pace. A person's text is any
+// with a key typed on its own, a held key's repeats (KeyRepeats), or a change that is not
+// one key's character at the end (an input method's Backspace and word, a paste, a
+// deletion); a quick pair inside typing (two keys rolled over) is no scan. A text the
+// owner or the field wrote is no scan until the field is emptied.
 //
 // 300 ms after the last change (keys still waiting in the queue are let in first, see
 // KeyPauseTimer) the trimmed code is looked up (typed text only from 4 characters on,
@@ -49,16 +45,16 @@ class QToolButton;
 // again whenever the field gets the keyboard back). Enter looks up and hands over at once;
 // it also stops the pending pause, so one code reaches `onSubmit` exactly once. A code the
 // screen's ScannerReader read elsewhere on the screen, or in this field ended by Enter or
-// Tab, comes in through takeScan(). The last code looked up and its answer (also "none")
-// are cached, so one code costs one query (an exact miss also answers Enter when the
-// product form would make nothing else of the code); the cache is forgotten when the user
-// empties the field, after a quick product, when the field is shown again and when it
-// opens the product form (a product may have been created meanwhile).
+// Tab at a scanner's pace (codeEndedBy: the whole text when it is a scanner's, the scanned
+// run at the end of a person's text, nothing when a start of a few fast keys might be a
+// scanner's head), comes in through takeScan(). The last code looked up and its answer
+// (also "none") are cached, so one code costs one query (an exact miss also answers Enter
+// when the product form would make nothing else of the code); the cache is forgotten
+// when the user empties the field, after a quick product, when the field is shown again
+// and when it opens the product form (a product may have been created meanwhile).
 class CodeInputField : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kScannerGapMs = 35;
-  static constexpr int kMinScanLength = 4;
   static constexpr int kPauseMs = 300;
   static constexpr int kHandOverMs = 1000;
   static constexpr int kNoMatchNoticeMs = 5000;
@@ -113,11 +109,9 @@ class CodeInputField : public QWidget {
   // A code a scanner typed, ended by Enter or Tab: it replaces what the field holds and is
   // looked up as Enter looks up (sold, or left selected for the next scan when nothing matches).
   void takeScan(const QString& code);
-  // Every character of the text came at a scanner's pace (see the class comment).
-  bool textIsScanned() const { return arrival_ == Arrival::Scanned; }
-  // Some keys before the last run of fast keys came at a scanner's pace too: the start is
-  // a scan's head cut off by a pause (a wireless scanner's hiccup), not a person's typing.
-  bool startWasScanned() const { return fastBeforeRun_; }
+  // The code that an Enter or Tab at `end`, about to reach the field, closes in its text;
+  // empty when that key is a person's (see the class comment).
+  QString codeEndedBy(const KeyMoment& end) const;
 
   // Seams: the keystroke clock (ms since the epoch; the time of a key that carries no time
   // of its own), the code lookup (may throw) and the phone readers, iPhone first.
@@ -142,9 +136,6 @@ class CodeInputField : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // How the text now in the field came (see the class comment).
-  enum class Arrival { Empty, OneCharacter, Scanned, Typed };
-
   void onTextEdited(const QString& text);
   void noteChange(const QString& text);
   void onEnter();
@@ -169,14 +160,16 @@ class CodeInputField : public QWidget {
   Lookup lookup_;
   QList<DeviceReaders::Reader> readers_;
 
-  Arrival arrival_ = Arrival::Empty;
-  // Whether the current run of fast keys (each under kScannerGapMs after the one before)
-  // has a fast key yet, and whether any run before it had one.
-  bool runHasFastKey_ = false;
-  bool fastBeforeRun_ = false;
-  KeyMoment lastChange_;
-  // The key being handled by the line edit, whose change (if it makes one) comes at its time.
-  std::optional<KeyMoment> keyInHand_;
+  // How the text now in the field came.
+  TextArrival arrival_;
+  KeyRepeats repeats_;
+  // The key being handled by the line edit, whose change (if it makes one) comes at its
+  // time, and whether it is a held key's repeat.
+  struct KeyInHand {
+    KeyMoment moment;
+    bool repeat = false;
+  };
+  std::optional<KeyInHand> keyInHand_;
   // The text and whether all of it was selected, as they stood before the change being
   // handled: QLineEdit reports an edit before textChanged and selectionChanged.
   QString shownText_;

@@ -1,7 +1,18 @@
 #include "modules/pos/widgets/key_timing.h"
 
-#include <QInputEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QTimer>
+
+namespace {
+std::optional<KeyRepeats::Platform>& playedPlatform() {
+  static std::optional<KeyRepeats::Platform> played;
+  return played;
+}
+
+// The key itself, whatever it types: the platform's code of it where there is one.
+quint32 keyId(const QKeyEvent* key) { return key->nativeScanCode() ? key->nativeScanCode() : quint32(key->key()); }
+}  // namespace
 
 KeyMoment KeyMoment::of(const QInputEvent* event, qint64 handledNow) {
   return KeyMoment{event ? event->timestamp() : 0, handledNow};
@@ -12,6 +23,39 @@ qint64 KeyMoment::since(const KeyMoment& earlier) const {
   constexpr quint64 k32 = 0xffffffffULL;
   if (stamp <= k32 && earlier.stamp <= k32) return qint32(quint32(stamp) - quint32(earlier.stamp));
   return qint64(stamp - earlier.stamp);
+}
+
+KeyRepeats::Platform KeyRepeats::platform() {
+  if (playedPlatform()) return *playedPlatform();
+  return QGuiApplication::platformName() == QLatin1String("xcb") ? Platform::X : Platform::FlagsHeldKeysOnly;
+}
+
+void KeyRepeats::playAs(std::optional<Platform> platform) { playedPlatform() = platform; }
+
+bool KeyRepeats::press(const QKeyEvent* key, const KeyMoment& moment) {
+  const quint32 id = keyId(key);
+  const auto seen = keys_.find(id);
+  if (platform() == Platform::FlagsHeldKeysOnly || seen == keys_.end()) {
+    // Also a key held since before the program had the keyboard.
+    if (key->isAutoRepeat()) return true;
+  } else {
+    const bool pressedAgain = key->isAutoRepeat() || (seen->released && moment.since(*seen->released) >= 0 &&
+                                                      moment.since(*seen->released) <= kPressedAgainMs);
+    if (pressedAgain && !moment.isScannerPaceAfter(seen->down)) {
+      seen->released.reset();
+      return true;
+    }
+  }
+  keys_.insert(id, Key{moment, std::nullopt});
+  return false;
+}
+
+void KeyRepeats::release(const QKeyEvent* key, const KeyMoment& moment) {
+  const auto seen = keys_.find(keyId(key));
+  if (seen == keys_.end()) return;
+  // On X the press after a release may still be the held key's repeat.
+  if (platform() == Platform::X) seen->released = moment;
+  else if (!key->isAutoRepeat()) keys_.erase(seen);
 }
 
 KeyPauseTimer::KeyPauseTimer(int intervalMs, QObject* parent)

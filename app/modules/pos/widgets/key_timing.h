@@ -1,11 +1,23 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QtGlobal>
+#include <optional>
 
 class QInputEvent;
+class QKeyEvent;
 class QTimer;
+
+// A barcode scanner types a code one key every few milliseconds; a person's keys come
+// apart, but for a pair now and then (fingers rolling over two keys) that comes as fast.
+struct ScannerPace {
+  // Keys closer than this come at a scanner's pace.
+  static constexpr int kGapMs = 35;
+  // A scanner's code has at least this many keys in a row at its pace.
+  static constexpr int kMinKeys = 4;
+};
 
 // When a key came. The window system stamps each key with its own time
 // (QKeyEvent::timestamp(), milliseconds on the server's clock), and that time stays true
@@ -24,6 +36,52 @@ struct KeyMoment {
   // the handling clock. The X server's time is 32 bits wide and wraps after 49 days, so
   // stamps that fit 32 bits are subtracted modulo 2^32.
   qint64 since(const KeyMoment& earlier) const;
+  // This key came at a scanner's pace after `earlier`. A gap below zero (a clock that
+  // stepped back, or two clocks compared) tells nothing of the pace, so it is a pause.
+  bool isScannerPaceAfter(const KeyMoment& earlier) const {
+    const qint64 gap = since(earlier);
+    return gap >= 0 && gap < ScannerPace::kGapMs;
+  }
+};
+
+// Which presses are a held key's repeats. Every platform flags a repeat
+// (QKeyEvent::isAutoRepeat()), but on X the flag is neither sure nor enough:
+// - The X server sends a held key's repeat as a release and a press in one millisecond,
+//   each stamped with its own time, the first after the desktop's repeat delay (100 ms is
+//   the shortest a desktop offers). Qt flags such a press only when it is already in its
+//   queue as Qt reads the release (within 10 ms of it), and it often is not yet.
+// - A scanner's doubled character ("00") comes the same way: released and pressed again
+//   within a few milliseconds, and Qt flags it too.
+// So on X a press that comes within 10 ms of its key's release (flagged or not) is a
+// repeat when its key first went down longer than a scanner's gap before, and otherwise
+// a new press: the doubled character. Elsewhere only a held key's repeats are flagged,
+// and their times may tell nothing (Qt's Wayland client repeats the key itself and stamps
+// every repeat with the time of the press; Qt's Windows layer gives no time): a flagged
+// press is a repeat. The time a key went down is kept while it repeats.
+class KeyRepeats {
+ public:
+  enum class Platform {
+    X,                  // Qt on X
+    FlagsHeldKeysOnly,  // Wayland, Windows, macOS and the rest
+  };
+  // The platform the program runs on, or the one whose keys a test plays offscreen.
+  static Platform platform();
+  static void playAs(std::optional<Platform> platform);
+
+  // How long after its release Qt on X takes a press of the same key for a repeat.
+  static constexpr int kPressedAgainMs = 10;
+
+  // A press: true when it is a repeat of a key held down since an earlier press.
+  bool press(const QKeyEvent* key, const KeyMoment& moment);
+  void release(const QKeyEvent* key, const KeyMoment& moment);
+
+ private:
+  struct Key {
+    KeyMoment down;                     // its first press
+    std::optional<KeyMoment> released;  // a release since, on X
+  };
+  // The keys seen going down, by their native code.
+  QHash<quint32, Key> keys_;
 };
 
 // A one-shot timer that decides on the keys seen so far: a scanner's burst has ended, the

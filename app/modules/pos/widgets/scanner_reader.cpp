@@ -32,13 +32,10 @@ bool isModifierOnly(const QKeyEvent* key) {
 Qt::KeyboardModifiers commandModifiers(const QKeyEvent* key) {
   return key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
 }
-
-// The key itself, whatever it types: the platform's code of it where there is one.
-quint32 keyId(const QKeyEvent* key) { return key->nativeScanCode() ? key->nativeScanCode() : quint32(key->key()); }
 }  // namespace
 
 ScannerReader::ScannerReader(QWidget* screen, CodeInputField* field)
-    : QObject(field), screen_(screen), field_(field), gapTimer_(new KeyPauseTimer(CodeInputField::kScannerGapMs, this)) {
+    : QObject(field), screen_(screen), field_(field), gapTimer_(new KeyPauseTimer(ScannerPace::kGapMs, this)) {
   connect(gapTimer_, &KeyPauseTimer::timeout, this, &ScannerReader::endBurst);
   // A screen being taken down still moves the keyboard on its way out (a sheet of it
   // closing hands it back): from then on it is no screen to read or to keep.
@@ -69,7 +66,7 @@ bool ScannerReader::eventFilter(QObject* watched, QEvent* event) {
       // A scanner neither clicks nor writes through an input method: a click, or a word
       // an input method commits (its keys never come here), ends the keys before it,
       // which reach their control first.
-      if (!replaying_ && (isHolding() || !burst_.isEmpty())) endBurst();
+      if (!replaying_ && isRunning()) endBurst();
       break;
     case QEvent::Show:
       // The screen comes (its tab, the page over it closed), or the field comes onto it.
@@ -101,23 +98,21 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
     return true;
   }
   const KeyMoment moment = KeyMoment::of(key, field_->clockNow());
+  const bool repeat = repeats_.press(key, moment);
   const bool plain = commandModifiers(key) == Qt::NoModifier;
   const bool ender = plain && (isEnter(key) || key->key() == Qt::Key_Tab);
   const QString text = key->text();
   const bool printable = !ender && plain && !text.isEmpty() &&
                          std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
-  if (isRepeat(key, moment) || (!printable && !ender)) {
+  if (repeat || (!printable && !ender)) {
     endBurst();
     return false;
   }
-  const bool inBurst =
-      !burst_.isEmpty() && receiver == burstReceiver_ && moment.since(lastKey_) < CodeInputField::kScannerGapMs;
   if (ender) {
-    const QString code = inBurst ? scannedCode(receiver) : QString();
+    const QString code = codeEndedBy(receiver, moment);
     if (!code.isEmpty()) {
       held_.clear();
       gapTimer_->stop();
-      burst_.clear();
       burstReceiver_.clear();
       swallowRelease_ = key->key();
       field_->takeScan(code);
@@ -126,21 +121,26 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
     endBurst();
     return false;
   }
-  if (!inBurst) {
+  // The code field takes its keys as they come and follows its own text.
+  if (receiver == field_->controller()) {
+    endBurst();
+    return false;
+  }
+  if (receiver != burstReceiver_ || !burst_.continuesRun(moment)) {
     endBurst();
     burstReceiver_ = receiver;
+    burstText_.clear();
+    burst_.restart();
   }
-  burst_ += text;
-  lastKey_ = moment;
-  // The code field reads its own keys as they come: a scan without an ending key is its to tell.
-  if (receiver == field_->controller()) return false;
+  burst_.key(moment);
+  burstText_ += text;
   hold(receiver, key);
   gapTimer_->start();
   return true;
 }
 
 bool ScannerReader::keyRelease(QWidget* receiver, QKeyEvent* key) {
-  if (!key->isAutoRepeat()) downSince_.remove(keyId(key));
+  repeats_.release(key, KeyMoment::of(key, field_->clockNow()));
   if (swallowRelease_ != 0 && key->key() == swallowRelease_) {
     swallowRelease_ = 0;
     return true;
@@ -151,30 +151,10 @@ bool ScannerReader::keyRelease(QWidget* receiver, QKeyEvent* key) {
   return true;
 }
 
-bool ScannerReader::isRepeat(const QKeyEvent* key, const KeyMoment& moment) {
-  const quint32 id = keyId(key);
-  const auto down = downSince_.constFind(id);
-  if (key->isAutoRepeat() && down != downSince_.constEnd() && moment.since(*down) >= kFirstRepeatMs) return true;
-  // A new press, also one the platform took for a repeat because it came in the same
-  // millisecond as the release of the same key (a scanner's "00").
-  downSince_.insert(id, moment);
-  return false;
-}
-
-QString ScannerReader::scannedCode(QWidget* receiver) const {
-  if (receiver == field_->controller()) {
-    // All of the field's text came at a scanner's pace, or its start did before a pause
-    // (a scanner's hiccup): it is the code, whole. Never a tail of it, which may well be
-    // another product's code.
-    const QString text = field_->controller()->text();
-    const bool scanned = field_->textIsScanned() || field_->startWasScanned();
-    if (scanned && text.size() >= CodeInputField::kMinScanLength && !text.trimmed().isEmpty()) return text;
-    // A person typed the start (a half-typed search): the burst behind it is the code,
-    // while the field still ends with it (it has not been emptied or written from code since).
-    if (!text.endsWith(burst_)) return QString();
-  }
-  if (burst_.size() < CodeInputField::kMinScanLength || burst_.trimmed().isEmpty()) return QString();
-  return burst_;
+QString ScannerReader::codeEndedBy(QWidget* receiver, const KeyMoment& end) const {
+  if (receiver == field_->controller()) return field_->codeEndedBy(end);
+  if (receiver != burstReceiver_) return QString();
+  return burst_.codeEndedBy(burstText_, end);
 }
 
 void ScannerReader::hold(QWidget* receiver, QKeyEvent* key) {
@@ -183,7 +163,6 @@ void ScannerReader::hold(QWidget* receiver, QKeyEvent* key) {
 
 void ScannerReader::endBurst() {
   gapTimer_->stop();
-  burst_.clear();
   burstReceiver_.clear();
   if (held_.empty()) return;
   std::vector<HeldKey> keys = std::move(held_);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "modules/pos/widgets/key_timing.h"
+#include "modules/pos/widgets/text_arrival.h"
 
 class CodeInputField;
 class QKeyEvent;
@@ -22,22 +22,17 @@ class QWidget;
 // Time is the keys' own: the gap between two keys is read from the window system's stamps
 // (KeyMoment), so keys that waited in the queue while the program was busy keep the pace
 // they were typed at, and the timer that ends a burst lets waiting keys in before it
-// decides (KeyPauseTimer).
+// decides (KeyPauseTimer). A held key's repeats (KeyRepeats) are a person's: they reach
+// their control as they come.
 //
-// A scan is a burst of at least CodeInputField::kMinScanLength printable keys, each a new
-// press less than CodeInputField::kScannerGapMs after the one before, ended by Enter or
-// Tab as fast; the ending key is swallowed, so the keyboard stays where it was. A press
-// the platform flags as a key repeat is one only when its key went down at least
-// kFirstRepeatMs before and has only repeated since: a scanner's doubled character
-// ("00") comes in the same millisecond as the release before it, which Qt on X takes for
-// a repeat. Keys for any control but the code field are held while they may still be
-// such a burst and reach their control once the burst is broken (a slower key, another
-// key, a click, or no key within the gap): a person's key comes at most that gap late
-// and in its order, a scanner's never arrives. The code field takes its keys as they come
-// (it reads its own scans): at the end of a burst it is handed its whole text when all of
-// it came at a scanner's pace, and else the burst, which then replaces the half-typed
-// search before it. Dialogs and sheets are windows or overlays of their own and keep
-// their keyboard.
+// Which keys make a code is TextArrival's rule. The code field takes its keys as they
+// come and follows its own text; an Enter or Tab that closes a scan there hands the field
+// the code its text holds. Keys for any other control are held while they may still be a
+// scanner's run and reach their control once the run is broken (a slower key, another
+// key, a repeat, a click, or no key within the scanner's gap): a person's key comes at
+// most that gap late and in its order, a scanner's code never arrives there. The ending
+// key of a scan is swallowed, so the keyboard stays where it was. Dialogs and sheets are
+// windows or overlays of their own and keep their keyboard.
 //
 // The reader also keeps the keyboard in the code field when the screen is shown (not when
 // the window system shows it again, as after a restore) and when the keyboard falls out
@@ -46,9 +41,6 @@ class QWidget;
 class ScannerReader : public QObject {
   Q_OBJECT
  public:
-  // No desktop repeats a held key sooner than this after its press.
-  static constexpr int kFirstRepeatMs = 150;
-
   // Lives as long as `field`, its parent.
   ScannerReader(QWidget* screen, CodeInputField* field);
   ~ScannerReader() override;
@@ -63,11 +55,11 @@ class ScannerReader : public QObject {
   };
 
   bool isHolding() const { return !held_.empty(); }
+  bool isRunning() const { return burstReceiver_ != nullptr; }
   bool reads(QObject* receiver) const;
   bool keyPress(QWidget* receiver, QKeyEvent* key);
   bool keyRelease(QWidget* receiver, QKeyEvent* key);
-  bool isRepeat(const QKeyEvent* key, const KeyMoment& moment);
-  QString scannedCode(QWidget* receiver) const;
+  QString codeEndedBy(QWidget* receiver, const KeyMoment& end) const;
   void hold(QWidget* receiver, QKeyEvent* key);
   void endBurst();
   void focusChanged(QWidget* now);
@@ -76,12 +68,13 @@ class ScannerReader : public QObject {
   QPointer<QWidget> screen_;
   CodeInputField* field_;
   KeyPauseTimer* gapTimer_;
-  std::vector<HeldKey> held_;
-  QString burst_;
+  KeyRepeats repeats_;
+  // The keys held back from a control other than the code field while they may be a
+  // scanner's run: the control, the keys, the text they type and how it came.
   QPointer<QWidget> burstReceiver_;
-  KeyMoment lastKey_;
-  // When each key now down first went down (by its native code).
-  QHash<quint32, KeyMoment> downSince_;
+  std::vector<HeldKey> held_;
+  QString burstText_;
+  TextArrival burst_;
   bool replaying_ = false;
   // The release of the Enter or Tab that ended a scan, swallowed with its press.
   int swallowRelease_ = 0;

@@ -193,23 +193,26 @@ class CodeInputFieldTest : public QObject {
   }
 
   // A scanner writes a whole code of at least four characters into an empty field, or
-  // over its selected text, a character every few ms: sold after the pause in any form.
-  // Keys at a person's pace anywhere before or inside it make the whole text typed:
-  // looked up as it stands, never selected.
+  // over its selected text, a character every few ms, and may pause inside it: sold
+  // after the pause in any form. Keys at a person's pace anywhere before or inside it
+  // make the whole text typed: looked up as it stands, never selected.
   void aScanIsAWholeTextOfFastKeys_data() {
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<bool>("sold");
-    QTest::newRow("scan") << QStringList{"500|k|c", "4|k|ap-sac"} << true;
-    QTest::newRow("scan over the selected text") << QStringList{"150|k|abcd", "150|a|", "500|k|c", "4|k|ap-sac"} << true;
-    QTest::newRow("scan after emptying the field") << QStringList{"150|k|ab", "150|b|2", "500|k|c", "4|k|ap-sac"} << true;
-    QTest::newRow("a slow key, then a scan") << QStringList{"500|k|x", "500|k|c", "4|k|ap-sac"} << false;
-    QTest::newRow("a fast pair, then slow keys") << QStringList{"500|k|c", "4|k|a", "150|k|p-sac"} << false;
+    QTest::addColumn<QString>("sold");
+    QTest::newRow("scan") << QStringList{"500|k|c", "4|k|ap-sac"} << "cap-sac";
+    QTest::newRow("scan over the selected text") << QStringList{"150|k|abcd", "150|a|", "500|k|c", "4|k|ap-sac"} << "cap-sac";
+    QTest::newRow("scan after emptying the field") << QStringList{"150|k|ab", "150|b|2", "500|k|c", "4|k|ap-sac"} << "cap-sac";
+    QTest::newRow("scanner's pause after the 5th key")
+        << QStringList{"500|k|8", "4|k|9345", "80|k|6", "4|k|7890123"} << "8934567890123";
+    QTest::newRow("a slow key, then a scan") << QStringList{"500|k|x", "500|k|c", "4|k|ap-sac"} << "";
+    QTest::newRow("a fast pair, then slow keys") << QStringList{"500|k|c", "4|k|a", "150|k|p-sac"} << "";
     // A known code, but fewer fast keys than a scan has: typed text, too short to look up.
-    QTest::newRow("three fast keys") << QStringList{"500|k|S", "4|k|N1"} << false;
+    QTest::newRow("three fast keys") << QStringList{"500|k|S", "4|k|N1"} << "";
+    QTest::newRow("a clock that steps back") << QStringList{"500|k|c", "-4|k|ap-sac"} << "";
   }
   void aScanIsAWholeTextOfFastKeys() {
     QFETCH(QStringList, steps);
-    QFETCH(bool, sold);
+    QFETCH(QString, sold);
     TestEnv env;
     Rig rig;
     rig.field->setClock([&rig] { return rig.now; });
@@ -217,9 +220,47 @@ class CodeInputFieldTest : public QObject {
     const QString text = rig.field->controller()->text();
     QVERIFY(rig.field->firePauseTimer());
     QVERIFY(!rig.field->isHandOverTimerActive());
-    QCOMPARE(rig.submitted, sold ? QStringList{"cap-sac"} : QStringList{});
-    QCOMPARE(rig.field->controller()->text(), sold ? QString() : text);
+    QCOMPARE(rig.submitted, sold.isEmpty() ? QStringList{} : QStringList{sold});
+    QCOMPARE(rig.field->controller()->text(), sold.isEmpty() ? text : QString());
     QVERIFY(!rig.field->controller()->hasSelectedText());
+  }
+
+  // An Enter or Tab at a scanner's pace behind a scan's run of keys closes a code: the
+  // whole text when all of it came as a scanner types it (its own pause included), the
+  // run behind a person's text (a key typed on its own, slow before and after, or an
+  // input method's word). Nothing when the key is a person's, and nothing when the start
+  // is a few fast keys only, which may be a scanner's head: never a cut of a code.
+  void anEndKeyClosesTheCodeTheTextHolds_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("endGapMs");
+    QTest::addColumn<QString>("code");
+    const QString scan = QStringLiteral("3|k|934567890123");
+    QTest::newRow("scan") << QStringList{"500|k|8", scan} << 3 << "8934567890123";
+    QTest::newRow("scanner's pause after the 5th key")
+        << QStringList{"500|k|8", "3|k|9345", "80|k|6", "3|k|7890123"} << 3 << "8934567890123";
+    QTest::newRow("search with a quick pair at the start, then a scan")
+        << QStringList{"500|k|i", "20|k|p", "150|k|hone", "900|k|8", scan} << 3 << "8934567890123";
+    QTest::newRow("search with a quick pair in the middle, then a scan")
+        << QStringList{"500|k|i", "150|k|p", "20|k|h", "150|k|one", "900|k|8", scan} << 3 << "8934567890123";
+    QTest::newRow("search with two quick pairs, then a scan")
+        << QStringList{"500|k|i", "20|k|p", "150|k|h", "150|k|o", "20|k|n", "150|k|e", "900|k|8", scan} << 3
+        << "8934567890123";
+    QTest::newRow("input method's word, then a scan") << QStringList{"500|c|cáp", "900|k|8", scan} << 3 << "8934567890123";
+    QTest::newRow("a quick end key after a search") << QStringList{"500|k|i", "20|k|p", "150|k|hone"} << 20 << "";
+    QTest::newRow("a stray key, then a scan") << QStringList{"500|k|i", "900|k|8", scan} << 3 << "";
+    QTest::newRow("a quick pair, then a scan") << QStringList{"500|k|i", "20|k|p", "900|k|8", scan} << 3 << "";
+    QTest::newRow("end key at a person's pace") << QStringList{"500|k|8", scan} << 40 << "";
+    QTest::newRow("end key before the last key") << QStringList{"500|k|8", scan} << -2 << "";
+  }
+  void anEndKeyClosesTheCodeTheTextHolds() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, endGapMs);
+    QFETCH(QString, code);
+    TestEnv env;
+    Rig rig;
+    rig.field->setClock([&rig] { return rig.now; });
+    KeyScript::play(rig.field->controller(), rig.now, steps);
+    QCOMPARE(rig.field->codeEndedBy(KeyMoment::at(rig.now + endGapMs)), code);
   }
 
   // The owner empties the field when it took the goods another way: what the text had

@@ -602,38 +602,69 @@ class SellScreenTest : public QObject {
     QCOMPARE(rig.cart()->items.size(), 2);
   }
 
-  // A person's keys are not a scanner's, however fast some come: a held key repeats into
-  // the note (Enter right behind it sells nothing), an input method's word comes in its
-  // place behind the blank typed before it, a Tab behind typed words moves the keyboard,
-  // and a quick typist's first two letters are typed text, not a code sold or selected ("ip" is a product's code; "iphone" is what
-  // the cashier goes on to write).
+  // A person's keys are not a scanner's, however fast some come: a held key repeats where
+  // it is held as it repeats (after a desktop's delay as short as 100 ms, and with every
+  // repeat stamped with the press's time as on Wayland), and an Enter right behind it
+  // sells nothing; in the code input what is typed after a held key adds to it. An input
+  // method's word comes in its place behind the blank typed before it, a Tab behind typed
+  // words moves the keyboard, a quick one too, and a quick typist's first two letters are
+  // typed text, not a code sold or selected ("ip" is a product's code, "iphone" is what
+  // the cashier goes on to write, and IPHONE another product's code).
   void personsKeysAreNoScan_data() {
     QTest::addColumn<QString>("where");
-    QTest::newRow("a held letter key in the note") << "note";
-    QTest::newRow("an input method's word in the note") << "word";
-    QTest::newRow("a fast pair in the code input") << "code";
-    QTest::newRow("a Tab after the note's words") << "tab";
+    QTest::addColumn<int>("firstRepeatMs");
+    QTest::addColumn<bool>("wayland");
+    QTest::newRow("a held letter key in the note") << "note" << UserInput::kRepeatDelayMs << false;
+    QTest::newRow("a held letter key in the note, 100 ms repeat delay") << "note" << 100 << false;
+    QTest::newRow("a held letter key in the note, repeats stamped with the press's time") << "note" << 100 << true;
+    QTest::newRow("a held digit in the code input") << "held" << 100 << false;
+    QTest::newRow("a held digit in the code input, repeats stamped with the press's time") << "held" << 100 << true;
+    QTest::newRow("an input method's word in the note") << "word" << 0 << false;
+    QTest::newRow("a fast pair in the code input") << "code" << 0 << false;
+    QTest::newRow("a Tab after the note's words") << "tab" << 0 << false;
+    QTest::newRow("a quick Tab after a search in the code input") << "quickTab" << 0 << false;
   }
   void personsKeysAreNoScan() {
     QFETCH(QString, where);
+    QFETCH(int, firstRepeatMs);
+    QFETCH(bool, wayland);
+    if (wayland && UserInput::throughX()) QSKIP("Wayland's keys are played offscreen");
     TestEnv env;
     cables();
     moreGoods();
+    goodsByCode({{"iPhone cũ", "IPHONE"}});
     Rig rig;
     rig.byHand();
     SellScreen* s = rig.screen();
     CodeInputField* field = s->codeInput();
     UserInput& input = rig.input;
+    if (wayland) input.playKeysOf(UserInput::Platform::Wayland);
+    // Offscreen as many as were sent, all of them; under X as many as the server sent.
+    auto allHeld = [](const QString& text, QChar key, int sent) {
+      QCOMPARE(text, QString(text.size(), key));
+      if (UserInput::throughX()) QVERIFY2(text.size() >= 3, qPrintable(text));
+      else QCOMPARE(text.size(), sent);
+    };
     if (where == "note") {
       input.click(s->noteField());
-      input.holdKey('a', 10, 30);
-      input.key(Qt::Key_Return, 10);
+      const UserInput::Hold hold{20, firstRepeatMs, 30, Qt::Key_Return, 10};
+      input.holdKey('a', hold, [&] { allHeld(s->noteField()->text(), 'a', hold.repeats + 1); });
+      const QString held = s->noteField()->text();
       input.settle();
-      // Under X the server repeats at its own pace: as many letters as it sent, all of them.
-      const QString note = s->noteField()->text();
-      QCOMPARE(note, QString(note.size(), 'a'));
-      if (UserInput::throughX()) QVERIFY2(note.size() >= 3, qPrintable(note));
-      else QCOMPARE(note.size(), 11);
+      allHeld(s->noteField()->text(), 'a', hold.repeats + 1);
+      QVERIFY(s->noteField()->text().size() >= held.size());
+      QVERIFY(s->noteField()->hasFocus());
+    } else if (where == "held") {
+      const UserInput::Hold hold{15, firstRepeatMs, 30};
+      input.holdKey('0', hold, [&] { allHeld(field->controller()->text(), '0', hold.repeats + 1); });
+      input.settle();
+      QTRY_VERIFY(!field->isPauseTimerActive());
+      const QString zeros = field->controller()->text();
+      allHeld(zeros, '0', hold.repeats + 1);
+      QVERIFY(!field->controller()->hasSelectedText());
+      input.type("1", 500);
+      input.settle();
+      QCOMPARE(field->controller()->text(), zeros + "1");
     } else if (where == "word") {
       if (UserInput::throughX()) QSKIP("no input method on the test's X server");
       input.click(s->noteField());
@@ -650,6 +681,14 @@ class SellScreenTest : public QObject {
       input.settle();
       QCOMPARE(s->noteField()->text(), QStringLiteral("giao"));
       QTRY_VERIFY(!s->noteField()->hasFocus());
+    } else if (where == "quickTab") {
+      // "ip" rolled over, the rest slow, the Tab 20 ms behind the "e".
+      input.typeRuns({"ip", "h", "o", "n", "e\t"}, 20, 150);
+      input.settle();
+      QTRY_VERIFY(!field->controller()->hasFocus());
+      field->firePauseTimer();  // unless its own timer ran first
+      QVERIFY(!field->isHandOverTimerActive());
+      QCOMPARE(field->controller()->text(), QStringLiteral("iphone"));
     } else {
       input.type("ip", 20);
       input.settle();
@@ -667,34 +706,53 @@ class SellScreenTest : public QObject {
 
   // A scan is read by the scanner's own time, whatever the program and the platform make
   // of it: keys that come in the same millisecond (a doubled digit Qt on X takes for a key
-  // repeat), a stall of the program inside the scan (the rest of it waits in the queue),
-  // a scanner that ends its codes with Tab. The whole code is sold, once; never its tail,
-  // which is another product's code. The control that had the keyboard keeps it and what
-  // the cashier set there: the note's words, the VAT rate reached by Tab.
+  // repeat, also with the program busy between the two digits), a stall of the program
+  // inside the scan (the rest of it waits in the queue), a scanner's own pause, a scanner
+  // that ends its codes with Tab, a search typed by hand before it with quick pairs in
+  // it. The whole code is sold, once; never its tail, which is another product's code, nor
+  // the search before it. The control that had the keyboard keeps it and what the cashier
+  // set there: the note's words, the VAT rate reached by Tab.
   void aScanIsTheWholeCodeOnce_data() {
     QTest::addColumn<QString>("where");
+    QTest::addColumn<QStringList>("search");
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("gapMs");
     QTest::addColumn<int>("stallMs");
+    QTest::addColumn<int>("stallAfter");
     QTest::addColumn<bool>("endsWithTab");
     QTest::addColumn<int>("scannerPauseMs");
-    QTest::newRow("doubled digit, code input") << "code" << "8930012345678" << 0 << 0 << false << 0;
-    QTest::newRow("doubled digit, note") << "note" << "8930012345678" << 0 << 0 << false << 0;
-    QTest::newRow("stall after the 5th key, code input") << "code" << "8934567890123" << 3 << 150 << false << 0;
-    QTest::newRow("stall after the 5th key, note") << "note" << "8934567890123" << 3 << 150 << false << 0;
+    const QString doubled = QStringLiteral("8930012345678");
+    const QString ean = QStringLiteral("8934567890123");
+    QTest::newRow("doubled digit, code input") << "code" << QStringList{} << doubled << 0 << 0 << 0 << false << 0;
+    QTest::newRow("doubled digit, note") << "note" << QStringList{} << doubled << 0 << 0 << 0 << false << 0;
+    // The program stops between the first "0" and the second, which X then flags as a repeat.
+    QTest::newRow("doubled digit, busy between the two, code input") << "code" << QStringList{} << doubled << 0 << 150 << 4 << false << 0;
+    QTest::newRow("doubled digit, busy between the two, note") << "note" << QStringList{} << doubled << 0 << 150 << 4 << false << 0;
+    QTest::newRow("stall after the 5th key, code input") << "code" << QStringList{} << ean << 3 << 150 << 5 << false << 0;
+    QTest::newRow("stall after the 5th key, note") << "note" << QStringList{} << ean << 3 << 150 << 5 << false << 0;
     // Longer than the pause after which the code input looks its text up.
-    QTest::newRow("second-long stall after the 5th key, code input") << "code" << "8934567890123" << 3 << 1000 << false << 0;
-    QTest::newRow("ended by Tab, code input") << "code" << "8930012345678" << 3 << 0 << true << 0;
-    QTest::newRow("ended by Tab, VAT rate reached by Tab") << "vatRate" << "8934567890123" << 3 << 0 << true << 0;
+    QTest::newRow("second-long stall after the 5th key, code input") << "code" << QStringList{} << ean << 3 << 1000 << 5 << false << 0;
+    QTest::newRow("ended by Tab, code input") << "code" << QStringList{} << doubled << 3 << 0 << 0 << true << 0;
+    QTest::newRow("ended by Tab, VAT rate reached by Tab") << "vatRate" << QStringList{} << ean << 3 << 0 << 0 << true << 0;
     // The scanner itself pauses after the 5th key (a wireless one's hiccup): the code
     // input hands over its whole text, never the tail.
-    QTest::newRow("scanner's pause after the 5th key, code input") << "code" << "8934567890123" << 3 << 0 << false << 80;
+    QTest::newRow("scanner's pause after the 5th key, code input") << "code" << QStringList{} << ean << 3 << 0 << 0 << false << 80;
+    // "iphone" typed by hand with one or two pairs rolled over (20 ms apart), then a scan.
+    const QStringList pairAtTheStart{"ip", "h", "o", "n", "e"};
+    const QStringList pairInTheMiddle{"i", "ph", "o", "n", "e"};
+    const QStringList twoPairs{"ip", "h", "on", "e"};
+    QTest::newRow("search with a quick pair at the start, then a scan") << "code" << pairAtTheStart << ean << 3 << 0 << 0 << false << 0;
+    QTest::newRow("search with a quick pair at the start, then a Tab-ended scan") << "code" << pairAtTheStart << ean << 3 << 0 << 0 << true << 0;
+    QTest::newRow("search with a quick pair in the middle, then a scan") << "code" << pairInTheMiddle << ean << 3 << 0 << 0 << false << 0;
+    QTest::newRow("search with two quick pairs, then a Tab-ended scan") << "code" << twoPairs << ean << 3 << 0 << 0 << true << 0;
   }
   void aScanIsTheWholeCodeOnce() {
     QFETCH(QString, where);
+    QFETCH(QStringList, search);
     QFETCH(QString, code);
     QFETCH(int, gapMs);
     QFETCH(int, stallMs);
+    QFETCH(int, stallAfter);
     QFETCH(bool, endsWithTab);
     QFETCH(int, scannerPauseMs);
     TestEnv env;
@@ -702,6 +760,7 @@ class SellScreenTest : public QObject {
     env.setSetting("tax_rate", "10");
     moreGoods();
     goodsWithTailCodes();
+    goodsByCode({{"iPhone cũ", "IPHONE"}});
     Rig rig;
     rig.byHand();
     SellScreen* s = rig.screen();
@@ -715,18 +774,16 @@ class SellScreenTest : public QObject {
       keyboard = s->summary()->findChild<QComboBox*>("vatRate");
       keyboard->setFocus(Qt::TabFocusReason);
     }
+    if (!search.isEmpty()) input.typeRuns(search, 20, 150);
     input.settle();
     QTRY_VERIFY(keyboard->hasFocus());
     const QString keyboardName = keyboard->objectName();
     const QString note = s->noteField()->text();
 
-    if (scannerPauseMs > 0) {
-      input.type(code.left(5), gapMs);
-      input.type(code.mid(5, 1), scannerPauseMs);
-      input.scan(code.mid(6), gapMs);
-    } else {
-      input.scan(code, gapMs, {5, stallMs}, endsWithTab ? Qt::Key_Tab : Qt::Key_Return);
-    }
+    if (scannerPauseMs > 0)
+      input.typeRuns({code.left(5), code.mid(5) + "\n"}, gapMs, scannerPauseMs);
+    else
+      input.scan(code, gapMs, {stallAfter, stallMs}, endsWithTab ? Qt::Key_Tab : Qt::Key_Return);
     const QString sold = code == "8930012345678" ? QStringLiteral("Sạc dự phòng") : QStringLiteral("Pin dự phòng");
     QTRY_COMPARE(rig.quantityOf(sold), 1);
     input.settle();
