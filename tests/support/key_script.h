@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
@@ -10,7 +11,8 @@
 // Input as a keyboard, an input method or a scanner delivers it to a line edit, on a clock
 // the test owns (give the field a clock that reads `now`). Each step is "gap|kind|text":
 // every event of the step comes `gap` ms after the one before; kind k types each character
-// of the text as one key, b presses Backspace (text: how many times), a selects all with
+// of the text as one key, r as a held key's repeat (flagged as Wayland and the others flag
+// it), b presses Backspace (text: how many times), a selects all with
 // Ctrl+A, c commits the whole text at once as an input method does when it ends a word.
 namespace KeyScript {
 
@@ -24,6 +26,14 @@ inline void play(QLineEdit* edit, qint64& now, const QStringList& steps) {
       for (QChar ch : text) {
         now += gap;
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), {});
+      }
+    } else if (parts[1] == QLatin1String("r")) {
+      for (QChar ch : text) {
+        now += gap;
+        for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+          QKeyEvent repeat(type, Qt::Key_unknown, Qt::NoModifier, QString(ch), true);
+          QCoreApplication::sendEvent(edit, &repeat);
+        }
       }
     } else if (parts[1] == QLatin1String("b")) {
       for (int i = 0; i < text.toInt(); ++i) {

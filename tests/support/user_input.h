@@ -292,11 +292,12 @@ class UserInput {
   }
 
   // Lets what was sent arrive and be handled: X delivers it to the program a moment after
-  // xdotool has returned, and keys held as a possible scan reach their control once the
-  // scanner's gap has passed.
+  // xdotool has returned, and keys held as a possible scan are dealt with once the
+  // scanner's longest pause has passed. What is sent next comes longer after it than a
+  // scanner pauses, as a person's hand takes that long from the keyboard to the scanner.
   void settle() {
     if (!throughX()) *now_ += 1000;
-    QTest::qWait(150);
+    QTest::qWait(ScannerPace::kMaxPauseMs + 100);
   }
 
  private:

@@ -81,11 +81,9 @@ CodeInputField::CodeInputField(Settings settings, QWidget* parent)
   // Every change, the field's own included; the user's arrive here after onTextEdited,
   // which reads the text as it stood before them.
   connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    // A change the user made was followed already; any other was written from code.
-    if (text != shownText_) {
-      if (text.isEmpty()) arrival_.restart();
-      else arrival_.forget();
-    }
+    // A change the user made was followed already; any other was written from code, and
+    // no scan that follows reaches back into it.
+    if (text != shownText_) arrival_.restart();
     shownText_ = text;
   });
   connect(edit_, &QLineEdit::selectionChanged, this, [this] {
@@ -218,7 +216,7 @@ void CodeInputField::noteChange(const QString& text) {
   // key's character over as its text, timed when it is handled).
   const bool oneMore = fresh ? text.size() == 1 : text.size() == before.size() + 1 && text.startsWith(before);
   if (oneMore) arrival_.key(key ? key->moment : KeyMoment::at(clock_()), key && key->repeat);
-  else arrival_.edit();
+  else arrival_.restart();
 }
 
 QString CodeInputField::codeEndedBy(const KeyMoment& end) const { return arrival_.codeEndedBy(edit_->text(), end); }
@@ -231,10 +229,13 @@ void CodeInputField::lookupAfterPause() {
     handOverTimer_->stop();
     return;
   }
-  const bool scanned = arrival_.isScanners();
+  // A scan replaces what the cashier had typed before it.
+  const QString scan = arrival_.scanIn(text);
+  const bool scanned = !scan.isEmpty();
   // Counted before trimming: "ab  " is long enough.
   if (!scanned && text.size() < 4) return;
-  const QString code = text.trimmed();
+  const QString shown = scanned ? scan : text;
+  const QString code = shown.trimmed();
   try {
     // Typed text may be a name being searched ("cáp 1m" is "CAP1M" in the form's form):
     // only an exact code sells it. A scan is a code, in whatever form it was printed.
@@ -242,11 +243,14 @@ void CodeInputField::lookupAfterPause() {
     if (!product) {
       pending_.reset();
       handOverTimer_->stop();
-      if (scanned) keepUnmatched();
+      if (scanned) {
+        showScan(scan);
+        keepUnmatched();
+      }
       // A code of letters and digits is an ordinary search text; anything else was
       // meant as a code and deserves a word.
-      if (!onlyLettersAndDigits(text))
-        UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("product_empty_sku")) + QStringLiteral(": ") + text,
+      if (!onlyLettersAndDigits(shown))
+        UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("product_empty_sku")) + QStringLiteral(": ") + shown,
                                      kNoMatchNoticeMs);
     } else {
       pending_ = product;
@@ -288,7 +292,14 @@ void CodeInputField::submit(const QString& code, const ProductModel& product) {
   else if (settings_.onSubmit) settings_.onSubmit(code);
 }
 
-void CodeInputField::onEnter() { settle(edit_->text().trimmed()); }
+void CodeInputField::onEnter() {
+  // The cashier's Enter behind a scan that came without one (after the scanner's pause,
+  // before the field's own) takes the scan, as the pause would.
+  const QString text = edit_->text();
+  const QString scan = arrival_.scanIn(text);
+  if (!scan.isEmpty()) settle(scan.trimmed(), scan);
+  else settle(text.trimmed());
+}
 
 void CodeInputField::takeScan(const QString& code) { settle(code.trimmed(), code); }
 
@@ -306,10 +317,7 @@ void CodeInputField::settle(const QString& code, const QString& scanned) {
     }
     // A scan read elsewhere on the screen, or typed behind a half-typed search, takes the
     // field's place: the cashier reads the code that matched nothing.
-    if (!scanned.isNull() && edit_->text() != scanned) {
-      edit_->setText(scanned);
-      if (settings_.onChanged) settings_.onChanged(scanned);
-    }
+    if (!scanned.isNull()) showScan(scanned);
     keepUnmatched();
   } catch (const std::exception& e) {
     if (isVisible())
@@ -331,6 +339,12 @@ std::optional<ProductModel> CodeInputField::findProduct(const QString& code, Loo
   cachedBy_ = by;
   cachedResult_ = result;
   return result;
+}
+
+void CodeInputField::showScan(const QString& scanned) {
+  if (edit_->text() == scanned) return;
+  edit_->setText(scanned);
+  if (settings_.onChanged) settings_.onChanged(scanned);
 }
 
 void CodeInputField::keepUnmatched() {

@@ -22,16 +22,16 @@ class QToolButton;
 // product code: typed, read by a barcode scanner that types into it, or taken from the
 // serial number of an attached phone.
 //
-// Scanner or person. The field follows how its text came, key by key (TextArrival): the
-// text is a scanner's when it came from the empty field (or over its whole text,
-// selected) as a scanner types it, runs of at least ScannerPace::kMinKeys keys each under
-// ScannerPace::kGapMs after the one before, by the keys' own times (KeyMoment: the window
-// system's time of each key, the clock below for a change that came without one), so
-// keys that waited while the program was busy keep their pace. A person's text is any
-// with a key typed on its own, a held key's repeats (KeyRepeats), or a change that is not
-// one key's character at the end (an input method's Backspace and word, a paste, a
-// deletion); a quick pair inside typing (two keys rolled over) is no scan. A text the
-// owner or the field wrote is no scan until the field is emptied.
+// Scanner or person. The field follows how its text came, key by key (TextArrival), by
+// the keys' own times (KeyMoment: the window system's time of each key, the clock below
+// for a change that came without one), so keys that waited while the program was busy
+// keep their pace. The keys since the last pause longer than a scanner's
+// (ScannerPace::kMaxPauseMs) are a scan when a run of at least ScannerPace::kMinKeys keys
+// under ScannerPace::kGapMs apart is among them: the scan is all of those keys, and it
+// replaces whatever the cashier typed before it. A person's typing has no such run (a
+// quick pair of rolled keys is no scan), and a held key's repeat (KeyRepeats) or a change
+// that is not one key's character at the end (an input method's word, a paste, a
+// deletion, text the owner or the field wrote) ends what a scan may reach back to.
 //
 // 300 ms after the last change (keys still waiting in the queue are let in first, see
 // KeyPauseTimer) the trimmed code is looked up (typed text only from 4 characters on,
@@ -43,11 +43,10 @@ class QToolButton;
 // nothing stays in the field selected, so the next scan replaces it instead of being typed
 // behind it (Enter on a code that matches nothing does the same, and the code is selected
 // again whenever the field gets the keyboard back). Enter looks up and hands over at once;
-// it also stops the pending pause, so one code reaches `onSubmit` exactly once. A code the
-// screen's ScannerReader read elsewhere on the screen, or in this field ended by Enter or
-// Tab at a scanner's pace (codeEndedBy: the whole text when it is a scanner's, the scanned
-// run at the end of a person's text, nothing when a start of a few fast keys might be a
-// scanner's head), comes in through takeScan(). The last code looked up and its answer
+// it also stops the pending pause, so one code reaches `onSubmit` exactly once (behind a
+// scan it takes the scan). A code the screen's ScannerReader read elsewhere on the
+// screen, or in this field ended by Enter or Tab at a scanner's pace (codeEndedBy), comes
+// in through takeScan(). The last code looked up and its answer
 // (also "none") are cached, so one code costs one query (an exact miss also answers Enter
 // when the product form would make nothing else of the code); the cache is forgotten
 // when the user empties the field, after a quick product, when the field is shown again
@@ -146,6 +145,8 @@ class CodeInputField : public QWidget {
   void handOver();
   void submit(const QString& code, const ProductModel& product);
   std::optional<ProductModel> findProduct(const QString& code, LookupBy by);
+  // Shows a scan in place of the field's text.
+  void showScan(const QString& scanned);
   void keepUnmatched();
   void forgetCache();
   void submitQuickProduct(QDialog* dialog, const QString& sku);

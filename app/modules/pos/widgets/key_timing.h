@@ -17,6 +17,11 @@ struct ScannerPace {
   static constexpr int kGapMs = 35;
   // A scanner's code has at least this many keys in a row at its pace.
   static constexpr int kMinKeys = 4;
+  // A wireless scanner may stop inside a code while its radio catches up, for tens of
+  // milliseconds and never this long; a person, whose hand goes from the keyboard to the
+  // scanner and aims it, never starts a scan within a quarter of a second of a key typed.
+  // Keys this close or closer belong to one scan when a scan is among them.
+  static constexpr int kMaxPauseMs = 200;
 };
 
 // When a key came. The window system stamps each key with its own time
@@ -41,6 +46,12 @@ struct KeyMoment {
   bool isScannerPaceAfter(const KeyMoment& earlier) const {
     const qint64 gap = since(earlier);
     return gap >= 0 && gap < ScannerPace::kGapMs;
+  }
+  // This key may still be a scan's after `earlier`: no longer after it than a scanner
+  // pauses inside a code (a gap below zero is a longer pause).
+  bool isWithinScanPauseAfter(const KeyMoment& earlier) const {
+    const qint64 gap = since(earlier);
+    return gap >= 0 && gap <= ScannerPace::kMaxPauseMs;
   }
 };
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "modules/pos/widgets/code_input_field.h"
 
@@ -35,8 +36,13 @@ Qt::KeyboardModifiers commandModifiers(const QKeyEvent* key) {
 }  // namespace
 
 ScannerReader::ScannerReader(QWidget* screen, CodeInputField* field)
-    : QObject(field), screen_(screen), field_(field), gapTimer_(new KeyPauseTimer(ScannerPace::kGapMs, this)) {
-  connect(gapTimer_, &KeyPauseTimer::timeout, this, &ScannerReader::endBurst);
+    : QObject(field),
+      screen_(screen),
+      field_(field),
+      runTimer_(new KeyPauseTimer(ScannerPace::kGapMs, this)),
+      pauseTimer_(new KeyPauseTimer(ScannerPace::kMaxPauseMs, this)) {
+  connect(runTimer_, &KeyPauseTimer::timeout, this, &ScannerReader::letIn);
+  connect(pauseTimer_, &KeyPauseTimer::timeout, this, &ScannerReader::endStretch);
   // A screen being taken down still moves the keyboard on its way out (a sheet of it
   // closing hands it back): from then on it is no screen to read or to keep.
   connect(screen, &QObject::destroyed, this, [this] { screen_.clear(); });
@@ -65,8 +71,8 @@ bool ScannerReader::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::InputMethod:
       // A scanner neither clicks nor writes through an input method: a click, or a word
       // an input method commits (its keys never come here), ends the keys before it,
-      // which reach their control first.
-      if (!replaying_ && isRunning()) endBurst();
+      // which are dealt with first.
+      if (!replaying_ && isRunning()) endStretch();
       break;
     case QEvent::Show:
       // The screen comes (its tab, the page over it closed), or the field comes onto it.
@@ -104,38 +110,45 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
   const QString text = key->text();
   const bool printable = !ender && plain && !text.isEmpty() &&
                          std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
-  if (repeat || (!printable && !ender)) {
-    endBurst();
-    return false;
-  }
   if (ender) {
     const QString code = codeEndedBy(receiver, moment);
     if (!code.isEmpty()) {
-      held_.clear();
-      gapTimer_->stop();
-      burstReceiver_.clear();
       swallowRelease_ = key->key();
-      field_->takeScan(code);
+      takeScan(code);
       return true;
     }
-    endBurst();
-    return false;
   }
-  // The code field takes its keys as they come and follows its own text.
-  if (receiver == field_->controller()) {
-    endBurst();
-    return false;
+  // The keys before this one are dealt with first. They may do anything: a scan taken
+  // meanwhile may have made the control anew (the till's summary after a sale), and a key
+  // for the old one then goes nowhere; a held key may have taken the screen away.
+  QPointer<ScannerReader> self(this);
+  QPointer<QWidget> alive(receiver);
+  const bool textField = printable && [receiver] {
+    auto* edit = qobject_cast<QLineEdit*>(receiver);
+    return edit && !edit->isReadOnly();
+  }();
+  if (repeat || !printable || receiver == field_->controller()) {
+    // A repeat, a command key, the code field's own keys (it follows its text itself).
+    endStretch();
+    return !alive;
   }
-  if (receiver != burstReceiver_ || !burst_.continuesRun(moment)) {
-    endBurst();
+  if (receiver != burstReceiver_ || !burst_.continuesStretch(moment)) {
+    endStretch();
+    if (!self || !alive) return !alive;
     burstReceiver_ = receiver;
     burstText_.clear();
     burst_.restart();
+    head_.reset();
+  } else if (textField && !burst_.holdsScan() && !burst_.continuesRun(moment)) {
+    letIn();
+    if (!self || !alive) return !alive;
   }
   burst_.key(moment);
   burstText_ += text;
   hold(receiver, key);
-  gapTimer_->start();
+  if (textField && !burst_.holdsScan()) runTimer_->start();
+  else runTimer_->stop();
+  pauseTimer_->start();
   return true;
 }
 
@@ -161,12 +174,65 @@ void ScannerReader::hold(QWidget* receiver, QKeyEvent* key) {
   held_.push_back(HeldKey{receiver, std::unique_ptr<QKeyEvent>(key->clone())});
 }
 
-void ScannerReader::endBurst() {
-  gapTimer_->stop();
-  burstReceiver_.clear();
+void ScannerReader::letIn() {
+  runTimer_->stop();
   if (held_.empty()) return;
-  std::vector<HeldKey> keys = std::move(held_);
+  auto* edit = qobject_cast<QLineEdit*>(burstReceiver_.data());
+  if (edit && !head_) {
+    head_.emplace();
+    head_->edit = edit;
+    head_->before = edit->text();
+    head_->cursor = edit->cursorPosition();
+    if (edit->hasSelectedText()) {
+      head_->selectionStart = edit->selectionStart();
+      head_->selectionLength = int(edit->selectedText().size());
+    }
+    head_->modified = edit->isModified();
+  }
+  QPointer<ScannerReader> self(this);
+  replay(std::exchange(held_, {}));
+  if (self && head_ && head_->edit) head_->after = head_->edit->text();
+}
+
+void ScannerReader::endStretch() {
+  runTimer_->stop();
+  pauseTimer_->stop();
+  if (burst_.holdsScan()) {
+    takeScan(burstText_);
+    return;
+  }
+  burstReceiver_.clear();
+  burstText_.clear();
+  burst_.restart();
+  head_.reset();
+  replay(std::exchange(held_, {}));
+}
+
+void ScannerReader::takeScan(const QString& code) {
+  runTimer_->stop();
+  pauseTimer_->stop();
   held_.clear();
+  const std::optional<Head> head = std::exchange(head_, std::nullopt);
+  burstReceiver_.clear();
+  burstText_.clear();
+  burst_.restart();
+  // The keys of the scan's head that went into a text field come out again: the field
+  // gets back what it held, as an edit of the person's own (its owner hears of it).
+  if (head && head->edit && head->edit->text() == head->after && head->after != head->before) {
+    QLineEdit* edit = head->edit;
+    replaying_ = true;
+    edit->selectAll();
+    edit->insert(head->before);
+    if (head->selectionLength > 0) edit->setSelection(head->selectionStart, head->selectionLength);
+    else edit->setCursorPosition(head->cursor);
+    edit->setModified(head->modified);
+    replaying_ = false;
+  }
+  field_->takeScan(code);
+}
+
+void ScannerReader::replay(std::vector<HeldKey> keys) {
+  if (keys.empty()) return;
   // A key may do anything (a held Space presses a button that leaves the screen).
   QPointer<ScannerReader> self(this);
   replaying_ = true;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "modules/pos/widgets/key_timing.h"
@@ -11,6 +12,7 @@
 
 class CodeInputField;
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 // A barcode scanner is a keyboard: it types its code into whatever has the keyboard, a
@@ -25,14 +27,22 @@ class QWidget;
 // decides (KeyPauseTimer). A held key's repeats (KeyRepeats) are a person's: they reach
 // their control as they come.
 //
-// Which keys make a code is TextArrival's rule. The code field takes its keys as they
-// come and follows its own text; an Enter or Tab that closes a scan there hands the field
-// the code its text holds. Keys for any other control are held while they may still be a
-// scanner's run and reach their control once the run is broken (a slower key, another
-// key, a repeat, a click, or no key within the scanner's gap): a person's key comes at
-// most that gap late and in its order, a scanner's code never arrives there. The ending
-// key of a scan is swallowed, so the keyboard stays where it was. Dialogs and sheets are
-// windows or overlays of their own and keep their keyboard.
+// Which keys make a code is TextArrival's rule: the keys since the last pause longer
+// than a scanner's, when a run of a scan's length is among them. The code field takes its
+// keys as they come and follows its own text; an Enter or Tab that closes a scan there
+// hands the field the code its text holds. Keys for any other control are read there the
+// same way:
+// - A text field (the note, a line's quantity) gets the keys of a short run once the run
+//   is broken (a slower key, or no key within the scanner's gap), so a person's key comes
+//   at most that gap late. When they turn out to be the head of a scan (a scanner's pause
+//   after its first keys, the rest following within the pause), the field is given back
+//   the text, cursor and selection it had before them.
+// - Any other control (a list, a button) gets its keys once no scan can follow them: the
+//   scanner's longest pause has passed, another key or a click came, or a repeat.
+// - A run of a scan's length is held until its end key or the pause after it. The scan
+//   then goes to the code field (takeScan) and none of its keys stay in the control; the
+//   ending key is swallowed, so the keyboard stays where it was.
+// Dialogs and sheets are windows or overlays of their own and keep their keyboard.
 //
 // The reader also keeps the keyboard in the code field when the screen is shown (not when
 // the window system shows it again, as after a restore) and when the keyboard falls out
@@ -53,6 +63,17 @@ class ScannerReader : public QObject {
     QPointer<QObject> receiver;
     std::unique_ptr<QKeyEvent> event;
   };
+  // A text field's text, cursor and selection before the first of a stretch's keys
+  // reached it, and its text after the last.
+  struct Head {
+    QPointer<QLineEdit> edit;
+    QString before;
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+    bool modified = false;
+    QString after;
+  };
 
   bool isHolding() const { return !held_.empty(); }
   bool isRunning() const { return burstReceiver_ != nullptr; }
@@ -61,20 +82,32 @@ class ScannerReader : public QObject {
   bool keyRelease(QWidget* receiver, QKeyEvent* key);
   QString codeEndedBy(QWidget* receiver, const KeyMoment& end) const;
   void hold(QWidget* receiver, QKeyEvent* key);
-  void endBurst();
+  // The held keys reach their control (a short run, for a text field).
+  void letIn();
+  // No more key belongs to the stretch: a scan in it goes to the code field, other keys
+  // to their control.
+  void endStretch();
+  // `code` goes to the code field, and none of its keys stay in another control.
+  void takeScan(const QString& code);
+  void replay(std::vector<HeldKey> keys);
   void focusChanged(QWidget* now);
   void giveKeyboardToField();
 
   QPointer<QWidget> screen_;
   CodeInputField* field_;
-  KeyPauseTimer* gapTimer_;
+  // The scanner's gap (a short run goes into a text field) and its longest pause (the
+  // stretch is over).
+  KeyPauseTimer* runTimer_;
+  KeyPauseTimer* pauseTimer_;
   KeyRepeats repeats_;
-  // The keys held back from a control other than the code field while they may be a
-  // scanner's run: the control, the keys, the text they type and how it came.
+  // The stretch of keys for a control other than the code field: the control, the keys
+  // still held back, the text all of them type and how they came, and what a text field
+  // held before the first of them went in.
   QPointer<QWidget> burstReceiver_;
   std::vector<HeldKey> held_;
   QString burstText_;
   TextArrival burst_;
+  std::optional<Head> head_;
   bool replaying_ = false;
   // The release of the Enter or Tab that ended a scan, swallowed with its press.
   int swallowRelease_ = 0;

@@ -192,10 +192,11 @@ class CodeInputFieldTest : public QObject {
     QCOMPARE(rig.field->controller()->text(), text + "1");
   }
 
-  // A scanner writes a whole code of at least four characters into an empty field, or
-  // over its selected text, a character every few ms, and may pause inside it: sold
-  // after the pause in any form. Keys at a person's pace anywhere before or inside it
-  // make the whole text typed: looked up as it stands, never selected.
+  // A scan is the keys since the last pause longer than a scanner's, when a run of at
+  // least four keys at a scanner's pace is among them: sold after the field's pause in any
+  // form, in place of whatever was typed before it, however the scanner paused inside
+  // it. Keys at a person's pace, pairs rolled over among them, are typed text: looked up
+  // as it stands, never selected.
   void aScanIsAWholeTextOfFastKeys_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("sold");
@@ -204,11 +205,17 @@ class CodeInputFieldTest : public QObject {
     QTest::newRow("scan after emptying the field") << QStringList{"150|k|ab", "150|b|2", "500|k|c", "4|k|ap-sac"} << "cap-sac";
     QTest::newRow("scanner's pause after the 5th key")
         << QStringList{"500|k|8", "4|k|9345", "80|k|6", "4|k|7890123"} << "8934567890123";
-    QTest::newRow("a slow key, then a scan") << QStringList{"500|k|x", "500|k|c", "4|k|ap-sac"} << "";
+    QTest::newRow("scanner's pauses around one key")
+        << QStringList{"500|k|8", "4|k|934", "80|k|5", "80|k|6", "4|k|7890123"} << "8934567890123";
+    QTest::newRow("a stray key a second before a scan") << QStringList{"500|k|x", "1000|k|c", "4|k|ap-sac"} << "cap-sac";
+    QTest::newRow("typed text a second before a scan")
+        << QStringList{"500|k|s", "150|k|ac", "1000|k|8", "4|k|9345", "80|k|6", "4|k|7890123"} << "8934567890123";
     QTest::newRow("a fast pair, then slow keys") << QStringList{"500|k|c", "4|k|a", "150|k|p-sac"} << "";
     // A known code, but fewer fast keys than a scan has: typed text, too short to look up.
     QTest::newRow("three fast keys") << QStringList{"500|k|S", "4|k|N1"} << "";
-    QTest::newRow("a clock that steps back") << QStringList{"500|k|c", "-4|k|ap-sac"} << "";
+    // Keys stamped before the ones typed before them tell nothing of their pace: the
+    // three fast keys after them are no scan, nor a part of one.
+    QTest::newRow("a clock that steps back") << QStringList{"500|k|c", "4|k|ap-", "-4|k|s", "4|k|ac"} << "";
   }
   void aScanIsAWholeTextOfFastKeys() {
     QFETCH(QStringList, steps);
@@ -225,30 +232,36 @@ class CodeInputFieldTest : public QObject {
     QVERIFY(!rig.field->controller()->hasSelectedText());
   }
 
-  // An Enter or Tab at a scanner's pace behind a scan's run of keys closes a code: the
-  // whole text when all of it came as a scanner types it (its own pause included), the
-  // run behind a person's text (a key typed on its own, slow before and after, or an
-  // input method's word). Nothing when the key is a person's, and nothing when the start
-  // is a few fast keys only, which may be a scanner's head: never a cut of a code.
+  // An Enter or Tab at a scanner's pace behind a scan closes it: all of the scan's keys
+  // since the last pause longer than a scanner's, however the scanner paused inside it,
+  // never only its last run, and nothing typed before it (a search with quick pairs, an
+  // input method's word, a stray key). Nothing when the keys before it are a person's
+  // (no run of a scan's length among them), or when it comes at a person's pace.
   void anEndKeyClosesTheCodeTheTextHolds_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("endGapMs");
     QTest::addColumn<QString>("code");
     const QString scan = QStringLiteral("3|k|934567890123");
-    QTest::newRow("scan") << QStringList{"500|k|8", scan} << 3 << "8934567890123";
-    QTest::newRow("scanner's pause after the 5th key")
-        << QStringList{"500|k|8", "3|k|9345", "80|k|6", "3|k|7890123"} << 3 << "8934567890123";
+    const QString ean = QStringLiteral("8934567890123");
+    QTest::newRow("scan") << QStringList{"500|k|8", scan} << 3 << ean;
+    QTest::newRow("scanner's pause after the 5th key") << QStringList{"500|k|8", "3|k|9345", "80|k|6", "3|k|7890123"} << 3 << ean;
+    QTest::newRow("scanner's pause after the 2nd key") << QStringList{"500|k|8", "3|k|9", "80|k|3", "3|k|4567890123"} << 3 << ean;
+    QTest::newRow("scanner's pauses around one key")
+        << QStringList{"500|k|8", "3|k|934", "80|k|5", "80|k|6", "3|k|7890123"} << 3 << ean;
+    QTest::newRow("scanner's pause before its last two keys") << QStringList{"500|k|8", "3|k|9345678901", "80|k|2", "3|k|3"} << 3 << ean;
+    QTest::newRow("typed text, then a scan paused after its 5th key")
+        << QStringList{"500|k|s", "150|k|ac", "1000|k|8", "3|k|9345", "80|k|6", "3|k|7890123"} << 3 << ean;
     QTest::newRow("search with a quick pair at the start, then a scan")
-        << QStringList{"500|k|i", "20|k|p", "150|k|hone", "900|k|8", scan} << 3 << "8934567890123";
+        << QStringList{"500|k|i", "20|k|p", "150|k|hone", "900|k|8", scan} << 3 << ean;
     QTest::newRow("search with a quick pair in the middle, then a scan")
-        << QStringList{"500|k|i", "150|k|p", "20|k|h", "150|k|one", "900|k|8", scan} << 3 << "8934567890123";
+        << QStringList{"500|k|i", "150|k|p", "20|k|h", "150|k|one", "900|k|8", scan} << 3 << ean;
     QTest::newRow("search with two quick pairs, then a scan")
-        << QStringList{"500|k|i", "20|k|p", "150|k|h", "150|k|o", "20|k|n", "150|k|e", "900|k|8", scan} << 3
-        << "8934567890123";
-    QTest::newRow("input method's word, then a scan") << QStringList{"500|c|cáp", "900|k|8", scan} << 3 << "8934567890123";
+        << QStringList{"500|k|i", "20|k|p", "150|k|h", "150|k|o", "20|k|n", "150|k|e", "900|k|8", scan} << 3 << ean;
+    QTest::newRow("input method's word, then a scan") << QStringList{"500|c|cáp", "900|k|8", scan} << 3 << ean;
+    QTest::newRow("a stray key a second before a scan") << QStringList{"500|k|i", "1000|k|8", scan} << 3 << ean;
+    QTest::newRow("a quick pair, then a scan") << QStringList{"500|k|i", "20|k|p", "900|k|8", scan} << 3 << ean;
     QTest::newRow("a quick end key after a search") << QStringList{"500|k|i", "20|k|p", "150|k|hone"} << 20 << "";
-    QTest::newRow("a stray key, then a scan") << QStringList{"500|k|i", "900|k|8", scan} << 3 << "";
-    QTest::newRow("a quick pair, then a scan") << QStringList{"500|k|i", "20|k|p", "900|k|8", scan} << 3 << "";
+    QTest::newRow("a held key's repeat ends the scan") << QStringList{"500|k|8", scan, "3|r|3"} << 3 << "";
     QTest::newRow("end key at a person's pace") << QStringList{"500|k|8", scan} << 40 << "";
     QTest::newRow("end key before the last key") << QStringList{"500|k|8", scan} << -2 << "";
   }

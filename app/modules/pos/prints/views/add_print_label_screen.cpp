@@ -107,6 +107,12 @@ AddPrintLabelScreen::AddPrintLabelScreen(RouteContext& ctx, QWidget* parent)
   QTimer::singleShot(0, this, [this, arguments] { readArguments(arguments); });
 }
 
+AddPrintLabelScreen::~AddPrintLabelScreen() {
+  // A quantity typed and not taken goes with the sheet: the field leaving the keyboard on
+  // the way out must not redraw a sheet whose parts are already gone.
+  table_->detach();
+}
+
 void AddPrintLabelScreen::readArguments(const QVariantMap& arguments) {
   if (type_.isEmpty()) {
     UIHelpers::showSnackBar(this, false, QStringLiteral("Không xác định được loại bản in"));

@@ -22,6 +22,7 @@ class AddPrintLabelScreen : public QWidget {
   Q_OBJECT
  public:
   explicit AddPrintLabelScreen(RouteContext& ctx, QWidget* parent = nullptr);
+  ~AddPrintLabelScreen() override;
 
   const QString& type() const { return type_; }
   const QList<PrintItemModel>& lines() const { return lines_; }

@@ -107,6 +107,14 @@ AddScreen::AddScreen(RouteContext& ctx, QWidget* parent) : QWidget(parent), vm_(
   if (productId) QTimer::singleShot(0, this, [this, id = *productId] { addProduct(id); });
 }
 
+AddScreen::~AddScreen() {
+  // Whatever takes the screen away (its back arrow, the side rail, the window closing), a
+  // quantity typed and not taken goes with the lines it belongs to, which are not saved
+  // either: the field leaving the keyboard on the way out must not redraw a screen whose
+  // parts are already gone.
+  table_->detach();
+}
+
 void AddScreen::initSettings() {
   loadSettingsCache();
   isOnline_ = getBoolSetting(QStringLiteral("is_online"));

@@ -27,6 +27,7 @@ class AddScreen : public QWidget {
   Q_OBJECT
  public:
   explicit AddScreen(RouteContext& ctx, QWidget* parent = nullptr);
+  ~AddScreen() override;
 
   bool isEdit() const { return edit_; }
   bool isOnline() const { return isOnline_; }

@@ -69,6 +69,16 @@ TableProductAddStock::TableProductAddStock(QWidget* parent) : QFrame(parent) {
   hide();
 }
 
+TableProductAddStock::~TableProductAddStock() { detach(); }
+
+void TableProductAddStock::detach() {
+  // Taken down with the keyboard in a quantity, the field loses it while everything
+  // around it is already half gone: what it would take goes nowhere.
+  onRemove = nullptr;
+  onQuantityChanged = nullptr;
+  for (QuantityInput* input : std::as_const(inputs_)) input->detach();
+}
+
 void TableProductAddStock::setLines(const QList<StockItemModel>& lines) {
   const QList<StockItemModel> before = std::exchange(lines_, lines);
   const auto sameLine = [](const StockItemModel& a, const StockItemModel& b) {

@@ -51,11 +51,15 @@ class TableProductAddStock : public QFrame {
   int minusFloor = 0;
 
   explicit TableProductAddStock(QWidget* parent = nullptr);
+  ~TableProductAddStock() override;
 
   void setLines(const QList<StockItemModel>& lines);
   // Takes every quantity typed but not yet taken (before the owner removes lines, saves
   // or prints).
   void takeTyped();
+  // Hands nothing on any more, also not what a quantity field leaving the keyboard would
+  // take: the owner is going away.
+  void detach();
   QList<QuantityInput*> inputs() const { return inputs_; }
 
  private:

@@ -707,60 +707,73 @@ class SellScreenTest : public QObject {
   // A scan is read by the scanner's own time, whatever the program and the platform make
   // of it: keys that come in the same millisecond (a doubled digit Qt on X takes for a key
   // repeat, also with the program busy between the two digits), a stall of the program
-  // inside the scan (the rest of it waits in the queue), a scanner's own pause, a scanner
-  // that ends its codes with Tab, a search typed by hand before it with quick pairs in
-  // it. The whole code is sold, once; never its tail, which is another product's code, nor
-  // the search before it. The control that had the keyboard keeps it and what the cashier
+  // inside the scan (the rest of it waits in the queue), a scanner's own pauses (after its
+  // 2nd or 5th key, around one key), a scanner that ends its codes with Tab or with
+  // nothing, and typing before it: a search with quick pairs, a stray key, a word. The
+  // whole code is sold, once; never its tail, which is another product's code, nor the
+  // text typed before it. The control that had the keyboard keeps it and what the cashier
   // set there: the note's words, the VAT rate reached by Tab.
   void aScanIsTheWholeCodeOnce_data() {
     QTest::addColumn<QString>("where");
-    QTest::addColumn<QStringList>("search");
+    QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("gapMs");
+    QTest::addColumn<QList<int>>("pausesAfter");
     QTest::addColumn<int>("stallMs");
     QTest::addColumn<int>("stallAfter");
-    QTest::addColumn<bool>("endsWithTab");
-    QTest::addColumn<int>("scannerPauseMs");
+    QTest::addColumn<int>("end");
     const QString doubled = QStringLiteral("8930012345678");
     const QString ean = QStringLiteral("8934567890123");
-    QTest::newRow("doubled digit, code input") << "code" << QStringList{} << doubled << 0 << 0 << 0 << false << 0;
-    QTest::newRow("doubled digit, note") << "note" << QStringList{} << doubled << 0 << 0 << 0 << false << 0;
+    const int enter = Qt::Key_Return;
+    const int tab = Qt::Key_Tab;
+    const int none = 0;
+    const QList<int> straight;
+    QTest::newRow("doubled digit, code input") << "code" << QStringList{} << doubled << 0 << straight << 0 << 0 << enter;
+    QTest::newRow("doubled digit, note") << "note" << QStringList{} << doubled << 0 << straight << 0 << 0 << enter;
     // The program stops between the first "0" and the second, which X then flags as a repeat.
-    QTest::newRow("doubled digit, busy between the two, code input") << "code" << QStringList{} << doubled << 0 << 150 << 4 << false << 0;
-    QTest::newRow("doubled digit, busy between the two, note") << "note" << QStringList{} << doubled << 0 << 150 << 4 << false << 0;
-    QTest::newRow("stall after the 5th key, code input") << "code" << QStringList{} << ean << 3 << 150 << 5 << false << 0;
-    QTest::newRow("stall after the 5th key, note") << "note" << QStringList{} << ean << 3 << 150 << 5 << false << 0;
+    QTest::newRow("doubled digit, busy between the two, code input") << "code" << QStringList{} << doubled << 0 << straight << 150 << 4 << enter;
+    QTest::newRow("doubled digit, busy between the two, note") << "note" << QStringList{} << doubled << 0 << straight << 150 << 4 << enter;
+    QTest::newRow("stall after the 5th key, code input") << "code" << QStringList{} << ean << 3 << straight << 150 << 5 << enter;
+    QTest::newRow("stall after the 5th key, note") << "note" << QStringList{} << ean << 3 << straight << 150 << 5 << enter;
     // Longer than the pause after which the code input looks its text up.
-    QTest::newRow("second-long stall after the 5th key, code input") << "code" << QStringList{} << ean << 3 << 1000 << 5 << false << 0;
-    QTest::newRow("ended by Tab, code input") << "code" << QStringList{} << doubled << 3 << 0 << 0 << true << 0;
-    QTest::newRow("ended by Tab, VAT rate reached by Tab") << "vatRate" << QStringList{} << ean << 3 << 0 << 0 << true << 0;
-    // The scanner itself pauses after the 5th key (a wireless one's hiccup): the code
-    // input hands over its whole text, never the tail.
-    QTest::newRow("scanner's pause after the 5th key, code input") << "code" << QStringList{} << ean << 3 << 0 << 0 << false << 80;
-    // "iphone" typed by hand with one or two pairs rolled over (20 ms apart), then a scan.
-    const QStringList pairAtTheStart{"ip", "h", "o", "n", "e"};
-    const QStringList pairInTheMiddle{"i", "ph", "o", "n", "e"};
-    const QStringList twoPairs{"ip", "h", "on", "e"};
-    QTest::newRow("search with a quick pair at the start, then a scan") << "code" << pairAtTheStart << ean << 3 << 0 << 0 << false << 0;
-    QTest::newRow("search with a quick pair at the start, then a Tab-ended scan") << "code" << pairAtTheStart << ean << 3 << 0 << 0 << true << 0;
-    QTest::newRow("search with a quick pair in the middle, then a scan") << "code" << pairInTheMiddle << ean << 3 << 0 << 0 << false << 0;
-    QTest::newRow("search with two quick pairs, then a Tab-ended scan") << "code" << twoPairs << ean << 3 << 0 << 0 << true << 0;
+    QTest::newRow("second-long stall after the 5th key, code input") << "code" << QStringList{} << ean << 3 << straight << 1000 << 5 << enter;
+    QTest::newRow("ended by Tab, code input") << "code" << QStringList{} << doubled << 3 << straight << 0 << 0 << tab;
+    QTest::newRow("ended by Tab, VAT rate reached by Tab") << "vatRate" << QStringList{} << ean << 3 << straight << 0 << 0 << tab;
+    // The scanner itself pauses inside the code (a wireless one's hiccup, 80 ms).
+    QTest::newRow("scanner's pause after the 5th key, code input") << "code" << QStringList{} << ean << 3 << QList<int>{5} << 0 << 0 << enter;
+    QTest::newRow("scanner's pauses around one key, code input") << "code" << QStringList{} << ean << 3 << QList<int>{4, 5} << 0 << 0 << enter;
+    QTest::newRow("scanner's pause after the 2nd key, Tab-ended, code input") << "code" << QStringList{} << ean << 3 << QList<int>{2} << 0 << 0 << tab;
+    QTest::newRow("short code paused after its 2nd key, Tab-ended, code input") << "code" << QStringList{} << "cap-sac" << 3 << QList<int>{2} << 0 << 0 << tab;
+    QTest::newRow("scanner's pause after the 5th key, note") << "note" << QStringList{} << ean << 3 << QList<int>{5} << 0 << 0 << enter;
+    QTest::newRow("scanner's pause after the 2nd key, note") << "note" << QStringList{} << ean << 3 << QList<int>{2} << 0 << 0 << enter;
+    // Typed by hand a moment before the scan: "iphone" with one or two pairs rolled over
+    // (20 ms apart), "sac", a stray key.
+    const QStringList sac{"s", "a", "c"};
+    QTest::newRow("search with a quick pair at the start, then a scan") << "code" << QStringList{"ip", "h", "o", "n", "e"} << ean << 3 << straight << 0 << 0 << enter;
+    QTest::newRow("search with a quick pair at the start, then a Tab-ended scan") << "code" << QStringList{"ip", "h", "o", "n", "e"} << ean << 3 << straight << 0 << 0 << tab;
+    QTest::newRow("search with a quick pair in the middle, then a scan") << "code" << QStringList{"i", "ph", "o", "n", "e"} << ean << 3 << straight << 0 << 0 << enter;
+    QTest::newRow("search with two quick pairs, then a Tab-ended scan") << "code" << QStringList{"ip", "h", "on", "e"} << ean << 3 << straight << 0 << 0 << tab;
+    QTest::newRow("typed text, then a scan paused after its 5th key") << "code" << sac << ean << 3 << QList<int>{5} << 0 << 0 << enter;
+    QTest::newRow("typed text, then a Tab-ended scan paused after its 5th key") << "code" << sac << ean << 3 << QList<int>{5} << 0 << 0 << tab;
+    QTest::newRow("a stray key, then a scan") << "code" << QStringList{"i"} << ean << 3 << straight << 0 << 0 << enter;
+    QTest::newRow("typed text, then a scan with no end key") << "code" << sac << ean << 3 << straight << 0 << 0 << none;
   }
   void aScanIsTheWholeCodeOnce() {
     QFETCH(QString, where);
-    QFETCH(QStringList, search);
+    QFETCH(QStringList, typed);
     QFETCH(QString, code);
     QFETCH(int, gapMs);
+    QFETCH(QList<int>, pausesAfter);
     QFETCH(int, stallMs);
     QFETCH(int, stallAfter);
-    QFETCH(bool, endsWithTab);
-    QFETCH(int, scannerPauseMs);
+    QFETCH(int, end);
     TestEnv env;
     env.setSetting("enable_tax", "1");
     env.setSetting("tax_rate", "10");
+    cables();
     moreGoods();
     goodsWithTailCodes();
-    goodsByCode({{"iPhone cũ", "IPHONE"}});
+    goodsByCode({{"iPhone cũ", "IPHONE"}, {"Sạc", "PSAC"}});
     Rig rig;
     rig.byHand();
     SellScreen* s = rig.screen();
@@ -774,17 +787,28 @@ class SellScreenTest : public QObject {
       keyboard = s->summary()->findChild<QComboBox*>("vatRate");
       keyboard->setFocus(Qt::TabFocusReason);
     }
-    if (!search.isEmpty()) input.typeRuns(search, 20, 150);
+    if (!typed.isEmpty()) input.typeRuns(typed, 20, 150);
     input.settle();
     QTRY_VERIFY(keyboard->hasFocus());
     const QString keyboardName = keyboard->objectName();
     const QString note = s->noteField()->text();
 
-    if (scannerPauseMs > 0)
-      input.typeRuns({code.left(5), code.mid(5) + "\n"}, gapMs, scannerPauseMs);
-    else
-      input.scan(code, gapMs, {stallAfter, stallMs}, endsWithTab ? Qt::Key_Tab : Qt::Key_Return);
-    const QString sold = code == "8930012345678" ? QStringLiteral("Sạc dự phòng") : QStringLiteral("Pin dự phòng");
+    if (stallMs > 0) {
+      input.scan(code, gapMs, {stallAfter, stallMs}, Qt::Key(end));
+    } else {
+      // The scanner's runs of keys, 80 ms apart where it pauses.
+      QStringList runs;
+      qsizetype from = 0;
+      for (int at : pausesAfter) {
+        runs << code.mid(from, at - from);
+        from = at;
+      }
+      runs << code.mid(from) + (end == Qt::Key_Tab ? "\t" : end == Qt::Key_Return ? "\n" : "");
+      input.typeRuns(runs, gapMs, 80);
+    }
+    const QString sold = code == "8930012345678" ? QStringLiteral("Sạc dự phòng")
+                         : code == "cap-sac"     ? QStringLiteral("Cáp sạc")
+                                                 : QStringLiteral("Pin dự phòng");
     QTRY_COMPARE(rig.quantityOf(sold), 1);
     input.settle();
     QCOMPARE(rig.cart()->items.size(), 1);

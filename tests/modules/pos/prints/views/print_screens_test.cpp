@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 #include "config/sql.h"
 #include "modules/pos/prints/models/printer_device.h"
@@ -132,10 +133,10 @@ class PrintScreensTest : public QObject {
     defaultSample();
     PrinterStorage::save(PrinterStorage::kProductLabel, {"Zebra", "usb", "USB001", 100, 150, 203});
     LabelFixture::productWithThreeVariants();  // code ABC123
-    Navigator nav(PosPrintRoutes::routes());
-    auto* screen = open<AddPrintLabelScreen>(nav, "/pos-print-lable-add", {{"type", "product_label"}});
-    QApplication::setActiveWindow(&nav);
-    QVERIFY(QTest::qWaitForWindowActive(&nav));
+    auto nav = std::make_unique<Navigator>(PosPrintRoutes::routes());
+    auto* screen = open<AddPrintLabelScreen>(*nav, "/pos-print-lable-add", {{"type", "product_label"}});
+    QApplication::setActiveWindow(nav.get());
+    QVERIFY(QTest::qWaitForWindowActive(nav.get()));
     QTRY_VERIFY(screen->codeInput()->controller()->hasFocus());
     UserInput input;
     screen->codeInput()->setClock(input.clock());
@@ -153,6 +154,22 @@ class PrintScreensTest : public QObject {
     QVERIFY(quantity->hasFocus());
     input.scan("ABC123");
     QTRY_COMPARE(screen->lines().size(), 6);
+
+    // The sheet taken down with a quantity typed and not taken: it goes with the sheet,
+    // and nothing is handed to the sheet being taken down (no longer a label sheet then,
+    // only the widget it was made of).
+    quantity->selectAll();
+    input.type("7", 150);
+    input.settle();
+    QVERIFY(quantity->hasFocus());
+    int lateWrites = 0;
+    TablePrintItems* table = screen->table();
+    table->onQuantityChanged = [&lateWrites, whole = static_cast<QObject*>(screen), take = table->onQuantityChanged](int index, int count) {
+      if (qobject_cast<AddPrintLabelScreen*>(whole)) take(index, count);
+      else ++lateWrites;
+    };
+    nav.reset();
+    QCOMPARE(lateWrites, 0);
   }
 
   void printWithoutDefaultTemplateTellsWhy() {

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -237,15 +238,20 @@ class StockAddScreenTest : public QObject {
 
   // A scanner types into whatever has the keyboard. The entry opens with it in the code
   // field; a scan into a line's quantity, typed by hand and not yet taken, adds the scanned
-  // product's line and leaves the quantity as it was being typed (text, cursor, keyboard);
+  // product's line and leaves the quantity as it was being typed (text, cursor, keyboard),
+  // also when the scanner pauses inside the code (none of its keys stay in the quantity);
   // a scan behind a half-typed search adds the scanned product.
   void aScanAddsWhereverTheKeyboardIs_data() {
     QTest::addColumn<bool>("inQuantity");
-    QTest::newRow("a quantity typed by hand") << true;
-    QTest::newRow("behind a half-typed search") << false;
+    QTest::addColumn<int>("pauseAfter");
+    QTest::newRow("a quantity typed by hand") << true << 0;
+    QTest::newRow("a quantity typed by hand, the scanner pausing after its 4th key") << true << 4;
+    QTest::newRow("a quantity typed by hand, the scanner pausing after its 2nd key") << true << 2;
+    QTest::newRow("behind a half-typed search") << false << 0;
   }
   void aScanAddsWhereverTheKeyboardIs() {
     QFETCH(bool, inQuantity);
+    QFETCH(int, pauseAfter);
     TestEnv env;
     addProduct("Cáp sạc nhanh", "CAP1", {10});
     const qint64 charger = addProduct("Sạc 20W", "89345678", {5});
@@ -266,7 +272,9 @@ class StockAddScreenTest : public QObject {
       input.type("sac", 150);
     }
     input.settle();
-    input.scan("89345678");
+    const QString code = QStringLiteral("89345678");
+    if (pauseAfter > 0) input.typeRuns({code.left(pauseAfter), code.mid(pauseAfter) + "\n"}, 3, 80);
+    else input.scan(code);
     QTRY_COMPARE(rig.screen()->lines().size(), 2);
     QCOMPARE(rig.screen()->lines().last().productId, charger);
     QVERIFY(field->controller()->text().isEmpty());
@@ -280,6 +288,51 @@ class StockAddScreenTest : public QObject {
     QCOMPARE(quantity->cursorPosition(), 2);
     input.key(Qt::Key_Return);
     QTRY_COMPARE(rig.quantities(), (QList<int>{12, 0}));
+  }
+
+  // The entry goes away with the keyboard in a quantity typed and not taken, however it
+  // goes: the quantity goes with its lines, unsaved, and nothing of the entry is touched
+  // once it is being taken down.
+  void theEntryGoesAwayWithATypedQuantity_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("back arrow") << "back";
+    QTest::newRow("replaced by another screen") << "replaced";
+    QTest::newRow("taken down with its window") << "window";
+  }
+  void theEntryGoesAwayWithATypedQuantity() {
+    QFETCH(QString, how);
+    TestEnv env;
+    const qint64 id = addProduct("Pin dự phòng", "PIN", {2});
+    int lateWrites = 0;
+    {
+      EntryRig rig;
+      rig.byHand();
+      rig.submitSku("PIN");
+      QuantityInput* quantity = rig.screen()->table()->inputs()[0];
+      rig.input.click(quantity);
+      QTRY_VERIFY(quantity->hasFocus());
+      quantity->selectAll();
+      rig.input.type("12", 150);
+      rig.input.settle();
+      QCOMPARE(quantity->text(), QStringLiteral("12"));
+      QVERIFY(quantity->hasFocus());
+      QPointer<AddScreen> screen(rig.screen());
+      // A quantity handed on while the screen is being taken down (no longer an AddScreen
+      // then, only the widget it was made of) would redraw its freed lines: counted here
+      // instead.
+      TableProductAddStock* table = screen->table();
+      table->onQuantityChanged = [&lateWrites, whole = static_cast<QObject*>(screen.data()),
+                                  take = table->onQuantityChanged](int index, int quantity) {
+        if (qobject_cast<AddScreen*>(whole)) take(index, quantity);
+        else ++lateWrites;
+      };
+      if (how == "back") screen->findChild<AppBar*>()->backButton()->click();
+      else if (how == "replaced") rig.nav.pushReplacementNamed("/blank");
+      if (how != "window") QTRY_VERIFY(!screen);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(lateWrites, 0);
+    QCOMPARE(levelsOf(id), QList<int>{2});
   }
 
   // A tap on a suggestion adds it, however long the finger rests before it lifts.
