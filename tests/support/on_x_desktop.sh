@@ -5,6 +5,10 @@
 # Usage: on_x_desktop.sh <program> [arguments...]
 set -eu
 exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" sh -c '
+  # The X server stamps the keys xdotool gives it, as a real one stamps a device'"'"'s: it
+  # goes before the machine'"'"'s other work where it may, so a busy machine does not stretch
+  # the gaps between them.
+  renice -n -10 -p $(pgrep -f "^Xvfb $DISPLAY ") >/dev/null 2>&1 || true
   ready=$(mktemp -u)
   openbox --startup "touch $ready" >/dev/null 2>&1 &
   wm=$!

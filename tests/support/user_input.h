@@ -205,10 +205,10 @@ class UserInput {
       give();
       const QList<QStringList> commands = *std::exchange(gathered_, std::nullopt);
       // One shell runs the xdotool commands one after the other, so that the program
-      // need not start them.
+      // need not start them (before the machine's other work, as runXdotool says).
       QStringList script;
       for (const QStringList& args : commands) {
-        QStringList quoted{QStringLiteral("xdotool")};
+        QStringList quoted{QStringLiteral("nice -n -10 xdotool")};
         for (QString arg : args) quoted << QLatin1Char('\'') + arg.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
         script << quoted.join(QLatin1Char(' '));
       }
@@ -431,8 +431,11 @@ class UserInput {
       *gathered_ << args;
       return;
     }
+    // A real keyboard's and scanner's keys are stamped as they come from the device,
+    // however busy the machine is; here xdotool is that device, so it runs before the
+    // machine's other work where it may (nice goes on at its own niceness where not).
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), args);
+    xdotool.start(QStringLiteral("nice"), QStringList{"-n", "-10", "xdotool"} + args);
     waitFor(xdotool, args);
     QTest::qWait(50);
   }

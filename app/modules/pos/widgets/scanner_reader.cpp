@@ -12,7 +12,7 @@
 namespace {
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
-// Shift comes and goes around a scanner's capitals: such keys neither break a burst nor
+// Shift comes and goes around a scanner's capitals: such keys neither break a stretch nor
 // belong to it.
 bool isModifierOnly(const QKeyEvent* key) {
   switch (key->key()) {
@@ -132,21 +132,21 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
     endStretch();
     return !alive;
   }
-  if (receiver != burstReceiver_ || !burst_.continuesStretch(moment)) {
+  if (receiver != stretchReceiver_ || !stretch_.continuesStretch(moment)) {
     endStretch();
     if (!self || !alive) return !alive;
-    burstReceiver_ = receiver;
-    burstText_.clear();
-    burst_.restart();
+    stretchReceiver_ = receiver;
+    stretchText_.clear();
+    stretch_.restart();
     head_.reset();
-  } else if (textField && !burst_.holdsScan() && !burst_.continuesRun(moment)) {
+  } else if (textField && !stretch_.holdsScan() && !stretch_.continuesRun(moment)) {
     letIn();
     if (!self || !alive) return !alive;
   }
-  burst_.key(moment);
-  burstText_ += text;
+  stretch_.key(moment);
+  stretchText_ += text;
   hold(receiver, key);
-  if (textField && !burst_.holdsScan()) runTimer_->start();
+  if (textField && !stretch_.holdsScan()) runTimer_->start();
   else runTimer_->stop();
   pauseTimer_->start();
   return true;
@@ -166,8 +166,8 @@ bool ScannerReader::keyRelease(QWidget* receiver, QKeyEvent* key) {
 
 QString ScannerReader::codeEndedBy(QWidget* receiver, const KeyMoment& end) const {
   if (receiver == field_->controller()) return field_->codeEndedBy(end);
-  if (receiver != burstReceiver_) return QString();
-  return burst_.codeEndedBy(burstText_, end);
+  if (receiver != stretchReceiver_) return QString();
+  return stretch_.codeEndedBy(stretchText_, end);
 }
 
 void ScannerReader::hold(QWidget* receiver, QKeyEvent* key) {
@@ -177,7 +177,7 @@ void ScannerReader::hold(QWidget* receiver, QKeyEvent* key) {
 void ScannerReader::letIn() {
   runTimer_->stop();
   if (held_.empty()) return;
-  auto* edit = qobject_cast<QLineEdit*>(burstReceiver_.data());
+  auto* edit = qobject_cast<QLineEdit*>(stretchReceiver_.data());
   if (edit && !head_) {
     head_.emplace();
     head_->edit = edit;
@@ -197,13 +197,13 @@ void ScannerReader::letIn() {
 void ScannerReader::endStretch() {
   runTimer_->stop();
   pauseTimer_->stop();
-  if (burst_.holdsScan()) {
-    takeScan(burstText_);
+  if (stretch_.holdsScan()) {
+    takeScan(stretchText_);
     return;
   }
-  burstReceiver_.clear();
-  burstText_.clear();
-  burst_.restart();
+  stretchReceiver_.clear();
+  stretchText_.clear();
+  stretch_.restart();
   head_.reset();
   replay(std::exchange(held_, {}));
 }
@@ -213,9 +213,9 @@ void ScannerReader::takeScan(const QString& code) {
   pauseTimer_->stop();
   held_.clear();
   const std::optional<Head> head = std::exchange(head_, std::nullopt);
-  burstReceiver_.clear();
-  burstText_.clear();
-  burst_.restart();
+  stretchReceiver_.clear();
+  stretchText_.clear();
+  stretch_.restart();
   // The keys of the scan's head that went into a text field come out again: the field
   // gets back what it held, as an edit of the person's own (its owner hears of it).
   if (head && head->edit && head->edit->text() == head->after && head->after != head->before) {

@@ -23,8 +23,8 @@ class QWidget;
 //
 // Time is the keys' own: the gap between two keys is read from the window system's stamps
 // (KeyMoment), so keys that waited in the queue while the program was busy keep the pace
-// they were typed at, and the timer that ends a burst lets waiting keys in before it
-// decides (KeyPauseTimer). A held key's repeats (KeyRepeats) are a person's: they reach
+// they were typed at, and the timers that end a run or a stretch let waiting keys in
+// before they decide (KeyPauseTimer). A held key's repeats (KeyRepeats) are a person's: they reach
 // their control as they come.
 //
 // Which keys make a code is TextArrival's rule: the keys since the last pause longer
@@ -76,7 +76,7 @@ class ScannerReader : public QObject {
   };
 
   bool isHolding() const { return !held_.empty(); }
-  bool isRunning() const { return burstReceiver_ != nullptr; }
+  bool isRunning() const { return stretchReceiver_ != nullptr; }
   bool reads(QObject* receiver) const;
   bool keyPress(QWidget* receiver, QKeyEvent* key);
   bool keyRelease(QWidget* receiver, QKeyEvent* key);
@@ -103,10 +103,10 @@ class ScannerReader : public QObject {
   // The stretch of keys for a control other than the code field: the control, the keys
   // still held back, the text all of them type and how they came, and what a text field
   // held before the first of them went in.
-  QPointer<QWidget> burstReceiver_;
+  QPointer<QWidget> stretchReceiver_;
   std::vector<HeldKey> held_;
-  QString burstText_;
-  TextArrival burst_;
+  QString stretchText_;
+  TextArrival stretch_;
   std::optional<Head> head_;
   bool replaying_ = false;
   // The release of the Enter or Tab that ended a scan, swallowed with its press.

@@ -746,6 +746,8 @@ class SellScreenTest : public QObject {
     QTest::newRow("short code paused after its 2nd key, Tab-ended, code input") << "code" << QStringList{} << "cap-sac" << 3 << QList<int>{2} << 0 << 0 << tab;
     QTest::newRow("scanner's pause after the 5th key, note") << "note" << QStringList{} << ean << 3 << QList<int>{5} << 0 << 0 << enter;
     QTest::newRow("scanner's pause after the 2nd key, note") << "note" << QStringList{} << ean << 3 << QList<int>{2} << 0 << 0 << enter;
+    // Its first digits would pick the 8% rate by themselves.
+    QTest::newRow("scanner's pause after the 2nd key, Tab-ended, VAT rate reached by Tab") << "vatRate" << QStringList{} << ean << 3 << QList<int>{2} << 0 << 0 << tab;
     // Typed by hand a moment before the scan: "iphone" with one or two pairs rolled over
     // (20 ms apart), "sac", a stray key.
     const QStringList sac{"s", "a", "c"};

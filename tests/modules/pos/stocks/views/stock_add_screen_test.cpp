@@ -89,6 +89,15 @@ struct EntryRig {
     QTRY_VERIFY(screen()->codeInput()->controller()->hasFocus());
     screen()->codeInput()->setClock(input.clock());
   }
+  // Types `typed` by hand over the first line's quantity, which keeps the keyboard.
+  void typeIntoFirstQuantity(const QString& typed) {
+    QuantityInput* quantity = screen()->table()->inputs()[0];
+    input.click(quantity);
+    QTRY_VERIFY(quantity->hasFocus());
+    quantity->selectAll();
+    input.type(typed, 150);
+    input.settle();
+  }
   UserInput input;
   QString snack() { return SnackBar::visibleIn(nav.window()).value(0) ? SnackBar::visibleIn(nav.window()).value(0)->text() : QString(); }
 };
@@ -308,12 +317,8 @@ class StockAddScreenTest : public QObject {
       EntryRig rig;
       rig.byHand();
       rig.submitSku("PIN");
+      rig.typeIntoFirstQuantity("12");
       QuantityInput* quantity = rig.screen()->table()->inputs()[0];
-      rig.input.click(quantity);
-      QTRY_VERIFY(quantity->hasFocus());
-      quantity->selectAll();
-      rig.input.type("12", 150);
-      rig.input.settle();
       QCOMPARE(quantity->text(), QStringLiteral("12"));
       QVERIFY(quantity->hasFocus());
       QPointer<AddScreen> screen(rig.screen());
@@ -385,13 +390,8 @@ class StockAddScreenTest : public QObject {
     EntryRig rig;
     rig.byHand();
     rig.submitSku("PIN");
-    QuantityInput* quantity = rig.screen()->table()->inputs()[0];
-    rig.input.click(quantity);
-    QTRY_VERIFY(quantity->hasFocus());
-    quantity->selectAll();
-    rig.input.type("12", 150);
-    rig.input.settle();
-    QCOMPARE(quantity->text(), QStringLiteral("12"));
+    rig.typeIntoFirstQuantity("12");
+    QCOMPARE(rig.screen()->table()->inputs()[0]->text(), QStringLiteral("12"));
     rig.screen()->saveButton()->click();  // from the code, so the field keeps the keyboard
     QTRY_VERIFY(rig.result.isFinished());
     QCOMPARE(levelsOf(id), QList<int>{14});
