@@ -96,10 +96,10 @@ class KeyRepeats {
 };
 
 // A one-shot timer that decides on the keys seen so far: a scanner's run has broken off,
-// its longest pause has passed, the typing has paused. When it times out late, the program was busy, and keys that came
-// meanwhile may still wait in the queue with their own, earlier times: it then looks
-// again a moment later, once they have had their turn (a key that comes restarts it
-// through its owner), and only then reports the time-out.
+// its longest pause has passed, the typing has paused. When it times out late, the
+// program was busy, and keys that came meanwhile may still wait in the queue with their
+// own, earlier times: it then looks again a moment later, once they have had their turn
+// (a key that comes restarts it through its owner), and only then reports the time-out.
 class KeyPauseTimer : public QObject {
   Q_OBJECT
  public:

@@ -135,10 +135,7 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
   if (receiver != stretchReceiver_ || !stretch_.continuesStretch(moment)) {
     endStretch();
     if (!self || !alive) return !alive;
-    stretchReceiver_ = receiver;
-    stretchText_.clear();
-    stretch_.restart();
-    head_.reset();
+    startStretch(receiver);
   } else if (textField && !stretch_.holdsScan() && !stretch_.continuesRun(moment)) {
     letIn();
     if (!self || !alive) return !alive;
@@ -201,21 +198,23 @@ void ScannerReader::endStretch() {
     takeScan(stretchText_);
     return;
   }
-  stretchReceiver_.clear();
+  startStretch(nullptr);
+  replay(std::exchange(held_, {}));
+}
+
+void ScannerReader::startStretch(QWidget* receiver) {
+  stretchReceiver_ = receiver;
   stretchText_.clear();
   stretch_.restart();
   head_.reset();
-  replay(std::exchange(held_, {}));
 }
 
 void ScannerReader::takeScan(const QString& code) {
   runTimer_->stop();
   pauseTimer_->stop();
   held_.clear();
-  const std::optional<Head> head = std::exchange(head_, std::nullopt);
-  stretchReceiver_.clear();
-  stretchText_.clear();
-  stretch_.restart();
+  const std::optional<Head> head = head_;
+  startStretch(nullptr);
   // The keys of the scan's head that went into a text field come out again: the field
   // gets back what it held, as an edit of the person's own (its owner hears of it).
   if (head && head->edit && head->edit->text() == head->after && head->after != head->before) {

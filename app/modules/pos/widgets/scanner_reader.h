@@ -84,6 +84,8 @@ class ScannerReader : public QObject {
   void hold(QWidget* receiver, QKeyEvent* key);
   // The held keys reach their control (a short run, for a text field).
   void letIn();
+  // A stretch of keys for `receiver` begins (none: no stretch is under way).
+  void startStretch(QWidget* receiver);
   // No more key belongs to the stretch: a scan in it goes to the code field, other keys
   // to their control.
   void endStretch();
