@@ -160,14 +160,15 @@ class UserInput {
     }
   }
 
-  // A scanner: the code `gapMs` a key (under X at once), then `end` (Enter, or Tab for a
-  // scanner set so) as fast; the program may stall inside it.
+  // A scanner: the code `gapMs` a key (under X at once, unless the program stalls inside
+  // it), then `end` (Enter, or Tab for a scanner set so) as fast.
   void scan(const QString& code, int gapMs = 3, Stall stall = {}, Qt::Key end = Qt::Key_Return) {
     if (throughX()) {
       // One xdotool run, so that the end key follows as fast as the characters, and in one
       // batch: xdotool's own sleeps between keys stretch on a busy machine, and a scanner
-      // never waits for the machine.
-      QStringList keys{"key", "--delay", "0"};
+      // never waits for the machine. While the program stalls, the keys keep coming at
+      // their pace, as they do from a scanner.
+      QStringList keys{"key", "--delay", QString::number(stall.ms > 0 ? gapMs : 0)};
       for (QChar ch : code) keys << keysymOf(ch);
       keys << keyName(end);
       if (stall.ms <= 0) {

@@ -215,11 +215,11 @@ void CodeInputField::noteChange(const QString& text) {
   // One character more at the end, as a key types it (an input method may hand a single
   // key's character over as its text, timed when it is handled).
   const bool oneMore = fresh ? text.size() == 1 : text.size() == before.size() + 1 && text.startsWith(before);
-  if (oneMore) arrival_.key(key ? key->moment : KeyMoment::at(clock_()), key && key->repeat);
+  if (oneMore) arrival_.key(key ? key->moment : KeyMoment::at(clock_()), text.right(1), key && key->repeat);
   else arrival_.restart();
 }
 
-QString CodeInputField::codeEndedBy(const KeyMoment& end) const { return arrival_.codeEndedBy(edit_->text(), end); }
+QString CodeInputField::codeEndedBy(const KeyMoment& end) const { return arrival_.codeEndedBy(end); }
 
 void CodeInputField::lookupAfterPause() {
   const QString text = edit_->text();
@@ -229,45 +229,32 @@ void CodeInputField::lookupAfterPause() {
     handOverTimer_->stop();
     return;
   }
-  // A scan replaces what the cashier had typed before it.
-  const QString scan = arrival_.scanIn(text);
-  const bool scanned = !scan.isEmpty();
+  // A scan replaces what the cashier had typed before it, and is taken as Enter takes it.
+  const QString scan = arrival_.scan();
+  if (!scan.isEmpty()) {
+    takeScan(scan);
+    return;
+  }
   // Counted before trimming: "ab  " is long enough.
-  if (!scanned && text.size() < 4) return;
-  const QString shown = scanned ? scan : text;
-  const QString code = shown.trimmed();
+  if (text.size() < 4) return;
+  const QString code = text.trimmed();
   try {
     // Typed text may be a name being searched ("cáp 1m" is "CAP1M" in the form's form):
-    // only an exact code sells it. A scan is a code, in whatever form it was printed.
-    std::optional<ProductModel> product = findProduct(code, scanned ? LookupBy::Code : LookupBy::Sku);
+    // only an exact code sells it, and a second later.
+    std::optional<ProductModel> product = findProduct(code, LookupBy::Sku);
+    handOverTimer_->stop();
     if (!product) {
       pending_.reset();
-      handOverTimer_->stop();
-      if (scanned) {
-        showScan(scan);
-        keepUnmatched();
-      }
       // A code of letters and digits is an ordinary search text; anything else was
       // meant as a code and deserves a word.
-      if (!onlyLettersAndDigits(shown))
-        UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("product_empty_sku")) + QStringLiteral(": ") + shown,
-                                     kNoMatchNoticeMs);
+      noticeNoMatch(text);
     } else {
       pending_ = product;
       pendingCode_ = code;
-      handOverTimer_->stop();
-      if (scanned) {
-        pending_.reset();
-        submit(code, *product);
-        clear();
-      } else {
-        handOverTimer_->start();
-      }
+      handOverTimer_->start();
     }
   } catch (const std::exception& e) {
-    if (isVisible())
-      UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("find_sku_error")) + QStringLiteral(": ") +
-                                             QString::fromUtf8(e.what()), SnackBar::kDisplayMs);
+    noticeLookupError(e);
   }
 }
 
@@ -295,10 +282,9 @@ void CodeInputField::submit(const QString& code, const ProductModel& product) {
 void CodeInputField::onEnter() {
   // The cashier's Enter behind a scan that came without one (after the scanner's pause,
   // before the field's own) takes the scan, as the pause would.
-  const QString text = edit_->text();
-  const QString scan = arrival_.scanIn(text);
-  if (!scan.isEmpty()) settle(scan.trimmed(), scan);
-  else settle(text.trimmed());
+  const QString scan = arrival_.scan();
+  if (!scan.isEmpty()) takeScan(scan);
+  else settle(edit_->text().trimmed());
 }
 
 void CodeInputField::takeScan(const QString& code) { settle(code.trimmed(), code); }
@@ -315,15 +301,28 @@ void CodeInputField::settle(const QString& code, const QString& scanned) {
       clear();
       return;
     }
-    // A scan read elsewhere on the screen, or typed behind a half-typed search, takes the
-    // field's place: the cashier reads the code that matched nothing.
-    if (!scanned.isNull()) showScan(scanned);
+    // A scan, wherever it was read, takes the field's place: the cashier reads the code
+    // that matched nothing.
+    if (!scanned.isNull()) {
+      showScan(scanned);
+      noticeNoMatch(scanned);
+    }
     keepUnmatched();
   } catch (const std::exception& e) {
-    if (isVisible())
-      UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("find_sku_error")) + QStringLiteral(": ") +
-                                             QString::fromUtf8(e.what()), SnackBar::kDisplayMs);
+    noticeLookupError(e);
   }
+}
+
+void CodeInputField::noticeNoMatch(const QString& shown) {
+  if (!onlyLettersAndDigits(shown))
+    UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("product_empty_sku")) + QStringLiteral(": ") + shown,
+                                 kNoMatchNoticeMs);
+}
+
+void CodeInputField::noticeLookupError(const std::exception& error) {
+  if (isVisible())
+    UIHelpers::showPlainSnackBar(this, translate(QStringLiteral("find_sku_error")) + QStringLiteral(": ") +
+                                           QString::fromUtf8(error.what()), SnackBar::kDisplayMs);
 }
 
 std::optional<ProductModel> CodeInputField::findProduct(const QString& code, LookupBy by) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -22,16 +23,9 @@ class QToolButton;
 // product code: typed, read by a barcode scanner that types into it, or taken from the
 // serial number of an attached phone.
 //
-// Scanner or person. The field follows how its text came, key by key (TextArrival), by
-// the keys' own times (KeyMoment: the window system's time of each key, the clock below
-// for a change that came without one), so keys that waited while the program was busy
-// keep their pace. The keys since the last pause longer than a scanner's
-// (ScannerPace::kMaxPauseMs) are a scan when a run of at least ScannerPace::kMinKeys keys
-// under ScannerPace::kGapMs apart is among them: the scan is all of those keys, and it
-// replaces whatever the cashier typed before it. A person's typing has no such run (a
-// quick pair of rolled keys is no scan), and a held key's repeat (KeyRepeats) or a change
-// that is not one key's character at the end (an input method's word, a paste, a
-// deletion, text the owner or the field wrote) ends what a scan may reach back to.
+// Scanner or person. The field follows how its text came, key by key, by the keys' own
+// times (KeyMoment; the clock below for a change that came without one): which of it is a
+// scan is TextArrival's rule. A scan replaces whatever the cashier typed before it.
 //
 // 300 ms after the last change (keys still waiting in the queue are let in first, see
 // KeyPauseTimer) the trimmed code is looked up (typed text only from 4 characters on,
@@ -45,9 +39,9 @@ class QToolButton;
 // again whenever the field gets the keyboard back). Enter looks up and hands over at once;
 // it also stops the pending pause, so one code reaches `onSubmit` exactly once (behind a
 // scan it takes the scan). A code the screen's ScannerReader read elsewhere on the
-// screen, or in this field ended by Enter or Tab at a scanner's pace (codeEndedBy), comes
-// in through takeScan(). The last code looked up and its answer
-// (also "none") are cached, so one code costs one query (an exact miss also answers Enter
+// screen, or in this field ended by its end key (codeEndedBy), comes in through
+// takeScan(), as the pause takes a scan. The last code looked up and its answer (also
+// "none") are cached, so one code costs one query (an exact miss also answers Enter
 // when the product form would make nothing else of the code); the cache is forgotten
 // when the user empties the field, after a quick product, when the field is shown again
 // and when it opens the product form (a product may have been created meanwhile).
@@ -105,11 +99,12 @@ class CodeInputField : public QWidget {
   void readScansIn(QWidget* screen);
   // Gives the keyboard back to the field, as after a dialog of the owner's has closed.
   void takeKeyboard();
-  // A code a scanner typed, ended by Enter or Tab: it replaces what the field holds and is
-  // looked up as Enter looks up (sold, or left selected for the next scan when nothing matches).
+  // A code a scanner typed: it replaces what the field holds and is looked up as Enter
+  // looks up (sold, or shown selected for the cashier and the next scan when nothing
+  // matches).
   void takeScan(const QString& code);
-  // The code that an Enter or Tab at `end`, about to reach the field, closes in its text;
-  // empty when that key is a person's (see the class comment).
+  // The scan that an Enter or Tab at `end`, about to reach the field, ends in its text;
+  // empty when that key is a person's (TextArrival::codeEndedBy).
   QString codeEndedBy(const KeyMoment& end) const;
 
   // Seams: the keystroke clock (ms since the epoch; the time of a key that carries no time
@@ -147,6 +142,9 @@ class CodeInputField : public QWidget {
   std::optional<ProductModel> findProduct(const QString& code, LookupBy by);
   // Shows a scan in place of the field's text.
   void showScan(const QString& scanned);
+  // A word for a code that matched nothing and is no plain search text.
+  void noticeNoMatch(const QString& shown);
+  void noticeLookupError(const std::exception& error);
   void keepUnmatched();
   void forgetCache();
   void submitQuickProduct(QDialog* dialog, const QString& sku);

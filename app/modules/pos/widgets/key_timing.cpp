@@ -76,10 +76,9 @@ void KeyPauseTimer::stop() { timer_->stop(); }
 bool KeyPauseTimer::isActive() const { return timer_->isActive(); }
 
 void KeyPauseTimer::elapsed() {
-  const int expected = queueTurns_ == 0 ? intervalMs_ : kQueueTurnMs;
-  if (waited_.elapsed() > expected + kLateMs && queueTurns_ < kMaxQueueTurns) {
-    // Late: the input that came meanwhile is read first (its own time tells where it
-    // belongs). A new turn of the event loop hands it over before this timer comes back.
+  const bool due = queueTurns_ == 0;
+  const bool lateTurn = !due && waited_.elapsed() > kQueueTurnMs + kLateMs;
+  if ((due || lateTurn) && queueTurns_ < kMaxQueueTurns) {
     ++queueTurns_;
     waited_.start();
     timer_->start(kQueueTurnMs);

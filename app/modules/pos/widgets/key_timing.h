@@ -10,17 +10,13 @@ class QInputEvent;
 class QKeyEvent;
 class QTimer;
 
-// A barcode scanner types a code one key every few milliseconds; a person's keys come
-// apart, but for a pair now and then (fingers rolling over two keys) that comes as fast.
+// The pace of a barcode scanner's keys; what they make of a text is TextArrival's rule.
 struct ScannerPace {
   // Keys closer than this come at a scanner's pace.
   static constexpr int kGapMs = 35;
-  // A scanner's code has at least this many keys in a row at its pace.
+  // A scan has at least this many keys in a row at that pace.
   static constexpr int kMinKeys = 4;
-  // A wireless scanner may stop inside a code while its radio catches up, for tens of
-  // milliseconds and never this long; a person, whose hand goes from the keyboard to the
-  // scanner and aims it, never starts a scan within a quarter of a second of a key typed.
-  // Keys this close or closer belong to one scan when a scan is among them.
+  // The longest a scanner pauses inside a code or before its end key.
   static constexpr int kMaxPauseMs = 200;
 };
 
@@ -95,17 +91,20 @@ class KeyRepeats {
   QHash<quint32, Key> keys_;
 };
 
-// A one-shot timer that decides on the keys seen so far: a scanner's run has broken off,
-// its longest pause has passed, the typing has paused. When it times out late, the
-// program was busy, and keys that came meanwhile may still wait in the queue with their
-// own, earlier times: it then looks again a moment later, once they have had their turn
-// (a key that comes restarts it through its owner), and only then reports the time-out.
+// A one-shot timer that decides on the keys read so far: a scanner's run has broken off,
+// its longest pause has passed, the typing has paused. When it falls due, keys typed
+// before that may still wait in the queue: the program was busy, or the event loop came
+// to the timer before the input in the same turn. So it first gives the loop a turn to
+// read them (a key that comes restarts it through its owner), again while those turns
+// come late because the program is still busy, and reports the time-out only after a
+// turn without a key.
 class KeyPauseTimer : public QObject {
   Q_OBJECT
  public:
-  // How late a time-out may come before queued keys are waited for, and how long that wait is.
-  static constexpr int kLateMs = 10;
+  // A turn of the event loop for waiting input, how late it may come before another one
+  // is given, and how many at most.
   static constexpr int kQueueTurnMs = 5;
+  static constexpr int kLateMs = 10;
   static constexpr int kMaxQueueTurns = 3;
 
   KeyPauseTimer(int intervalMs, QObject* parent);

@@ -72,7 +72,12 @@ bool ScannerReader::eventFilter(QObject* watched, QEvent* event) {
       // A scanner neither clicks nor writes through an input method: a click, or a word
       // an input method commits (its keys never come here), ends the keys before it,
       // which are dealt with first.
-      if (!replaying_ && isRunning()) endStretch();
+      if (!replaying_ && inStretch()) endStretch();
+      break;
+    case QEvent::Hide:
+      // The screen leaves (another page over it, its tab closed): its stretch ends with it,
+      // so a scan still reaches the field while the screen is whole.
+      if ((watched == screen_ || watched == field_) && !replaying_ && inStretch()) endStretch();
       break;
     case QEvent::Show:
       // The screen comes (its tab, the page over it closed), or the field comes onto it.
@@ -136,14 +141,13 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
     endStretch();
     if (!self || !alive) return !alive;
     startStretch(receiver);
-  } else if (textField && !stretch_.holdsScan() && !stretch_.continuesRun(moment)) {
+  } else if (textField && !stretch_.isScan() && !stretch_.continuesRun(moment)) {
     letIn();
     if (!self || !alive) return !alive;
   }
-  stretch_.key(moment);
-  stretchText_ += text;
+  stretch_.key(moment, text);
   hold(receiver, key);
-  if (textField && !stretch_.holdsScan()) runTimer_->start();
+  if (textField && !stretch_.isScan()) runTimer_->start();
   else runTimer_->stop();
   pauseTimer_->start();
   return true;
@@ -164,7 +168,7 @@ bool ScannerReader::keyRelease(QWidget* receiver, QKeyEvent* key) {
 QString ScannerReader::codeEndedBy(QWidget* receiver, const KeyMoment& end) const {
   if (receiver == field_->controller()) return field_->codeEndedBy(end);
   if (receiver != stretchReceiver_) return QString();
-  return stretch_.codeEndedBy(stretchText_, end);
+  return stretch_.codeEndedBy(end);
 }
 
 void ScannerReader::hold(QWidget* receiver, QKeyEvent* key) {
@@ -194,8 +198,8 @@ void ScannerReader::letIn() {
 void ScannerReader::endStretch() {
   runTimer_->stop();
   pauseTimer_->stop();
-  if (stretch_.holdsScan()) {
-    takeScan(stretchText_);
+  if (stretch_.isScan()) {
+    takeScan(stretch_.scan());
     return;
   }
   startStretch(nullptr);
@@ -204,12 +208,12 @@ void ScannerReader::endStretch() {
 
 void ScannerReader::startStretch(QWidget* receiver) {
   stretchReceiver_ = receiver;
-  stretchText_.clear();
   stretch_.restart();
   head_.reset();
 }
 
-void ScannerReader::takeScan(const QString& code) {
+void ScannerReader::takeScan(QString code) {
+  // `code` is a copy: the stretch it may come from is dropped here.
   runTimer_->stop();
   pauseTimer_->stop();
   held_.clear();

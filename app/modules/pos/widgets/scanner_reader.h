@@ -16,33 +16,27 @@ class QLineEdit;
 class QWidget;
 
 // A barcode scanner is a keyboard: it types its code into whatever has the keyboard, a
-// few milliseconds a key, and ends it with Enter or Tab. While its screen is shown, this
-// reader takes such a code wherever the keyboard is on the screen (the code field, a list,
-// a button, the note, a line's quantity, or nowhere at all) and hands it to the screen's
-// code field as a scan; the control that had the keyboard is left as it was.
+// few milliseconds a key, and ends it with Enter, Tab or nothing. While its screen is
+// shown, this reader takes such a code wherever the keyboard is on the screen (the code
+// field, a list, a button, the note, a line's quantity, or nowhere at all) and hands it
+// to the screen's code field as a scan; the control that had the keyboard keeps it and
+// what the person typed there. Which keys make a code is TextArrival's rule.
 //
-// Time is the keys' own: the gap between two keys is read from the window system's stamps
-// (KeyMoment), so keys that waited in the queue while the program was busy keep the pace
-// they were typed at, and the timers that end a run or a stretch let waiting keys in
-// before they decide (KeyPauseTimer). A held key's repeats (KeyRepeats) are a person's: they reach
-// their control as they come.
-//
-// Which keys make a code is TextArrival's rule: the keys since the last pause longer
-// than a scanner's, when a run of a scan's length is among them. The code field takes its
-// keys as they come and follows its own text; an Enter or Tab that closes a scan there
-// hands the field the code its text holds. Keys for any other control are read there the
-// same way:
-// - A text field (the note, a line's quantity) gets the keys of a short run once the run
-//   is broken (a slower key, or no key within the scanner's gap), so a person's key comes
-//   at most that gap late. When they turn out to be the head of a scan (a scanner's pause
-//   after its first keys, the rest following within the pause), the field is given back
-//   the text, cursor and selection it had before them.
-// - Any other control (a list, a button) gets its keys once no scan can follow them: the
-//   scanner's longest pause has passed, another key or a click came, or a repeat.
-// - A run of a scan's length is held until its end key or the pause after it. The scan
-//   then goes to the code field (takeScan) and none of its keys stay in the control; the
-//   ending key is swallowed, so the keyboard stays where it was.
-// Dialogs and sheets are windows or overlays of their own and keep their keyboard.
+// - The code field takes its keys as they come and follows its own text; an end key that
+//   ends a scan there hands the field the scan and is swallowed.
+// - For any other control the reader holds each stretch's keys back (one TextArrival):
+//   - A text field (the note, a line's quantity) gets the keys of a short run once the
+//     run is broken (a slower key, or no key within the scanner's gap), so a person's key
+//     comes at most that gap late. When they turn out to be a scan's head, the field is
+//     given back the text, cursor and selection it had before them.
+//   - Any other control (a list, a button) gets its keys once no scan can follow them.
+//   - When the stretch is a scan, its end key, the scanner's longest pause after it, a
+//     click, a key of another kind, or the screen being hidden hands the scan to the code
+//     field (takeScan); none of its keys stay in the control and the end key is
+//     swallowed. When it is no scan, the same things let its keys in.
+// Timers that decide on keys let waiting keys in first (KeyPauseTimer); a held key's
+// repeats (KeyRepeats) are a person's and reach their control as they come. Dialogs and
+// sheets are windows or overlays of their own and keep their keyboard.
 //
 // The reader also keeps the keyboard in the code field when the screen is shown (not when
 // the window system shows it again, as after a restore) and when the keyboard falls out
@@ -76,7 +70,7 @@ class ScannerReader : public QObject {
   };
 
   bool isHolding() const { return !held_.empty(); }
-  bool isRunning() const { return stretchReceiver_ != nullptr; }
+  bool inStretch() const { return stretchReceiver_ != nullptr; }
   bool reads(QObject* receiver) const;
   bool keyPress(QWidget* receiver, QKeyEvent* key);
   bool keyRelease(QWidget* receiver, QKeyEvent* key);
@@ -90,7 +84,7 @@ class ScannerReader : public QObject {
   // to their control.
   void endStretch();
   // `code` goes to the code field, and none of its keys stay in another control.
-  void takeScan(const QString& code);
+  void takeScan(QString code);
   void replay(std::vector<HeldKey> keys);
   void focusChanged(QWidget* now);
   void giveKeyboardToField();
@@ -103,11 +97,10 @@ class ScannerReader : public QObject {
   KeyPauseTimer* pauseTimer_;
   KeyRepeats repeats_;
   // The stretch of keys for a control other than the code field: the control, the keys
-  // still held back, the text all of them type and how they came, and what a text field
-  // held before the first of them went in.
+  // still held back, how all of them came and what they typed, and what a text field held
+  // before the first of them went in.
   QPointer<QWidget> stretchReceiver_;
   std::vector<HeldKey> held_;
-  QString stretchText_;
   TextArrival stretch_;
   std::optional<Head> head_;
   bool replaying_ = false;

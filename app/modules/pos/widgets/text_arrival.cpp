@@ -1,24 +1,16 @@
 #include "modules/pos/widgets/text_arrival.h"
 
-void TextArrival::key(const KeyMoment& moment, bool repeat) {
-  if (repeat) {
+void TextArrival::key(const KeyMoment& moment, const QString& typed, bool repeat) {
+  if (repeat || typed.isEmpty()) {
     restart();
     return;
   }
   if (!continuesStretch(moment)) restart();
   else if (!continuesRun(moment)) runKeys_ = 0;
-  ++stretchKeys_;
+  text_ += typed;
   ++runKeys_;
-  if (runKeys_ >= ScannerPace::kMinKeys) holdsScan_ = true;
+  if (runKeys_ >= ScannerPace::kMinKeys) isScan_ = true;
   last_ = moment;
 }
 
-QString TextArrival::scanIn(const QString& text) const {
-  if (!holdsScan_ || text.size() < stretchKeys_) return QString();
-  const QString code = text.right(stretchKeys_);
-  return code.trimmed().isEmpty() ? QString() : code;
-}
-
-QString TextArrival::codeEndedBy(const QString& text, const KeyMoment& end) const {
-  return end.isScannerPaceAfter(last_) ? scanIn(text) : QString();
-}
+QString TextArrival::scan() const { return isScan_ && !text_.trimmed().isEmpty() ? text_ : QString(); }

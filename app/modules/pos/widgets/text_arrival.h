@@ -6,49 +6,51 @@
 
 // How the keys of a text came, and so which of them a barcode scanner typed: the one rule
 // of what is a scanned code, for the code field's own text and for the keys the scanner
-// reader holds back from another control.
+// reader holds back from another control. Every other place points here.
 //
-// - A scanner types a code as a run of at least ScannerPace::kMinKeys keys, each at a
-//   scanner's pace (ScannerPace::kGapMs) after the one before, by the keys' own times. A
-//   wireless one may stop inside the code, for at most ScannerPace::kMaxPauseMs: a key on
-//   its own or a short run between such stops is still the code's.
-// - A person's keys are slow, but for a pair now and then (fingers rolling over two keys)
-//   that comes as fast; a person never types a run of a scan's length, and never starts
-//   a scan within ScannerPace::kMaxPauseMs of a key typed.
-// So the keys since the last pause longer than a scanner's make one stretch; the stretch
-// is a scan when a run of a scan's length is among its keys, and the scan is all of the
-// stretch, never only its last run. What came before the stretch is the person's. A held
-// key's repeat, and any change that is not one key's character at the end (a deletion,
-// an input method's word, a paste, text written from code), is a person's and ends the
-// stretch: no scan reaches back across it.
+// - A run is keys each at a scanner's pace after the one before (under
+//   ScannerPace::kGapMs, by the keys' own times, see KeyMoment). A scanner types a code
+//   as a run of at least ScannerPace::kMinKeys keys; a person's fingers roll two keys now
+//   and then, never four.
+// - A stretch is the keys since the last pause longer than ScannerPace::kMaxPauseMs (a
+//   gap below zero counts as longer). A wireless scanner stops inside a code for tens of
+//   milliseconds; a person's hand needs longer than that pause to go from the keyboard to
+//   the scanner and aim it.
+// - A stretch is a scan when a run of a scan's length is among its keys, and the scan is
+//   all of the stretch: the scanner's own pauses, a key on its own between them and a
+//   short head before the first are the code's. What came before the stretch is the
+//   person's, and the scan replaces it.
+// - A held key's repeat, and any change that is not one key's text at the end (a
+//   deletion, an input method's word, a paste, text written from code), is a person's and
+//   ends the stretch: no scan reaches back across it.
+// - An Enter or Tab that comes within the scanner's longest pause after the last key of a
+//   scan is the scan's end key (a scanner may pause before its suffix too). After a
+//   stretch that is no scan it is the person's.
 class TextArrival {
  public:
-  // What came until now is no part of a scan that follows: the field was emptied, a key
-  // replaced its whole text, or the text changed otherwise than by a key at its end.
+  // Nothing typed so far is part of a scan that follows.
   void restart() { *this = TextArrival(); }
-  // A key added one character at the end of the text; `repeat` when it is a held key's.
-  void key(const KeyMoment& moment, bool repeat = false);
+  // A key typed `typed` at the end of the text (usually one character, all of it counts);
+  // `repeat` when it is a held key's repeat.
+  void key(const KeyMoment& moment, const QString& typed, bool repeat = false);
 
-  // A run of a scan's length is among the keys since the last pause longer than a
-  // scanner's: those keys are a scan.
-  bool holdsScan() const { return holdsScan_; }
-  // The scanned code in `text` (the text the keys made): its characters since that pause,
-  // or an empty text when there is no scan in it.
-  QString scanIn(const QString& text) const;
-  // The code that an Enter or Tab at `end` closes in `text`: the scan, when the key comes
-  // at a scanner's pace after its last key; else an empty text (the key is a person's).
-  QString codeEndedBy(const QString& text, const KeyMoment& end) const;
+  bool isScan() const { return isScan_; }
+  // The scanned code: the stretch's text when it is a scan, else an empty text.
+  QString scan() const;
+  // The code that an Enter or Tab at `end` ends: the scan, when the key comes within the
+  // scanner's longest pause after its last key; else an empty text (the key is a person's).
+  QString codeEndedBy(const KeyMoment& end) const { return continuesStretch(end) ? scan() : QString(); }
 
   // `moment` carries the run of the last key on.
-  bool continuesRun(const KeyMoment& moment) const { return stretchKeys_ > 0 && moment.isScannerPaceAfter(last_); }
-  // `moment` is no longer after the last key than a scanner pauses.
+  bool continuesRun(const KeyMoment& moment) const { return !text_.isEmpty() && moment.isScannerPaceAfter(last_); }
+  // `moment` belongs to the stretch of the last key.
   bool continuesStretch(const KeyMoment& moment) const {
-    return stretchKeys_ > 0 && moment.isWithinScanPauseAfter(last_);
+    return !text_.isEmpty() && moment.isWithinScanPauseAfter(last_);
   }
 
  private:
-  int stretchKeys_ = 0;  // the keys since the last pause longer than a scanner's
-  int runKeys_ = 0;      // the keys of the run the last one is in
-  bool holdsScan_ = false;
+  QString text_;     // what the stretch's keys typed
+  int runKeys_ = 0;  // the keys of the run the last one is in
+  bool isScan_ = false;
   KeyMoment last_;
 };

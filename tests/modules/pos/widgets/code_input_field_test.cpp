@@ -232,11 +232,11 @@ class CodeInputFieldTest : public QObject {
     QVERIFY(!rig.field->controller()->hasSelectedText());
   }
 
-  // An Enter or Tab at a scanner's pace behind a scan closes it: all of the scan's keys
-  // since the last pause longer than a scanner's, however the scanner paused inside it,
-  // never only its last run, and nothing typed before it (a search with quick pairs, an
-  // input method's word, a stray key). Nothing when the keys before it are a person's
-  // (no run of a scan's length among them), or when it comes at a person's pace.
+  // An Enter or Tab within the scanner's longest pause behind a scan ends it: all of the
+  // scan's keys since the last pause longer than a scanner's, however the scanner paused
+  // inside it, never only its last run, and nothing typed before it (a search with quick
+  // pairs, an input method's word, a stray key). Nothing when the keys before it are a
+  // person's (no run of a scan's length among them), or when it comes after that pause.
   void anEndKeyClosesTheCodeTheTextHolds_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("endGapMs");
@@ -262,7 +262,11 @@ class CodeInputFieldTest : public QObject {
     QTest::newRow("a quick pair, then a scan") << QStringList{"500|k|i", "20|k|p", "900|k|8", scan} << 3 << ean;
     QTest::newRow("a quick end key after a search") << QStringList{"500|k|i", "20|k|p", "150|k|hone"} << 20 << "";
     QTest::newRow("a held key's repeat ends the scan") << QStringList{"500|k|8", scan, "3|r|3"} << 3 << "";
-    QTest::newRow("end key at a person's pace") << QStringList{"500|k|8", scan} << 40 << "";
+    // A scanner may pause before its end key as anywhere in its code.
+    QTest::newRow("end key after the scanner's pause") << QStringList{"500|k|8", scan} << 80 << ean;
+    QTest::newRow("end key at the scanner's longest pause") << QStringList{"500|k|8", scan} << 200 << ean;
+    QTest::newRow("end key after longer than a scanner pauses") << QStringList{"500|k|8", scan} << 201 << "";
+    QTest::newRow("an end key a moment after a search") << QStringList{"500|k|i", "20|k|p", "150|k|hone"} << 80 << "";
     QTest::newRow("end key before the last key") << QStringList{"500|k|8", scan} << -2 << "";
   }
   void anEndKeyClosesTheCodeTheTextHolds() {

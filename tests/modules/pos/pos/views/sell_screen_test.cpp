@@ -707,12 +707,14 @@ class SellScreenTest : public QObject {
   // A scan is read by the scanner's own time, whatever the program and the platform make
   // of it: keys that come in the same millisecond (a doubled digit Qt on X takes for a key
   // repeat, also with the program busy between the two digits), a stall of the program
-  // inside the scan (the rest of it waits in the queue), a scanner's own pauses (after its
-  // 2nd or 5th key, around one key), a scanner that ends its codes with Tab or with
-  // nothing, and typing before it: a search with quick pairs, a stray key, a word. The
-  // whole code is sold, once; never its tail, which is another product's code, nor the
-  // text typed before it. The control that had the keyboard keeps it and what the cashier
-  // set there: the note's words, the VAT rate reached by Tab.
+  // inside the scan (the rest of it waits in the queue, also past the moment a pause
+  // falls due), a scanner's own pauses (after its 2nd or 5th key, around one key, before
+  // its end key), a scanner that ends its codes with Tab or with nothing, and typing
+  // before it: a search with quick pairs, a stray key, a word. The whole code is sold,
+  // once, or shown in the code input when no product has it; never its tail, which is
+  // another product's code, nor the text typed before it. The control that had the
+  // keyboard keeps it and what the cashier set there: the note's words, the VAT rate
+  // reached by Tab.
   void aScanIsTheWholeCodeOnce_data() {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QStringList>("typed");
@@ -759,6 +761,24 @@ class SellScreenTest : public QObject {
     QTest::newRow("typed text, then a Tab-ended scan paused after its 5th key") << "code" << sac << ean << 3 << QList<int>{5} << 0 << 0 << tab;
     QTest::newRow("a stray key, then a scan") << "code" << QStringList{"i"} << ean << 3 << straight << 0 << 0 << enter;
     QTest::newRow("typed text, then a scan with no end key") << "code" << sac << ean << 3 << straight << 0 << 0 << none;
+    // A scanner set up without an end key, or pausing before it as it may anywhere.
+    const QList<int> lateEnd{int(ean.size())};
+    QTest::newRow("no end key, note") << "note" << QStringList{} << ean << 3 << straight << 0 << 0 << none;
+    QTest::newRow("scanner's pause after the 5th key, no end key, note") << "note" << QStringList{} << ean << 3 << QList<int>{5} << 0 << 0 << none;
+    QTest::newRow("Enter after the scanner's pause, note") << "note" << QStringList{} << ean << 3 << lateEnd << 0 << 0 << enter;
+    QTest::newRow("Tab after the scanner's pause, note") << "note" << QStringList{} << ean << 3 << lateEnd << 0 << 0 << tab;
+    QTest::newRow("no end key, VAT rate reached by Tab") << "vatRate" << QStringList{} << ean << 3 << straight << 0 << 0 << none;
+    QTest::newRow("Tab after the scanner's pause, VAT rate reached by Tab") << "vatRate" << QStringList{} << ean << 3 << lateEnd << 0 << 0 << tab;
+    QTest::newRow("Tab after the scanner's pause, code input") << "code" << QStringList{} << ean << 3 << lateEnd << 0 << 0 << tab;
+    // A code no product has: it is shown in the code input for the cashier to read.
+    QTest::newRow("unknown code, no end key, note") << "note" << QStringList{} << "8930000000009" << 3 << straight << 0 << 0 << none;
+    // The program busy from the 5th key until just after the pause it was waiting for
+    // fell due (the code input's, the scanner reader's), the scanner's keys coming 8 ms
+    // apart meanwhile: the rest of the scan waits in the queue, typed before that moment.
+    QTest::newRow("stall to just after the code input's pause, code input")
+        << "code" << QStringList{} << ean << 8 << straight << CodeInputField::kPauseMs + 3 << 5 << enter;
+    QTest::newRow("stall to just after the scanner's longest pause, note")
+        << "note" << QStringList{} << ean << 8 << straight << ScannerPace::kMaxPauseMs + 3 << 5 << enter;
   }
   void aScanIsTheWholeCodeOnce() {
     QFETCH(QString, where);
@@ -808,15 +828,25 @@ class SellScreenTest : public QObject {
       runs << code.mid(from) + (end == Qt::Key_Tab ? "\t" : end == Qt::Key_Return ? "\n" : "");
       input.typeRuns(runs, gapMs, 80);
     }
-    const QString sold = code == "8930012345678" ? QStringLiteral("Sạc dự phòng")
-                         : code == "cap-sac"     ? QStringLiteral("Cáp sạc")
-                                                 : QStringLiteral("Pin dự phòng");
-    QTRY_COMPARE(rig.quantityOf(sold), 1);
-    input.settle();
-    QCOMPARE(rig.cart()->items.size(), 1);
-    QCOMPARE(rig.quantityOf(sold), 1);
+    const QString sold = code == "8930012345678"   ? QStringLiteral("Sạc dự phòng")
+                         : code == "cap-sac"       ? QStringLiteral("Cáp sạc")
+                         : code == "8934567890123" ? QStringLiteral("Pin dự phòng")
+                                                   : QString();
+    QLineEdit* codeInput = s->codeInput()->controller();
+    if (sold.isEmpty()) {
+      QTRY_COMPARE(codeInput->text(), code);
+      input.settle();
+      QVERIFY(rig.cart()->items.isEmpty());
+      QCOMPARE(codeInput->text(), code);
+      QCOMPARE(codeInput->selectedText(), code);
+    } else {
+      QTRY_COMPARE(rig.quantityOf(sold), 1);
+      input.settle();
+      QCOMPARE(rig.cart()->items.size(), 1);
+      QCOMPARE(rig.quantityOf(sold), 1);
+      QVERIFY(codeInput->text().isEmpty());
+    }
     QCOMPARE(s->noteField()->text(), note);
-    QVERIFY(s->codeInput()->controller()->text().isEmpty());
     QCOMPARE(s->taxRate(), 10.0);
     QTRY_VERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), keyboardName);

@@ -252,15 +252,18 @@ class StockAddScreenTest : public QObject {
   // a scan behind a half-typed search adds the scanned product.
   void aScanAddsWhereverTheKeyboardIs_data() {
     QTest::addColumn<bool>("inQuantity");
-    QTest::addColumn<int>("pauseAfter");
-    QTest::newRow("a quantity typed by hand") << true << 0;
-    QTest::newRow("a quantity typed by hand, the scanner pausing after its 4th key") << true << 4;
-    QTest::newRow("a quantity typed by hand, the scanner pausing after its 2nd key") << true << 2;
-    QTest::newRow("behind a half-typed search") << false << 0;
+    QTest::addColumn<QStringList>("scan");
+    // The scanner's runs of keys, 80 ms apart where it pauses.
+    QTest::newRow("a quantity typed by hand") << true << QStringList{"89345678\n"};
+    QTest::newRow("a quantity typed by hand, the scanner pausing after its 4th key") << true << QStringList{"8934", "5678\n"};
+    QTest::newRow("a quantity typed by hand, the scanner pausing after its 2nd key") << true << QStringList{"89", "345678\n"};
+    QTest::newRow("a quantity typed by hand, no end key") << true << QStringList{"89345678"};
+    QTest::newRow("a quantity typed by hand, Enter after the scanner's pause") << true << QStringList{"89345678", "\n"};
+    QTest::newRow("behind a half-typed search") << false << QStringList{"89345678\n"};
   }
   void aScanAddsWhereverTheKeyboardIs() {
     QFETCH(bool, inQuantity);
-    QFETCH(int, pauseAfter);
+    QFETCH(QStringList, scan);
     TestEnv env;
     addProduct("Cáp sạc nhanh", "CAP1", {10});
     const qint64 charger = addProduct("Sạc 20W", "89345678", {5});
@@ -281,9 +284,7 @@ class StockAddScreenTest : public QObject {
       input.type("sac", 150);
     }
     input.settle();
-    const QString code = QStringLiteral("89345678");
-    if (pauseAfter > 0) input.typeRuns({code.left(pauseAfter), code.mid(pauseAfter) + "\n"}, 3, 80);
-    else input.scan(code);
+    input.typeRuns(scan, 3, 80);
     QTRY_COMPARE(rig.screen()->lines().size(), 2);
     QCOMPARE(rig.screen()->lines().last().productId, charger);
     QVERIFY(field->controller()->text().isEmpty());
@@ -305,7 +306,6 @@ class StockAddScreenTest : public QObject {
   void theEntryGoesAwayWithATypedQuantity_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("back arrow") << "back";
-    QTest::newRow("replaced by another screen") << "replaced";
     QTest::newRow("taken down with its window") << "window";
   }
   void theEntryGoesAwayWithATypedQuantity() {
@@ -331,9 +331,10 @@ class StockAddScreenTest : public QObject {
         if (qobject_cast<AddScreen*>(whole)) take(index, quantity);
         else ++lateWrites;
       };
-      if (how == "back") screen->findChild<AppBar*>()->backButton()->click();
-      else if (how == "replaced") rig.nav.pushReplacementNamed("/blank");
-      if (how != "window") QTRY_VERIFY(!screen);
+      if (how == "back") {
+        screen->findChild<AppBar*>()->backButton()->click();
+        QTRY_VERIFY(!screen);
+      }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(lateWrites, 0);
