@@ -74,11 +74,6 @@ bool ScannerReader::eventFilter(QObject* watched, QEvent* event) {
       // which are dealt with first.
       if (!replaying_ && inStretch()) endStretch();
       break;
-    case QEvent::Hide:
-      // The screen leaves (another page over it, its tab closed): its stretch ends with it,
-      // so a scan still reaches the field while the screen is whole.
-      if ((watched == screen_ || watched == field_) && !replaying_ && inStretch()) endStretch();
-      break;
     case QEvent::Show:
       // The screen comes (its tab, the page over it closed), or the field comes onto it.
       // The window system showing them again (the window restored from the task bar)

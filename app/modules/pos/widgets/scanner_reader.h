@@ -30,10 +30,11 @@ class QWidget;
 //     comes at most that gap late. When they turn out to be a scan's head, the field is
 //     given back the text, cursor and selection it had before them.
 //   - Any other control (a list, a button) gets its keys once no scan can follow them.
-//   - When the stretch is a scan, its end key, the scanner's longest pause after it, a
-//     click, a key of another kind, or the screen being hidden hands the scan to the code
-//     field (takeScan); none of its keys stay in the control and the end key is
-//     swallowed. When it is no scan, the same things let its keys in.
+//   - When the stretch is a scan, its end key, the scanner's longest pause after it (also
+//     with the screen hidden meanwhile by a page over it), a click or a key of another
+//     kind hands the scan to the code field (takeScan); none of its keys stay in the
+//     control and the end key is swallowed. When it is no scan, the same things let its
+//     keys in.
 // Timers that decide on keys let waiting keys in first (KeyPauseTimer); a held key's
 // repeats (KeyRepeats) are a person's and reach their control as they come. Dialogs and
 // sheets are windows or overlays of their own and keep their keyboard.

@@ -852,6 +852,47 @@ class SellScreenTest : public QObject {
     QCOMPARE(QApplication::focusWidget()->objectName(), keyboardName);
   }
 
+  // A scan with no end key, held back from the note, is sold however its stretch ends
+  // before the scanner's longest pause has passed: a click, a key of another kind, a page
+  // laid over the till (the scan is sold into the till's cart all the same). The note
+  // keeps its words.
+  void aScanHeldBackIsSoldHoweverItsStretchEnds_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a click in the note") << "click";
+    QTest::newRow("an arrow key") << "arrow";
+    QTest::newRow("a page over the till") << "page";
+  }
+  void aScanHeldBackIsSoldHoweverItsStretchEnds() {
+    QFETCH(QString, how);
+    if (UserInput::throughX()) QSKIP("the step must come within the scanner's pause: offscreen only");
+    TestEnv env;
+    moreGoods();
+    Rig rig;
+    rig.byHand();
+    SellScreen* s = rig.screen();
+    UserInput& input = rig.input;
+    input.click(s->noteField());
+    QTRY_VERIFY(s->noteField()->hasFocus());
+    input.type("giao ", 150);
+    input.settle();
+    // Offscreen the keys are handled as they are sent: the event loop has not turned since.
+    input.typeRuns({"8934567890123"}, 3, 80);
+    if (how == "click") {
+      input.click(s->noteField());
+    } else if (how == "arrow") {
+      input.key(Qt::Key_Down, 20);
+    } else {
+      rig.nav.pushNamed("/pos-cart");
+      QTRY_VERIFY(!s->isVisible());
+    }
+    QTRY_COMPARE(rig.quantityOf("Pin dự phòng"), 1);
+    input.settle();
+    QCOMPARE(rig.cart()->items.size(), 1);
+    QCOMPARE(s->noteField()->text(), QStringLiteral("giao "));
+    QVERIFY(s->codeInput()->controller()->text().isEmpty());
+    if (how != "page") QVERIFY(s->noteField()->hasFocus());
+  }
+
   // A person's keys that waited in the queue while the program was busy are still a
   // person's: "giao" and Enter typed into the note 120 ms a key during a one-second stall
   // arrive at once, and stay the note's words.
