@@ -12,7 +12,7 @@
 // the test owns (give the field a clock that reads `now`). Each step is "gap|kind|text":
 // every event of the step comes `gap` ms after the one before; kind k types each character
 // of the text as one key, r as a held key's repeat (flagged as Wayland and the others flag
-// it), b presses Backspace (text: how many times), a selects all with
+// it), b presses Backspace (text: how many times), e presses Enter, a selects all with
 // Ctrl+A, c commits the whole text at once as an input method does when it ends a word.
 namespace KeyScript {
 
@@ -40,6 +40,9 @@ inline void play(QLineEdit* edit, qint64& now, const QStringList& steps) {
         now += gap;
         QTest::keyClick(edit, Qt::Key_Backspace);
       }
+    } else if (parts[1] == QLatin1String("e")) {
+      now += gap;
+      QTest::keyClick(edit, Qt::Key_Return);
     } else if (parts[1] == QLatin1String("a")) {
       now += gap;
       QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,11 +119,18 @@ bool CodeInputField::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_) {
     // A change the line edit makes while it handles a key comes at that key's time; any
     // other (an input method's word, a paste with the mouse) at the moment it is handled.
+    // Whatever ends the stretch of a scan still in the text takes the scan first, so the
+    // key or change then goes into new text (TextArrival).
+    QPointer<QLineEdit> edit(edit_);
     switch (event->type()) {
       case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (KeyKinds::isModifierOnly(key)) break;
         const KeyMoment moment = KeyMoment::of(key, clock_());
-        keyInHand_ = KeyInHand{moment, repeats_.press(key, moment)};
+        const KeyInHand inHand{moment, repeats_.press(key, moment)};
+        takeScanEndedBy(moment, KeyKinds::typedText(key), inHand.repeat);
+        if (!edit) return true;
+        keyInHand_ = inHand;
         break;
       }
       case QEvent::KeyRelease: {
@@ -131,10 +139,24 @@ bool CodeInputField::eventFilter(QObject* watched, QEvent* event) {
         keyInHand_.reset();
         break;
       }
-      case QEvent::InputMethod:
+      case QEvent::InputMethod: {
+        const auto* input = static_cast<QInputMethodEvent*>(event);
+        const bool composing = !input->preeditString().isEmpty() || input->replacementLength() != 0;
+        // One character committed is typed as a key types it; anything else is a word.
+        if (composing || !input->commitString().isEmpty())
+          takeScanEndedBy(KeyMoment::at(clock_()), composing ? QString() : input->commitString());
+        if (!edit) return true;
+        keyInHand_.reset();
+        break;
+      }
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
       case QEvent::Drop:
+        // A scanner neither clicks nor drops: the person's hand is back on the field.
+        takeScanEndedBy(KeyMoment::at(clock_()), QString());
+        if (!edit) return true;
+        keyInHand_.reset();
+        break;
+      case QEvent::MouseButtonRelease:
         keyInHand_.reset();
         break;
       default:
@@ -287,7 +309,20 @@ void CodeInputField::onEnter() {
   else settle(edit_->text().trimmed());
 }
 
-void CodeInputField::takeScan(const QString& code) { settle(code.trimmed(), code); }
+void CodeInputField::takeScan(const QString& code) {
+  // Taken, the scan is over: nothing typed so far belongs to a scan that follows.
+  arrival_.restart();
+  settle(code.trimmed(), code);
+}
+
+void CodeInputField::takeScanEndedBy(const KeyMoment& moment, QString typed, bool repeat) {
+  const QString scan = arrival_.scan();
+  if (scan.isEmpty()) return;
+  // Only one character added at the end of the text can be the scan's next key (a click
+  // may have put the cursor elsewhere or selected some of it).
+  if (typed.size() != 1 || edit_->hasSelectedText() || edit_->cursorPosition() != edit_->text().size()) typed.clear();
+  if (arrival_.endsStretch(moment, typed, repeat)) takeScan(scan);
+}
 
 void CodeInputField::settle(const QString& code, const QString& scanned) {
   if (code.isEmpty()) return;

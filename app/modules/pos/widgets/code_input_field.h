@@ -25,7 +25,10 @@ class QToolButton;
 //
 // Scanner or person. The field follows how its text came, key by key, by the keys' own
 // times (KeyMoment; the clock below for a change that came without one): which of it is a
-// scan is TextArrival's rule. A scan replaces whatever the cashier typed before it.
+// scan is TextArrival's rule. A scan replaces whatever the cashier typed before it, and is
+// taken when its stretch ends: by its end key, by the pause below, or before the key, click
+// or other change that ends it goes in (the next scan's first key, a person's letter), which
+// then starts new text.
 //
 // 300 ms after the last change (keys still waiting in the queue are let in first, see
 // KeyPauseTimer) the trimmed code is looked up (typed text only from 4 characters on,
@@ -99,7 +102,7 @@ class CodeInputField : public QWidget {
   void readScansIn(QWidget* screen);
   // Gives the keyboard back to the field, as after a dialog of the owner's has closed.
   void takeKeyboard();
-  // A code a scanner typed: it replaces what the field holds and is looked up as Enter
+  // A code a scanner typed: it replaces what the field shows and is looked up as Enter
   // looks up (sold, or shown selected for the cashier and the next scan when nothing
   // matches).
   void takeScan(const QString& code);
@@ -132,6 +135,9 @@ class CodeInputField : public QWidget {
  private:
   void onTextEdited(const QString& text);
   void noteChange(const QString& text);
+  // Before a key (typing `typed`, empty for any other key), a click or any other change
+  // reaches the text: a scan in it whose stretch that ends is taken first.
+  void takeScanEndedBy(const KeyMoment& moment, QString typed, bool repeat = false);
   void onEnter();
   // Looks `code` up as Enter does; `scanned`, when given, is the text a scan brought,
   // which the field shows in place of its own when nothing matches.

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 std::optional<KeyRepeats::Platform>& playedPlatform() {
@@ -13,6 +14,32 @@ std::optional<KeyRepeats::Platform>& playedPlatform() {
 // The key itself, whatever it types: the platform's code of it where there is one.
 quint32 keyId(const QKeyEvent* key) { return key->nativeScanCode() ? key->nativeScanCode() : quint32(key->key()); }
 }  // namespace
+
+bool KeyKinds::isModifierOnly(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool KeyKinds::isPlain(const QKeyEvent* key) {
+  return (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+}
+
+QString KeyKinds::typedText(const QKeyEvent* key) {
+  const QString text = key->text();
+  if (!isPlain(key) || text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+    return QString();
+  return text;
+}
 
 KeyMoment KeyMoment::of(const QInputEvent* event, qint64 handledNow) {
   return KeyMoment{event ? event->timestamp() : 0, handledNow};

@@ -3,12 +3,26 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 
 class QInputEvent;
 class QKeyEvent;
 class QTimer;
+
+// What a key is to a text field, as a scanner's keys and a person's are read.
+namespace KeyKinds {
+// Shift, Control and the other modifiers alone, and the lock keys: they type nothing and
+// change no text (a scanner's capitals come with Shift around them).
+bool isModifierOnly(const QKeyEvent* key);
+// No command modifier (Control, Alt, Meta) is held; a scanner types with Shift for
+// capitals and may send the keypad's digits.
+bool isPlain(const QKeyEvent* key);
+// The text a plain key types: its text when all of it is printable, else empty (Enter,
+// Tab, Backspace, an arrow, a shortcut).
+QString typedText(const QKeyEvent* key);
+}  // namespace KeyKinds
 
 // The pace of a barcode scanner's keys; what they make of a text is TextArrival's rule.
 struct ScannerPace {
@@ -93,11 +107,12 @@ class KeyRepeats {
 
 // A one-shot timer that decides on the keys read so far: a scanner's run has broken off,
 // its longest pause has passed, the typing has paused. When it falls due, keys typed
-// before that may still wait in the queue: the program was busy, or the event loop came
-// to the timer before the input in the same turn. So it first gives the loop a turn to
-// read them (a key that comes restarts it through its owner), again while those turns
-// come late because the program is still busy, and reports the time-out only after a
-// turn without a key.
+// before that may not have been read yet: the program was busy, or the event loop came
+// to the timer before the input in the same turn. So it first gives the loop a turn
+// (kQueueTurnMs) to read the keys the window system has handed over by then (a key that
+// comes restarts it through its owner), another while those turns come late because the
+// program is still busy, and reports the time-out only after a turn without a key. A key
+// the window system hands over later than that is read after the time-out.
 class KeyPauseTimer : public QObject {
   Q_OBJECT
  public:

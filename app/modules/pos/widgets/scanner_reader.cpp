@@ -4,35 +4,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
-#include <algorithm>
 #include <utility>
 
 #include "modules/pos/widgets/code_input_field.h"
 
 namespace {
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
-
-// Shift comes and goes around a scanner's capitals: such keys neither break a stretch nor
-// belong to it.
-bool isModifierOnly(const QKeyEvent* key) {
-  switch (key->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// A scanner types with Shift for capitals and may send the digits of the keypad.
-Qt::KeyboardModifiers commandModifiers(const QKeyEvent* key) {
-  return key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-}
 }  // namespace
 
 ScannerReader::ScannerReader(QWidget* screen, CodeInputField* field)
@@ -91,25 +68,23 @@ bool ScannerReader::reads(QObject* receiver) const {
   if (!screen_ || !field_->isVisible()) return false;
   auto* widget = static_cast<QWidget*>(receiver);
   if (widget->window() != screen_->window()) return false;
-  // The frames around the screen hold the keys that went nowhere; a sheet laid over the
+  // The frames around the screen receive the keys that went nowhere; a sheet laid over the
   // window is neither those frames nor the screen.
   return widget == screen_ || screen_->isAncestorOf(widget) || widget->isAncestorOf(screen_);
 }
 
 bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
-  if (isModifierOnly(key)) {
-    // In its order behind the keys held before it.
-    if (!isHolding()) return false;
-    hold(receiver, key);
+  if (KeyKinds::isModifierOnly(key)) {
+    // In its order behind the keys withheld before it.
+    if (!isWithholding()) return false;
+    withhold(receiver, key);
     return true;
   }
   const KeyMoment moment = KeyMoment::of(key, field_->clockNow());
   const bool repeat = repeats_.press(key, moment);
-  const bool plain = commandModifiers(key) == Qt::NoModifier;
-  const bool ender = plain && (isEnter(key) || key->key() == Qt::Key_Tab);
-  const QString text = key->text();
-  const bool printable = !ender && plain && !text.isEmpty() &&
-                         std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+  const bool ender = KeyKinds::isPlain(key) && (isEnter(key) || key->key() == Qt::Key_Tab);
+  const QString text = KeyKinds::typedText(key);
+  const bool printable = !text.isEmpty();
   if (ender) {
     const QString code = codeEndedBy(receiver, moment);
     if (!code.isEmpty()) {
@@ -120,7 +95,7 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
   }
   // The keys before this one are dealt with first. They may do anything: a scan taken
   // meanwhile may have made the control anew (the till's summary after a sale), and a key
-  // for the old one then goes nowhere; a held key may have taken the screen away.
+  // for the old one then goes nowhere; a withheld key may have taken the screen away.
   QPointer<ScannerReader> self(this);
   QPointer<QWidget> alive(receiver);
   const bool textField = printable && [receiver] {
@@ -141,7 +116,7 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
     if (!self || !alive) return !alive;
   }
   stretch_.key(moment, text);
-  hold(receiver, key);
+  withhold(receiver, key);
   if (textField && !stretch_.isScan()) runTimer_->start();
   else runTimer_->stop();
   pauseTimer_->start();
@@ -154,9 +129,9 @@ bool ScannerReader::keyRelease(QWidget* receiver, QKeyEvent* key) {
     swallowRelease_ = 0;
     return true;
   }
-  if (held_.empty()) return false;
-  // Behind the presses it follows: a button pressed by a held Space is released after it.
-  hold(receiver, key);
+  if (withheld_.empty()) return false;
+  // Behind the presses it follows: a button pressed by a withheld Space is released after it.
+  withhold(receiver, key);
   return true;
 }
 
@@ -166,13 +141,13 @@ QString ScannerReader::codeEndedBy(QWidget* receiver, const KeyMoment& end) cons
   return stretch_.codeEndedBy(end);
 }
 
-void ScannerReader::hold(QWidget* receiver, QKeyEvent* key) {
-  held_.push_back(HeldKey{receiver, std::unique_ptr<QKeyEvent>(key->clone())});
+void ScannerReader::withhold(QWidget* receiver, QKeyEvent* key) {
+  withheld_.push_back(WithheldKey{receiver, std::unique_ptr<QKeyEvent>(key->clone())});
 }
 
 void ScannerReader::letIn() {
   runTimer_->stop();
-  if (held_.empty()) return;
+  if (withheld_.empty()) return;
   auto* edit = qobject_cast<QLineEdit*>(stretchReceiver_.data());
   if (edit && !head_) {
     head_.emplace();
@@ -186,7 +161,7 @@ void ScannerReader::letIn() {
     head_->modified = edit->isModified();
   }
   QPointer<ScannerReader> self(this);
-  replay(std::exchange(held_, {}));
+  replay(std::exchange(withheld_, {}));
   if (self && head_ && head_->edit) head_->after = head_->edit->text();
 }
 
@@ -198,7 +173,7 @@ void ScannerReader::endStretch() {
     return;
   }
   startStretch(nullptr);
-  replay(std::exchange(held_, {}));
+  replay(std::exchange(withheld_, {}));
 }
 
 void ScannerReader::startStretch(QWidget* receiver) {
@@ -211,11 +186,11 @@ void ScannerReader::takeScan(QString code) {
   // `code` is a copy: the stretch it may come from is dropped here.
   runTimer_->stop();
   pauseTimer_->stop();
-  held_.clear();
+  withheld_.clear();
   const std::optional<Head> head = head_;
   startStretch(nullptr);
   // The keys of the scan's head that went into a text field come out again: the field
-  // gets back what it held, as an edit of the person's own (its owner hears of it).
+  // gets back what it had, as an edit of the person's own (its owner hears of it).
   if (head && head->edit && head->edit->text() == head->after && head->after != head->before) {
     QLineEdit* edit = head->edit;
     replaying_ = true;
@@ -229,13 +204,13 @@ void ScannerReader::takeScan(QString code) {
   field_->takeScan(code);
 }
 
-void ScannerReader::replay(std::vector<HeldKey> keys) {
+void ScannerReader::replay(std::vector<WithheldKey> keys) {
   if (keys.empty()) return;
-  // A key may do anything (a held Space presses a button that leaves the screen).
+  // A key may do anything (a withheld Space presses a button that leaves the screen).
   QPointer<ScannerReader> self(this);
   replaying_ = true;
-  for (HeldKey& held : keys) {
-    if (held.receiver) QCoreApplication::sendEvent(held.receiver, held.event.get());
+  for (WithheldKey& withheld : keys) {
+    if (withheld.receiver) QCoreApplication::sendEvent(withheld.receiver, withheld.event.get());
     if (!self) return;
   }
   replaying_ = false;

@@ -1,12 +1,9 @@
 #include "modules/pos/widgets/text_arrival.h"
 
 void TextArrival::key(const KeyMoment& moment, const QString& typed, bool repeat) {
-  if (repeat || typed.isEmpty()) {
-    restart();
-    return;
-  }
-  if (!continuesStretch(moment)) restart();
+  if (endsStretch(moment, typed, repeat)) restart();
   else if (!continuesRun(moment)) runKeys_ = 0;
+  if (repeat || typed.isEmpty()) return;
   text_ += typed;
   ++runKeys_;
   if (runKeys_ >= ScannerPace::kMinKeys) isScan_ = true;

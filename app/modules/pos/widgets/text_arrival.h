@@ -6,7 +6,7 @@
 
 // How the keys of a text came, and so which of them a barcode scanner typed: the one rule
 // of what is a scanned code, for the code field's own text and for the keys the scanner
-// reader holds back from another control. Every other place points here.
+// reader withholds from another control. Every other place points here.
 //
 // - A run is keys each at a scanner's pace after the one before (under
 //   ScannerPace::kGapMs, by the keys' own times, see KeyMoment). A scanner types a code
@@ -26,6 +26,9 @@
 // - An Enter or Tab that comes within the scanner's longest pause after the last key of a
 //   scan is the scan's end key (a scanner may pause before its suffix too). After a
 //   stretch that is no scan it is the person's.
+// - Whatever ends a stretch that is a scan (its end key, its pause, the next key after
+//   the pause, a repeat, any other change, a click) ends the scan: it is taken before that
+//   key or change goes in, which then starts new text. A scan is never dropped.
 class TextArrival {
  public:
   // Nothing typed so far is part of a scan that follows.
@@ -33,6 +36,12 @@ class TextArrival {
   // A key typed `typed` at the end of the text (usually one character, all of it counts);
   // `repeat` when it is a held key's repeat.
   void key(const KeyMoment& moment, const QString& typed, bool repeat = false);
+
+  // The key `typed` at `moment` ends the stretch before it: it is a repeat, types nothing
+  // at the end of the text, or comes after a longer pause than a scanner's.
+  bool endsStretch(const KeyMoment& moment, const QString& typed, bool repeat = false) const {
+    return repeat || typed.isEmpty() || !continuesStretch(moment);
+  }
 
   bool isScan() const { return isScan_; }
   // The scanned code: the stretch's text when it is a scan, else an empty text.

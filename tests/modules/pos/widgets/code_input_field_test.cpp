@@ -193,42 +193,62 @@ class CodeInputFieldTest : public QObject {
   }
 
   // A scan is the keys since the last pause longer than a scanner's, when a run of at
-  // least four keys at a scanner's pace is among them: sold after the field's pause in any
-  // form, in place of whatever was typed before it, however the scanner paused inside
-  // it. Keys at a person's pace, pairs rolled over among them, are typed text: looked up
-  // as it stands, never selected.
+  // least four keys at a scanner's pace is among them: sold in any form, in place of
+  // whatever was typed before it, however the scanner paused inside it, once its stretch
+  // ends: after the field's pause, or before the next key after the scanner's longest
+  // pause goes in, which starts new text (a second scan, a person's letter). Keys at a
+  // person's pace, pairs rolled over among them, are typed text: looked up as it stands,
+  // never selected.
   void aScanIsAWholeTextOfFastKeys_data() {
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("sold");
-    QTest::newRow("scan") << QStringList{"500|k|c", "4|k|ap-sac"} << "cap-sac";
-    QTest::newRow("scan over the selected text") << QStringList{"150|k|abcd", "150|a|", "500|k|c", "4|k|ap-sac"} << "cap-sac";
-    QTest::newRow("scan after emptying the field") << QStringList{"150|k|ab", "150|b|2", "500|k|c", "4|k|ap-sac"} << "cap-sac";
+    QTest::addColumn<QStringList>("sold");
+    QTest::addColumn<QString>("left");  // in the field after the pause
+    const QString ean = QStringLiteral("8934567890123");
+    const QStringList scan{"500|k|8", "4|k|934567890123"};
+    QTest::newRow("scan") << QStringList{"500|k|c", "4|k|ap-sac"} << QStringList{"cap-sac"} << "";
+    QTest::newRow("scan over the selected text")
+        << QStringList{"150|k|abcd", "150|a|", "500|k|c", "4|k|ap-sac"} << QStringList{"cap-sac"} << "";
+    QTest::newRow("scan after emptying the field")
+        << QStringList{"150|k|ab", "150|b|2", "500|k|c", "4|k|ap-sac"} << QStringList{"cap-sac"} << "";
     QTest::newRow("scanner's pause after the 5th key")
-        << QStringList{"500|k|8", "4|k|9345", "80|k|6", "4|k|7890123"} << "8934567890123";
+        << QStringList{"500|k|8", "4|k|9345", "80|k|6", "4|k|7890123"} << QStringList{ean} << "";
     QTest::newRow("scanner's pauses around one key")
-        << QStringList{"500|k|8", "4|k|934", "80|k|5", "80|k|6", "4|k|7890123"} << "8934567890123";
-    QTest::newRow("a stray key a second before a scan") << QStringList{"500|k|x", "1000|k|c", "4|k|ap-sac"} << "cap-sac";
+        << QStringList{"500|k|8", "4|k|934", "80|k|5", "80|k|6", "4|k|7890123"} << QStringList{ean} << "";
+    QTest::newRow("a stray key a second before a scan")
+        << QStringList{"500|k|x", "1000|k|c", "4|k|ap-sac"} << QStringList{"cap-sac"} << "";
     QTest::newRow("typed text a second before a scan")
-        << QStringList{"500|k|s", "150|k|ac", "1000|k|8", "4|k|9345", "80|k|6", "4|k|7890123"} << "8934567890123";
-    QTest::newRow("a fast pair, then slow keys") << QStringList{"500|k|c", "4|k|a", "150|k|p-sac"} << "";
+        << QStringList{"500|k|s", "150|k|ac", "1000|k|8", "4|k|9345", "80|k|6", "4|k|7890123"} << QStringList{ean} << "";
+    // A scanner with no end key, and the next thing after its longest pause, before the
+    // field's own.
+    for (int gapMs : {210, 250, 290})
+      QTest::newRow(qPrintable(QStringLiteral("a second scan %1 ms later").arg(gapMs)))
+          << scan + QStringList{QStringLiteral("%1|k|c").arg(gapMs), "4|k|ap-sac"} << QStringList{ean, "cap-sac"} << "";
+    QTest::newRow("a second scan 250 ms later, with Enter")
+        << scan + QStringList{"250|k|c", "4|k|ap-sac", "4|e|"} << QStringList{ean, "cap-sac"} << "";
+    QTest::newRow("a person's letter 250 ms later") << scan + QStringList{"250|k|x"} << QStringList{ean} << "x";
+    QTest::newRow("a Backspace 250 ms later") << scan + QStringList{"250|b|1"} << QStringList{ean} << "";
+    // Any change but the next key's character at the end ends the stretch, however soon.
+    QTest::newRow("an input method's word right behind it") << scan + QStringList{"20|c|cáp"} << QStringList{ean} << "cáp";
+    QTest::newRow("a fast pair, then slow keys") << QStringList{"500|k|c", "4|k|a", "150|k|p-sac"} << QStringList{} << "cap-sac";
     // A known code, but fewer fast keys than a scan has: typed text, too short to look up.
-    QTest::newRow("three fast keys") << QStringList{"500|k|S", "4|k|N1"} << "";
-    // Keys stamped before the ones typed before them tell nothing of their pace: the
-    // three fast keys after them are no scan, nor a part of one.
-    QTest::newRow("a clock that steps back") << QStringList{"500|k|c", "4|k|ap-", "-4|k|s", "4|k|ac"} << "";
+    QTest::newRow("three fast keys") << QStringList{"500|k|S", "4|k|N1"} << QStringList{} << "SN1";
+    // Keys stamped before the ones typed before them tell nothing of their pace: three
+    // fast keys on each side of the step are no scan, nor one together (CAPSAC would sell).
+    QTest::newRow("a clock that steps back")
+        << QStringList{"500|k|c", "4|k|ap", "-4|k|s", "4|k|ac"} << QStringList{} << "capsac";
   }
   void aScanIsAWholeTextOfFastKeys() {
     QFETCH(QStringList, steps);
-    QFETCH(QString, sold);
+    QFETCH(QStringList, sold);
+    QFETCH(QString, left);
     TestEnv env;
     Rig rig;
     rig.field->setClock([&rig] { return rig.now; });
     KeyScript::play(rig.field->controller(), rig.now, steps);
-    const QString text = rig.field->controller()->text();
-    QVERIFY(rig.field->firePauseTimer());
+    rig.field->firePauseTimer();
     QVERIFY(!rig.field->isHandOverTimerActive());
-    QCOMPARE(rig.submitted, sold.isEmpty() ? QStringList{} : QStringList{sold});
-    QCOMPARE(rig.field->controller()->text(), sold.isEmpty() ? text : QString());
+    QCOMPARE(rig.submitted, sold);
+    QCOMPARE(rig.field->controller()->text(), left);
     QVERIFY(!rig.field->controller()->hasSelectedText());
   }
 

@@ -537,7 +537,8 @@ class SellScreenTest : public QObject {
   // A scanner types into whatever has the keyboard. Wherever that is on the till, a scan
   // sells, and what the cashier set stays: the VAT rate and the payment method picked with
   // the mouse or reached by Tab, a note written by hand (with its cursor and the keyboard),
-  // a search word typed before the item was scanned instead.
+  // a search word typed before the item was scanned instead. Two items passed a moment
+  // apart under a scanner with no end key sell both.
   void aScanSellsWhereverTheKeyboardIs_data() {
     QTest::addColumn<QString>("where");
     QTest::newRow("lists picked with the mouse") << "picked";
@@ -545,6 +546,8 @@ class SellScreenTest : public QObject {
     QTest::newRow("payment method reached by Tab") << "paymentMethod";
     QTest::newRow("note written by hand") << "note";
     QTest::newRow("behind a half-typed search") << "search";
+    // A scanner set up without an end key, the next item passed a moment later.
+    QTest::newRow("behind a half-typed search, two scans with no end key 250 ms apart") << "noEndKey";
   }
   void aScanSellsWhereverTheKeyboardIs() {
     QFETCH(QString, where);
@@ -585,10 +588,15 @@ class SellScreenTest : public QObject {
     // The summary is made anew with each sale; a list reached by Tab keeps the keyboard
     // in its new self.
     const QString keyboardName = keyboard->objectName();
-    input.scan("8934567890123");
-    QTRY_COMPARE(rig.quantityOf("Pin dự phòng"), 1);
-    input.scan(where == "paymentMethod" || where == "picked" ? "GIADO" : "CAPSAC");
+    if (where == "noEndKey") {
+      input.typeRuns({"8934567890123", "CAPSAC"}, 3, 250);
+    } else {
+      input.scan("8934567890123");
+      QTRY_COMPARE(rig.quantityOf("Pin dự phòng"), 1);
+      input.scan(where == "paymentMethod" || where == "picked" ? "GIADO" : "CAPSAC");
+    }
     QTRY_COMPARE(rig.cart()->items.size(), 2);
+    QCOMPARE(rig.quantityOf("Pin dự phòng"), 1);
     input.settle();
     QCOMPARE(s->taxRate(), rate);
     QCOMPARE(s->paymentMethod(), method);
@@ -852,17 +860,17 @@ class SellScreenTest : public QObject {
     QCOMPARE(QApplication::focusWidget()->objectName(), keyboardName);
   }
 
-  // A scan with no end key, held back from the note, is sold however its stretch ends
+  // A scan with no end key, withheld from the note, is sold however its stretch ends
   // before the scanner's longest pause has passed: a click, a key of another kind, a page
   // laid over the till (the scan is sold into the till's cart all the same). The note
   // keeps its words.
-  void aScanHeldBackIsSoldHoweverItsStretchEnds_data() {
+  void aScanWithheldIsSoldHoweverItsStretchEnds_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("a click in the note") << "click";
     QTest::newRow("an arrow key") << "arrow";
     QTest::newRow("a page over the till") << "page";
   }
-  void aScanHeldBackIsSoldHoweverItsStretchEnds() {
+  void aScanWithheldIsSoldHoweverItsStretchEnds() {
     QFETCH(QString, how);
     if (UserInput::throughX()) QSKIP("the step must come within the scanner's pause: offscreen only");
     TestEnv env;

@@ -249,24 +249,36 @@ class StockAddScreenTest : public QObject {
   // field; a scan into a line's quantity, typed by hand and not yet taken, adds the scanned
   // product's line and leaves the quantity as it was being typed (text, cursor, keyboard),
   // also when the scanner pauses inside the code (none of its keys stay in the quantity);
-  // a scan behind a half-typed search adds the scanned product.
+  // a scan behind a half-typed search adds the scanned product, and so does each of two
+  // scans with no end key that come a moment apart.
   void aScanAddsWhereverTheKeyboardIs_data() {
     QTest::addColumn<bool>("inQuantity");
     QTest::addColumn<QStringList>("scan");
-    // The scanner's runs of keys, 80 ms apart where it pauses.
-    QTest::newRow("a quantity typed by hand") << true << QStringList{"89345678\n"};
-    QTest::newRow("a quantity typed by hand, the scanner pausing after its 4th key") << true << QStringList{"8934", "5678\n"};
-    QTest::newRow("a quantity typed by hand, the scanner pausing after its 2nd key") << true << QStringList{"89", "345678\n"};
-    QTest::newRow("a quantity typed by hand, no end key") << true << QStringList{"89345678"};
-    QTest::newRow("a quantity typed by hand, Enter after the scanner's pause") << true << QStringList{"89345678", "\n"};
-    QTest::newRow("behind a half-typed search") << false << QStringList{"89345678\n"};
+    QTest::addColumn<int>("betweenMs");
+    QTest::addColumn<QStringList>("added");
+    // The scanner's runs of keys, `betweenMs` apart where it pauses.
+    const QStringList charger{"89345678"};
+    QTest::newRow("a quantity typed by hand") << true << QStringList{"89345678\n"} << 80 << charger;
+    QTest::newRow("a quantity typed by hand, the scanner pausing after its 4th key")
+        << true << QStringList{"8934", "5678\n"} << 80 << charger;
+    QTest::newRow("a quantity typed by hand, the scanner pausing after its 2nd key")
+        << true << QStringList{"89", "345678\n"} << 80 << charger;
+    QTest::newRow("a quantity typed by hand, no end key") << true << QStringList{"89345678"} << 80 << charger;
+    QTest::newRow("a quantity typed by hand, Enter after the scanner's pause")
+        << true << QStringList{"89345678", "\n"} << 80 << charger;
+    QTest::newRow("behind a half-typed search") << false << QStringList{"89345678\n"} << 80 << charger;
+    QTest::newRow("two scans with no end key 250 ms apart")
+        << false << QStringList{"89345678", "12345678"} << 250 << QStringList{"89345678", "12345678"};
   }
   void aScanAddsWhereverTheKeyboardIs() {
     QFETCH(bool, inQuantity);
     QFETCH(QStringList, scan);
+    QFETCH(int, betweenMs);
+    QFETCH(QStringList, added);
     TestEnv env;
     addProduct("Cáp sạc nhanh", "CAP1", {10});
-    const qint64 charger = addProduct("Sạc 20W", "89345678", {5});
+    const QHash<QString, qint64> ids{{"89345678", addProduct("Sạc 20W", "89345678", {5})},
+                                     {"12345678", addProduct("Ốp lưng", "12345678", {3})}};
     EntryRig rig;
     rig.byHand();
     CodeInputField* field = rig.screen()->codeInput();
@@ -284,13 +296,14 @@ class StockAddScreenTest : public QObject {
       input.type("sac", 150);
     }
     input.settle();
-    input.typeRuns(scan, 3, 80);
-    QTRY_COMPARE(rig.screen()->lines().size(), 2);
-    QCOMPARE(rig.screen()->lines().last().productId, charger);
+    input.typeRuns(scan, 3, betweenMs);
+    QTRY_COMPARE(rig.screen()->lines().size(), 1 + added.size());
+    for (qsizetype i = 0; i < added.size(); ++i) QCOMPARE(rig.screen()->lines()[1 + i].productId, ids[added[i]]);
     QVERIFY(field->controller()->text().isEmpty());
     QVERIFY(rig.screen()->suggestionBox()->isHidden());
     input.settle();
-    QCOMPARE(rig.quantities(), (QList<int>{0, 0}));
+    QCOMPARE(rig.screen()->lines().size(), 1 + added.size());
+    QCOMPARE(rig.quantities(), QList<int>(1 + added.size(), 0));
     if (!inQuantity) return;
     QCOMPARE(rig.screen()->table()->inputs()[0], quantity);
     QVERIFY(quantity->hasFocus());
