@@ -267,7 +267,7 @@ class StockAddScreenTest : public QObject {
     QTest::newRow("a quantity typed by hand, Enter after the scanner's pause")
         << true << QStringList{"89345678", "\n"} << 80 << charger;
     QTest::newRow("behind a half-typed search") << false << QStringList{"89345678\n"} << 80 << charger;
-    QTest::newRow("two scans with no end key 250 ms apart")
+    QTest::newRow("behind a half-typed search, two scans with no end key 250 ms apart")
         << false << QStringList{"89345678", "12345678"} << 250 << QStringList{"89345678", "12345678"};
   }
   void aScanAddsWhereverTheKeyboardIs() {
