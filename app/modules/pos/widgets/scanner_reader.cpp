@@ -107,7 +107,7 @@ bool ScannerReader::keyPress(QWidget* receiver, QKeyEvent* key) {
     endStretch();
     return !alive;
   }
-  if (receiver != stretchReceiver_ || !stretch_.continuesStretch(moment)) {
+  if (receiver != stretchReceiver_ || stretch_.endsStretch(moment, text)) {
     endStretch();
     if (!self || !alive) return !alive;
     startStretch(receiver);
